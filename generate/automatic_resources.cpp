@@ -1,0 +1,160 @@
+#include "generate/automatic_resources.h"
+
+#include "generate/pocket_mixes.h"
+#include "generate/start_patch.h"
+#include "plan/placement.h"
+#include "plan/random_source.h"
+
+namespace kestrune {
+
+namespace {
+
+// Sets over whole groups; with no whole group there is none, whatever the draw.
+Integer drawSetCount(Integer pockets, Integer players)
+{
+    const double groups = floor(double(pockets) / players);
+    const double sets = floor((groups - 1) * uniform() + 1);
+    return groups < 1 ? 0 : static_cast<Integer>(sets);
+}
+
+// Spreads the G whole groups over the sets, at least one each.
+void splitGroups(OneBased<Integer>& setGroups, Integer sets, Integer pockets, Integer players, bool reseedEachDraw)
+{
+    const auto groups = static_cast<Integer>(floor(double(pockets) / players));
+    int spare = groups - sets;
+    int left = groups;
+    for (int i = 1; i <= sets; ++i) {
+        if (i == sets && left >= 2) {
+            setGroups.at(i) = static_cast<Integer>(left);
+        } else {
+            if (reseedEachDraw)
+                reseed();
+            const int d = static_cast<int>(floor(uniform() * spare));
+            setGroups.at(i) = static_cast<Integer>(d + 1);
+            spare -= d;
+        }
+        left -= setGroups.at(i);
+    }
+}
+
+Single drawRadius(Integer sizeClass)
+{
+    switch (sizeClass) {
+    case kSmallPockets:
+        return static_cast<Single>(1000 + uniform() * 9000.0);
+    case kLargePockets:
+        return static_cast<Single>(10000 + uniform() * 10000.0);
+    default:
+        return static_cast<Single>(1000 + uniform() * 19000.0);
+    }
+}
+
+template <typename Pocket>
+void placeSets(const MapPlan& plan, OneBased<Pocket>& pockets, const OneBased<Integer>& setGroups, Integer sets,
+               Integer centrePockets, Integer sizeClass)
+{
+    for (int i = 1; i <= sets; ++i) {
+        Pocket& set = pockets.at(i);
+        set.radius = drawRadius(sizeClass);
+        set.positions.clear();
+        if (i == sets && centrePockets > 0) {
+            set.positions.makeAnew(static_cast<std::size_t>(centrePockets));
+            continue;
+        }
+        for (int g = 1; g <= setGroups.at(i); ++g)
+            appendGroup(plan, set.positions);
+    }
+}
+
+Integer drawnSizeClass()
+{
+    Integer sizeClass;
+    do
+        sizeClass = static_cast<Integer>(roundHalfEven(uniform() * 2.0));
+    while (sizeClass != kSmallPockets && sizeClass != kMixedPockets);
+    return sizeClass;
+}
+
+}  // namespace
+
+void setResourceBudget(MapPlan& plan, Single totalRUs, int asteroidPercent)
+{
+    plan.totalRUs = totalRUs;
+    plan.asteroidRUs = static_cast<Single>(asteroidPercent / 100.0 * totalRUs);
+    plan.dustRUs = static_cast<Single>((100 - asteroidPercent) / 100.0 * totalRUs);
+}
+
+void generateAutomaticResources(MapPlan& plan)
+{
+    plan.piApprox = kPiApprox;
+    const Integer a = plan.numAsteroidPockets;
+    const Integer d = plan.numDustPockets;
+    const Integer p = plan.numPlayers;
+
+    if (a > 0 && d > 0) {
+        reseed();
+        plan.numAsteroidPocketSets = drawSetCount(a, p);
+        plan.numDustPocketSets = drawSetCount(d, p);
+    } else if (a > 0) {
+        plan.numDustPocketSets = 0;
+        reseed();
+        plan.numAsteroidPocketSets = drawSetCount(a, p);
+    } else {
+        plan.numAsteroidPocketSets = 0;
+        reseed();
+        plan.numDustPocketSets = drawSetCount(d, p);
+    }
+    plan.asteroidPockets.makeAnew(static_cast<std::size_t>(plan.numAsteroidPocketSets));
+    plan.asteroidSetGroups.makeAnew(static_cast<std::size_t>(plan.numAsteroidPocketSets));
+    plan.dustPockets.makeAnew(static_cast<std::size_t>(plan.numDustPocketSets));
+    plan.dustSetGroups.makeAnew(static_cast<std::size_t>(plan.numDustPocketSets));
+
+    plan.numCenterAsteroidPockets = static_cast<Integer>(a - p * floor(double(a) / p));
+    plan.numCenterDustPockets = static_cast<Integer>(d - p * floor(double(d) / p));
+
+    if (a > 0)
+        splitGroups(plan.asteroidSetGroups, plan.numAsteroidPocketSets, a, p, false);
+    if (d > 0)
+        splitGroups(plan.dustSetGroups, plan.numDustPocketSets, d, p, true);
+
+    if (plan.numCenterAsteroidPockets > 0) {
+        ++plan.numAsteroidPocketSets;
+        plan.asteroidPockets.append({});
+        plan.asteroidSetGroups.append(plan.numCenterAsteroidPockets);
+    }
+    if (plan.numCenterDustPockets > 0) {
+        ++plan.numDustPocketSets;
+        plan.dustPockets.append({});
+        plan.dustSetGroups.append(plan.numCenterDustPockets);
+    }
+
+    chooseAsteroidMixes(plan);
+    chooseDustMixes(plan);
+
+    if (a > 0)
+        placeSets(plan, plan.asteroidPockets, plan.asteroidSetGroups, plan.numAsteroidPocketSets,
+                  plan.numCenterAsteroidPockets, plan.asteroidSizeClass);
+    if (d > 0)
+        placeSets(plan, plan.dustPockets, plan.dustSetGroups, plan.numDustPocketSets, plan.numCenterDustPockets,
+                  plan.dustSizeClass);
+}
+
+void chooseRandomResources(MapPlan& plan)
+{
+    reseed();
+    plan.totalRUs = static_cast<Single>(uniform() * 2500000.0);
+    plan.asteroidRUs = static_cast<Single>((uniform() * 0.3 + 0.7) * plan.totalRUs);
+    plan.dustRUs = static_cast<Single>(double(plan.totalRUs) - plan.asteroidRUs);
+    if (plan.asteroidRUs != 0) {
+        plan.numAsteroidPockets = static_cast<Integer>(floor(uniform() * 90.0));
+        plan.asteroidSizeClass = drawnSizeClass();
+    }
+    if (plan.dustRUs != 0) {
+        plan.numDustPockets = static_cast<Integer>(floor(uniform() * 40.0));
+        plan.dustSizeClass = drawnSizeClass();
+    }
+    chooseRandomStartPatch(plan);
+    generateAutomaticResources(plan);
+}
+
+}  // namespace kestrune

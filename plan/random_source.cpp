@@ -1,0 +1,99 @@
+#include "plan/random_source.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace kestrune {
+
+namespace {
+
+std::uint64_t splitMix(std::uint64_t z)
+{
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t clockNanoseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+std::unique_ptr<RandomSource>& sharedSource()
+{
+    static std::unique_ptr<RandomSource> source = std::make_unique<MixingRandomSource>();
+    return source;
+}
+
+}  // namespace
+
+MixingRandomSource::MixingRandomSource()
+    : m_state(splitMix(clockNanoseconds()))
+    , m_seeded(false)
+{
+}
+
+MixingRandomSource::MixingRandomSource(std::uint64_t seed)
+    : m_state(splitMix(seed))
+    , m_seeded(true)
+{
+}
+
+std::uint64_t MixingRandomSource::next()
+{
+    m_state += 0x9e3779b97f4a7c15ULL;
+    return splitMix(m_state);
+}
+
+Single MixingRandomSource::uniform()
+{
+    return static_cast<Single>(next() >> 40) * (1.0f / 16777216.0f);
+}
+
+void MixingRandomSource::reseed()
+{
+    ++m_reseeds;
+    const std::uint64_t fresh = m_seeded ? m_reseeds : clockNanoseconds();
+    // The old state goes into the mix, so an unchanged clock still moves the sequence on.
+    m_state = splitMix(m_state ^ splitMix(fresh + 0x632be59bd9b4e019ULL));
+}
+
+ScriptedRandomSource::ScriptedRandomSource(std::initializer_list<Single> draws)
+    : m_draws(draws)
+{
+}
+
+Single ScriptedRandomSource::uniform()
+{
+    if (m_draws.empty())
+        throw std::out_of_range("the scripted draws ran out");
+    const Single draw = m_draws.front();
+    m_draws.pop_front();
+    ++m_taken;
+    return draw;
+}
+
+RandomSource& randomSource()
+{
+    return *sharedSource();
+}
+
+std::unique_ptr<RandomSource> installRandomSource(std::unique_ptr<RandomSource> source)
+{
+    std::swap(sharedSource(), source);
+    return source;
+}
+
+Single uniform()
+{
+    return randomSource().uniform();
+}
+
+void reseed()
+{
+    randomSource().reseed();
+}
+
+}  // namespace kestrune

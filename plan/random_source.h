@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "plan/numeric.h"
+
+namespace kestrune {
+
+// The one random source that every generator draws from.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A Single in [0, 1) with 24 random bits.
+    virtual Single uniform() = 0;
+    // Mixes a fresh value into the current state; never restarts the sequence.
+    virtual void reseed() = 0;
+};
+
+// A 64-bit generator. Reseeding mixes the steady clock's nanoseconds into the
+// state, or, in seeded mode, a counter, so one seed always gives one sequence.
+class MixingRandomSource final : public RandomSource {
+public:
+    // Starts from the clock; reseeds mix the clock in.
+    MixingRandomSource();
+    // Starts from the seed; reseeds mix in a counter instead of the clock.
+    explicit MixingRandomSource(std::uint64_t seed);
+
+    Single uniform() override;
+    void reseed() override;
+
+private:
+    std::uint64_t next();
+
+    std::uint64_t m_state;
+    bool m_seeded;
+    std::uint64_t m_reseeds = 0;
+};
+
+// Hands out exactly the draws a test queued; running dry is a test error.
+class ScriptedRandomSource final : public RandomSource {
+public:
+    ScriptedRandomSource() = default;
+    ScriptedRandomSource(std::initializer_list<Single> draws);
+
+    void push(Single draw) { m_draws.push_back(draw); }
+    std::size_t remaining() const { return m_draws.size(); }
+    int reseeds() const { return m_reseeds; }
+    int drawsTaken() const { return m_taken; }
+
+    Single uniform() override;
+    void reseed() override { ++m_reseeds; }
+
+private:
+    std::deque<Single> m_draws;
+    int m_reseeds = 0;
+    int m_taken = 0;
+};
+
+// The shared source; a clock-mixed one until another is installed.
+RandomSource& randomSource();
+// Installs a source and returns the one it replaces.
+std::unique_ptr<RandomSource> installRandomSource(std::unique_ptr<RandomSource> source);
+
+Single uniform();
+void reseed();
+
+}  // namespace kestrune

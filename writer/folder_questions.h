@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace kestrune {
+
+// What the writer asks while it names and makes the level folder. The wizard
+// answers with message boxes, the headless maker from its options.
+class FolderQuestions {
+public:
+    virtual ~FolderQuestions() = default;
+    // A folder of the level folder's name exists: reuse it (Yes) or rename (No)?
+    virtual bool overwriteExisting(const std::string& folderName) = 0;
+    // After a No: the new name of the level folder.
+    virtual void folderRenamed(const std::string& folderName) = 0;
+    // The maps folder does not exist: create it with its parents?
+    virtual bool createMapsFolder(const std::string& path) = 0;
+};
+
+// The texts of the questions above.
+std::string overwriteQuestionText(const std::string& folderName);
+std::string renamedMessageText(const std::string& folderName);
+std::string createMapsFolderQuestionText(const std::string& path);
+
+}  // namespace kestrune

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "plan/map_plan.h"
+#include "writer/folder_questions.h"
+
+namespace kestrune {
+
+struct WriteResult {
+    bool written = false;
+    // When nothing was written: what failed, naming the path and the reason.
+    std::string message;
+};
+
+// Names and makes the level folder and writes every file of the map into it.
+// Either every file is written and the plan holds the folder and the floored
+// sizes, or nothing is changed: no file, no folder and no field of the plan.
+WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions);
+
+}  // namespace kestrune
