@@ -30,14 +30,18 @@ std::unique_ptr<RandomSource>& sharedSource()
 }  // namespace
 
 MixingRandomSource::MixingRandomSource()
-    : m_state(splitMix(clockNanoseconds()))
-    , m_seeded(false)
+    : MixingRandomSource(clockNanoseconds(), clockNanoseconds)
 {
 }
 
 MixingRandomSource::MixingRandomSource(std::uint64_t seed)
+    : MixingRandomSource(seed, [reseeds = std::uint64_t{0}]() mutable { return ++reseeds; })
+{
+}
+
+MixingRandomSource::MixingRandomSource(std::uint64_t seed, FreshValue fresh)
     : m_state(splitMix(seed))
-    , m_seeded(true)
+    , m_fresh(std::move(fresh))
 {
 }
 
@@ -54,10 +58,8 @@ Single MixingRandomSource::uniform()
 
 void MixingRandomSource::reseed()
 {
-    ++m_reseeds;
-    const std::uint64_t fresh = m_seeded ? m_reseeds : clockNanoseconds();
     // The old state goes into the mix, so an unchanged clock still moves the sequence on.
-    m_state = splitMix(m_state ^ splitMix(fresh + 0x632be59bd9b4e019ULL));
+    m_state = splitMix(m_state ^ splitMix(m_fresh() + 0x632be59bd9b4e019ULL));
 }
 
 ScriptedRandomSource::ScriptedRandomSource(std::initializer_list<Single> draws)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "plan/numeric.h"
@@ -18,14 +19,19 @@ public:
     virtual void reseed() = 0;
 };
 
-// A 64-bit generator. Reseeding mixes the steady clock's nanoseconds into the
-// state, or, in seeded mode, a counter, so one seed always gives one sequence.
+// A 64-bit generator. Reseeding mixes a fresh value into the state: the
+// steady clock's nanoseconds, or in seeded mode a counter, so that one seed
+// always gives one sequence.
 class MixingRandomSource final : public RandomSource {
 public:
+    using FreshValue = std::function<std::uint64_t()>;
+
     // Starts from the clock; reseeds mix the clock in.
     MixingRandomSource();
     // Starts from the seed; reseeds mix in a counter instead of the clock.
     explicit MixingRandomSource(std::uint64_t seed);
+    // Starts from the seed; reseeds mix in what `fresh` gives.
+    MixingRandomSource(std::uint64_t seed, FreshValue fresh);
 
     Single uniform() override;
     void reseed() override;
@@ -34,8 +40,7 @@ private:
     std::uint64_t next();
 
     std::uint64_t m_state;
-    bool m_seeded;
-    std::uint64_t m_reseeds = 0;
+    FreshValue m_fresh;
 };
 
 // Hands out exactly the draws a test queued; running dry is a test error.

@@ -72,4 +72,9 @@ WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuesti
     return result;
 }
 
+std::string savedMessageText(const MapPlan& plan)
+{
+    return plan.mapName + " [" + std::to_string(plan.numPlayers) + "]  saved in " + plan.mapFolderPath;
+}
+
 }  // namespace kestrune

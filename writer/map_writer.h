@@ -18,4 +18,7 @@ struct WriteResult {
 // sizes, or nothing is changed: no file, no folder and no field of the plan.
 WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions);
 
+// Where the map was saved: "Deep Space [4]  saved in <folder path>".
+std::string savedMessageText(const MapPlan& plan);
+
 }  // namespace kestrune

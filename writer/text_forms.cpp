@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "plan/utf8.h"
+
 namespace kestrune {
 
 std::string integerText(long long n)
@@ -73,29 +75,8 @@ char windows1252Byte(char32_t code)
 std::string toWindows1252(const std::string& utf8)
 {
     std::string bytes;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-            bytes += '?';
-            ++i;
-            continue;
-        }
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next >> 6) != 0x2) {
-                valid = false;
-                length = k;
-                break;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        bytes += valid ? windows1252Byte(code) : '?';
-        i += static_cast<std::size_t>(length);
-    }
+    for (char32_t code : decodeUtf8(utf8))
+        bytes += windows1252Byte(code);
     return bytes;
 }
 

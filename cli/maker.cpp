@@ -1,0 +1,196 @@
+#include "cli/maker.h"
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "generate/automatic_resources.h"
+#include "generate/back_music.h"
+#include "generate/crystals.h"
+#include "generate/description.h"
+#include "generate/manual_resources.h"
+#include "generate/slipgates.h"
+#include "generate/start_patch.h"
+#include "generate/start_positions.h"
+#include "plan/random_source.h"
+#include "writer/level_folder.h"
+#include "writer/map_folder.h"
+#include "writer/map_writer.h"
+
+namespace kestrune {
+
+namespace {
+
+// Answers the writer's questions from --existing; a missing maps folder is made.
+class OptionAnswers final : public FolderQuestions {
+public:
+    OptionAnswers(ExistingFolder existing, std::string mapsRoot)
+        : m_existing(existing)
+        , m_mapsRoot(std::move(mapsRoot))
+    {
+    }
+
+    bool overwriteExisting(const std::string& folderName) override
+    {
+        if (m_existing == ExistingFolder::Fail)
+            throw WriteError(nativePath(withTrailingSeparator(m_mapsRoot) + folderName), "the level folder exists already");
+        return m_existing == ExistingFolder::Overwrite;
+    }
+    void folderRenamed(const std::string&) override {}
+    bool createMapsFolder(const std::string&) override { return true; }
+
+private:
+    ExistingFolder m_existing;
+    std::string m_mapsRoot;
+};
+
+// Today as "March 09, 2002", the month in the system's language.
+std::string todayText()
+{
+    std::locale system;
+    try {
+        system = std::locale("");
+    } catch (const std::runtime_error&) {
+        system = std::locale::classic();
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream text;
+    text.imbue(system);
+    text << std::put_time(&local, "%B %d, %Y");
+    return text.str();
+}
+
+void buildResources(MapPlan& plan, const MakerOptions& options)
+{
+    switch (options.resources) {
+    case ResourceMode::Random:
+        plan.totalRUs = 0;
+        plan.asteroidRUs = 0;
+        plan.dustRUs = 0;
+        chooseRandomResources(plan);
+        return;
+    case ResourceMode::Automatic: {
+        const AutomaticResources& automatic = options.automatic;
+        setResourceBudget(plan, automatic.total, automatic.asteroidPercent);
+        plan.numAsteroidPockets = automatic.asteroidPercent == 0 ? 0 : automatic.asteroidPockets;
+        plan.numDustPockets = automatic.asteroidPercent == 100 ? 0 : automatic.dustPockets;
+        plan.asteroidSizeClass = automatic.asteroidClass;
+        plan.dustSizeClass = automatic.dustClass;
+        generateAutomaticResources(plan);
+        break;
+    }
+    case ResourceMode::Manual:
+        for (const AsteroidPocketType& type : options.asteroidTypes)
+            plan.asteroidPocketTypes.append(type);
+        for (const DustPocketType& type : options.dustTypes)
+            plan.dustPocketTypes.append(type);
+        plan.centerAsteroidMix = options.centreAsteroids.mix;
+        plan.centerAsteroidRocks = options.centreAsteroids.rocks;
+        plan.centerAsteroidRadius = options.centreAsteroids.radius;
+        plan.centerDustMix = options.centreDust.mix;
+        plan.centerDustClouds = options.centreDust.clouds;
+        plan.centerDustRadius = options.centreDust.radius;
+        takePocketTypes(plan);
+        generateManualResources(plan);
+        break;
+    }
+    if (options.patch) {
+        setStartPatchRocks(plan, *options.patch);
+        placeStartPatches(plan);
+    }
+}
+
+void buildBackgroundAndMusic(MapPlan& plan, const MakerOptions& options)
+{
+    // The wizard draws both or neither; a name given here replaces its draw.
+    if (!options.background || !options.music)
+        chooseRandomBackMusic(plan);
+    if (options.background)
+        plan.backgroundName = backgroundNameFor(*options.background);
+    if (options.music)
+        plan.musicName = musicNameFor(*options.music);
+}
+
+}  // namespace
+
+void buildMap(MapPlan& plan, const MakerOptions& options)
+{
+    if (options.size == StepChoice::Given) {
+        setMapSize(plan, options.sizeX, options.sizeZ, static_cast<Single>(options.spreadPercent / 100.0));
+        placeStartPositions(plan);
+    } else {
+        randomizeMapSize(plan);
+    }
+
+    if (options.ships == StepChoice::Given)
+        setFleet(plan, options.fleet);
+    else if (options.ships == StepChoice::Random)
+        chooseRandomFleet(plan);
+    else
+        plan.numStartShipTypes = 0;
+
+    buildResources(plan, options);
+
+    if (options.crystals == StepChoice::Random) {
+        chooseRandomCrystalCounts(plan);
+        placeCrystals(plan);
+    } else if (options.crystals == StepChoice::Given) {
+        plan.numLargeCrystals = options.largeCrystals;
+        plan.numSmallCrystals = options.smallCrystals;
+        placeCrystals(plan);
+    }
+
+    if (options.gates == StepChoice::Random) {
+        randomizeSlipgates(plan);
+    } else if (options.gates == StepChoice::Given) {
+        plan.numLargeGatePairs = options.largeGates;
+        plan.numMediumGatePairs = options.mediumGates;
+        plan.numSmallGatePairs = options.smallGates;
+        placeSlipgates(plan);
+    }
+
+    buildBackgroundAndMusic(plan, options);
+}
+
+int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    MakerOptions options;
+    try {
+        options = parseMakerOptions(arguments);
+    } catch (const UsageError& error) {
+        err << "kestrune-make: " << error.what() << "\n\n" << makerUsage();
+        return 2;
+    }
+    if (options.help) {
+        out << makerUsage();
+        return 0;
+    }
+
+    const std::uint64_t seed = options.seed ? *options.seed
+                                            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    auto previous = installRandomSource(std::make_unique<MixingRandomSource>(seed));
+
+    MapPlan plan;
+    const std::string mapsRoot = options.mapsRoot ? *options.mapsRoot : defaultMapsRoot();
+    resetForStartUp(plan, mapsRoot);
+    startNewMap(plan, options.mapName, options.numPlayers);
+    resetForWizard(plan);
+    buildMap(plan, options);
+    const std::string description = options.description ? *options.description : suggestedDescription(plan, todayText());
+
+    OptionAnswers answers(options.existing, mapsRoot);
+    const WriteResult result = writeMap(plan, description, answers);
+    installRandomSource(std::move(previous));
+    if (!result.written) {
+        err << "kestrune-make: " << result.message << "\n";
+        return 1;
+    }
+    out << savedMessageText(plan) << "\nseed " << seed << "\n";
+    return 0;
+}
+
+}  // namespace kestrune

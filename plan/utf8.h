@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace kestrune {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The code points of UTF-8 text; a malformed byte becomes U+FFFD.
+std::u32string decodeUtf8(const std::string& utf8);
+
+}  // namespace kestrune

@@ -1,0 +1,156 @@
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "cli/maker.h"
+#include "support/temp_folder.h"
+
+namespace kestrune {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MakerRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+MakerRun make(std::vector<std::string> arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runMaker(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::map<std::string, std::string> folderBytes(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = test::readBytes(entry.path());
+    return files;
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+TEST(Maker, OneSeedGivesIdenticalBytes)
+{
+    test::TempFolder first;
+    test::TempFolder second;
+    const std::vector<std::string> common{"Deep Space", "4", "--seed", "12345", "--description", "Two bases\nMany rocks"};
+    auto withMaps = [&](const test::TempFolder& maps) {
+        auto arguments = common;
+        arguments.insert(arguments.end(), {"--maps", maps.path().string()});
+        return make(arguments);
+    };
+    const MakerRun a = withMaps(first);
+    const MakerRun b = withMaps(second);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + "/\nseed 12345\n");
+    const auto filesA = folderBytes(first.path() / "vyxDeepSpace4");
+    EXPECT_EQ(filesA, folderBytes(second.path() / "vyxDeepSpace4"));
+    EXPECT_EQ(filesA.at("Description.txt").rfind("Description         Two bases\r\nDescription         Many rocks\r\n\r\n", 0), 0u);
+
+    test::TempFolder third;
+    auto other = common;
+    other[3] = "12346";
+    other.insert(other.end(), {"--maps", third.path().string()});
+    ASSERT_EQ(make(other).status, 0);
+    EXPECT_NE(filesA, folderBytes(third.path() / "vyxDeepSpace4"));
+}
+
+TEST(Maker, GivenStepsAreTakenAsTheDialogsWouldTakeThem)
+{
+    test::TempFolder maps;
+    const MakerRun run = make({"Outpost", "2", "--maps", maps.path().string(), "--seed", "1", "--size", "80000,23000,0", "--ships",
+                          "sRecon:3,bInterceptor:0", "--resources", "auto:1000000:100:10:50:small:mix", "--patch", "0,4,0,1",
+                          "--crystals", "none", "--gates", "2,0,0", "--background", "12", "--music", "0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto files = folderBytes(maps.path() / "vyxOutpost2");
+    const std::string& level = files.at("vyxOutpost2.level");
+    EXPECT_NE(level.find("smUniverseSizeX    80000\r\nsmUniverseSizeZ    23000\r\n"), std::string::npos);
+    EXPECT_NE(level.find("Background    Mission12\r\n"), std::string::npos);
+    EXPECT_NE(level.find("\r\nSongNumber 00\r\n"), std::string::npos);
+    EXPECT_NE(files.at("Mothership_1.missphere").find("RACE_BEAST,bInterceptor,0,PARADE"), std::string::npos);
+    EXPECT_TRUE(files.count("Ast1.dist"));
+    EXPECT_FALSE(files.count("Dust1.dist"));
+    EXPECT_TRUE(files.count("Type2.dist") && files.count("Type4.dist"));
+    EXPECT_FALSE(files.count("Type1.dist"));
+    const std::string& sphere = files.at("Resources.missphere");
+    EXPECT_EQ(sphere.find("dCrystal"), std::string::npos);
+    EXPECT_NE(sphere.find("dSlipgateLarge"), std::string::npos);
+    EXPECT_EQ(sphere.find("dSlipgateSmall"), std::string::npos);
+}
+
+TEST(Maker, ManualResourcesAndTheExistingFolder)
+{
+    test::TempFolder maps;
+    const std::vector<std::string> arguments{"Hand Made", "3", "--maps", maps.path().string(), "--seed", "9", "--resources", "manual",
+                                             "--asteroid-type", "1,2,3,4,5:10:2:5000", "--center-dust", "0,0,0,2:12:3000",
+                                             "--existing", "fail"};
+    ASSERT_EQ(make(arguments).status, 0);
+    const auto files = folderBytes(maps.path() / "vyxHandMade3");
+    const std::string& sphere = files.at("Resources.missphere");
+    // Two groups of three asteroid pockets and the centre dust pocket.
+    EXPECT_EQ(countOf(sphere, "Resources    Asteroid,"), 6);
+    EXPECT_EQ(countOf(sphere, "Resources    DustCloud,"), 1);
+    EXPECT_NE(sphere.find("Resources    DustCloud,0,0,0,Sphere,Dust1.dist,12,3000"), std::string::npos);
+    EXPECT_EQ(files.at("Ast1.dist"), "Asteroid0       1\r\nAsteroid1       2\r\nAsteroid2       3\r\nAsteroid3       4\r\nAsteroid4       5\r\n");
+
+    const MakerRun failed = make(arguments);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("vyxHandMade3"), std::string::npos) << failed.err;
+
+    auto renaming = arguments;
+    renaming.back() = "rename";
+    const MakerRun renamed = make(renaming);
+    EXPECT_EQ(renamed.status, 0);
+    EXPECT_TRUE(fs::exists(maps.path() / "vyxHandMadeA3" / "vyxHandMadeA3.level"));
+    EXPECT_EQ(folderBytes(maps.path() / "vyxHandMade3"), files);
+}
+
+TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "NAME and PLAYERS"},
+        {{"Map", "9"}, "PLAYERS"},
+        {{"Map", "1"}, "PLAYERS"},
+        {{"Bad.Name", "2"}, "NAME"},
+        {{"This name is far too long", "2"}, "NAME"},
+        {{"Map", "2", "--size", "40000,20000,5"}, "--size X"},
+        {{"Map", "2", "--ships", "sRecon:3,sRecon:2"}, "--ships"},
+        {{"Map", "2", "--ships", "sBattleship:1"}, "--ships"},
+        {{"Map", "2", "--resources", "auto:1:2"}, "--resources"},
+        {{"Map", "2", "--patch", "1,2,3,4"}, "--patch"},
+        {{"Map", "2", "--asteroid-type", "1,1,1,1,1:5:1:1000"}, "--resources manual"},
+        {{"Map", "2", "--resources", "manual", "--dust-type", "1,1,1,1:5:1:1500"}, "--dust-type RADIUS"},
+        {{"Map", "2", "--crystals", "21,0"}, "--crystals"},
+        {{"Map", "2", "--gates", "1,2"}, "--gates"},
+        {{"Map", "2", "--music", "50"}, "--music"},
+        {{"Map", "2", "--seed", "-1"}, "--seed"},
+        {{"Map", "2", "--existing", "maybe"}, "--existing"},
+        {{"Map", "2", "--frobnicate", "1"}, "--frobnicate"},
+        {{"Map", "2", "--maps"}, "--maps"},
+    };
+    for (const auto& [arguments, named] : cases) {
+        const MakerRun run = make(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage: kestrune-make"), std::string::npos);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(make({"--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace kestrune

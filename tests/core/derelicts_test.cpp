@@ -1,0 +1,209 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "generate/crystals.h"
+#include "generate/slipgates.h"
+#include "plan/placement.h"
+#include "support/plans.h"
+#include "support/scoped_draws.h"
+
+namespace kestrune {
+namespace {
+
+using test::planFor;
+
+double distance(const Vec3& a, const Vec3& b)
+{
+    return std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) + double(a.z - b.z) * (a.z - b.z));
+}
+
+bool isCentrePoint(const Vec3& p)
+{
+    return std::fabs(p.x) <= 5000 && std::fabs(p.y) <= 5000 && std::fabs(p.z) <= 5000;
+}
+
+// True when entries first+1 .. first+players-1 are turned copies of entry first.
+bool isGroup(const MapPlan& plan, const OneBased<Vec3>& points, std::size_t first)
+{
+    const Vec3& base = points.at(first);
+    float angle = polarAngle(base, kPiApprox);
+    for (int k = 1; k < plan.numPlayers; ++k) {
+        const Vec3& copy = points.at(first + static_cast<std::size_t>(k));
+        if (copy.z != base.z || std::fabs(std::hypot(copy.x, copy.y) - std::hypot(base.x, base.y)) > 0.05)
+            return false;
+        angle += plan.playerAngleStep;
+        const double expectedX = std::hypot(base.x, base.y) * std::cos(angle * double(kPiApprox) / 180);
+        if (std::fabs(copy.x - expectedX) > 1)
+            return false;
+    }
+    return true;
+}
+
+TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCentre)
+{
+    struct Case {
+        Integer players, count;
+        std::vector<std::size_t> groupStarts;
+        std::size_t centrePoints;
+    };
+    const Case cases[] = {
+        {4, 3, {}, 3},
+        {4, 10, {1, 5}, 2},
+        {2, 20, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, 0},
+        {8, 0, {}, 0},
+    };
+    test::SeededDraws seeded(21u);
+    for (const Case& c : cases) {
+        MapPlan plan = planFor(c.players);
+        plan.numLargeCrystals = c.count;
+        plan.numSmallCrystals = c.count;
+        placeCrystals(plan);
+        for (const OneBased<Vec3>* kind : {&plan.largeCrystals, &plan.smallCrystals}) {
+            ASSERT_EQ(kind->size(), std::size_t(c.count));
+            for (std::size_t start : c.groupStarts)
+                EXPECT_TRUE(isGroup(plan, *kind, start)) << c.players << " players, " << c.count << " crystals, entry " << start;
+            for (std::size_t e = kind->size() - c.centrePoints + 1; e <= kind->size(); ++e)
+                EXPECT_TRUE(isCentrePoint(kind->at(e)));
+        }
+    }
+}
+
+TEST(PlaceCrystals, CentrePointsIgnoreTheSpread)
+{
+    MapPlan plan = planFor(4);
+    plan.verticalSpread = 0;
+    plan.numLargeCrystals = 1;
+    test::ScriptedDraws draws{0.0f, 0.5f, 0.99f};
+    placeCrystals(plan);
+    EXPECT_EQ(draws->reseeds(), 3);
+    EXPECT_EQ(plan.largeCrystals.at(1), (Vec3{-5000, 0, 4900}));
+}
+
+TEST(RandomCrystalCounts, ZeroToTwentyWithoutReseed)
+{
+    MapPlan plan = planFor(2);
+    test::ScriptedDraws draws{0.0f, 0.99999f};
+    chooseRandomCrystalCounts(plan);
+    EXPECT_EQ(plan.numLargeCrystals, 0);
+    EXPECT_EQ(plan.numSmallCrystals, 20);
+    EXPECT_EQ(draws->reseeds(), 0);
+}
+
+TEST(SlipgateSpacing, SmallerMapsDemandMore)
+{
+    const std::pair<float, float> cases[] = {
+        {200000, 0.4f}, {160000, 0.4f}, {159999.99f, 0.5f}, {120000, 0.5f}, {100000, 0.55f},
+        {80000, 0.6f}, {79999, 0.65f}, {50000, 0.65f}, {49999, 0.0f},
+    };
+    for (const auto& [size, factor] : cases)
+        EXPECT_EQ(gateSpacingFactor(size), factor) << size;
+}
+
+TEST(PlaceSlipgates, GroupsOfRotatedPairsThenFreePairs)
+{
+    struct Case {
+        Integer players, count;
+        std::size_t groups, freePairs;
+    };
+    const Case cases[] = {{4, 3, 0, 3}, {4, 10, 2, 2}, {2, 16, 8, 0}, {3, 0, 0, 0}};
+    test::SeededDraws seeded(77u);
+    for (const Case& c : cases) {
+        MapPlan plan = planFor(c.players, 120000);
+        plan.numSmallGatePairs = c.count;
+        plan.numLargeGatePairs = 1;
+        placeSlipgates(plan);
+        ASSERT_EQ(plan.smallGates.size(), std::size_t(c.count));
+        EXPECT_EQ(plan.mediumGates.size(), 0u);
+        EXPECT_EQ(plan.largeGates.size(), 1u);
+        OneBased<Vec3> endsA;
+        OneBased<Vec3> endsB;
+        for (const GatePair& pair : plan.smallGates) {
+            endsA.append(pair.endA);
+            endsB.append(pair.endB);
+        }
+        for (std::size_t g = 0; g < c.groups; ++g) {
+            const std::size_t first = g * std::size_t(c.players) + 1;
+            EXPECT_TRUE(isGroup(plan, endsA, first));
+            EXPECT_TRUE(isGroup(plan, endsB, first));
+        }
+        const float spacing = 2 * 0.5f * 120000;
+        for (std::size_t g = 0; g < c.groups; ++g)
+            EXPECT_GT(distance(endsA.at(g * c.players + 1), endsB.at(g * c.players + 1)), spacing);
+        for (std::size_t e = c.groups * c.players + 1; e <= plan.smallGates.size(); ++e)
+            EXPECT_GT(distance(endsA.at(e), endsB.at(e)), spacing);
+    }
+}
+
+TEST(PlaceSlipgates, OneReseedPerAttemptAndRetriesUntilFarEnough)
+{
+    MapPlan plan = planFor(2, 100000);
+    plan.numLargeGatePairs = 1;
+    test::ScriptedDraws draws{0.5f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f,  // ends too close
+                              0.99f, 0.5f, 0.5f, 0.01f, 0.5f, 0.5f};
+    placeSlipgates(plan);
+    EXPECT_EQ(draws->reseeds(), 2);
+    EXPECT_NEAR(plan.largeGates.at(1).endA.x, 0.98f * 0.96f * 100000, 1);
+    EXPECT_NEAR(plan.largeGates.at(1).endB.x, -0.98f * 0.96f * 100000, 1);
+}
+
+TEST(PlaceSlipgates, EveryPairMeetsTheSpacingOnTheSmallestMap)
+{
+    test::SeededDraws seeded(4242u);
+    const float spacing = static_cast<float>(2 * 0.65f * 50000.0);
+    for (int run = 0; run < 20; ++run) {
+        MapPlan plan = planFor(2, 50000);
+        plan.verticalSpread = static_cast<float>(run % 2);
+        plan.numLargeGatePairs = plan.numMediumGatePairs = plan.numSmallGatePairs = 16;
+        placeSlipgates(plan);
+        for (const OneBased<GatePair>* gates : {&plan.largeGates, &plan.mediumGates, &plan.smallGates}) {
+            ASSERT_EQ(gates->size(), 16u);
+            for (std::size_t e = 1; e <= 16; e += 2)
+                ASSERT_GT(distance(gates->at(e).endA, gates->at(e).endB), spacing);
+        }
+    }
+}
+
+TEST(RandomSlipgates, CountsAreZeroOrMultiplesOfThePlayers)
+{
+    struct Case {
+        Integer players;
+        std::vector<float> script;
+        Integer large, medium, small;
+    };
+    // 17 * draw gives the value: 0.0 -> 0, 0.25 -> 4, 0.5 -> 8, 0.95 -> 16, 0.2 -> 3.
+    const Case cases[] = {
+        {8, {0.4f, 0.5f, 0.95f, /*medium*/ 0.2f, 0.5f, /*small*/ 0.0f}, 0, 8, 0},
+        {4, {0.25f, 0.25f, 0.25f, 0.2f, 0.95f, 0.0f, 0.5f}, 16, 0, 8},
+        {2, {0.0f, 0.1f, 0.95f, 0.2f, 0.25f}, 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        MapPlan plan = planFor(c.players, 150000);
+        test::ScriptedDraws draws;
+        for (float draw : c.script)
+            draws->push(draw);
+        // Placement draws come after the counts; a long tail of spread values serves them.
+        for (int i = 0; i < 20000; ++i)
+            draws->push(static_cast<float>((i * 7919) % 1000) / 1000.0f);
+        randomizeSlipgates(plan);
+        EXPECT_EQ(plan.numLargeGatePairs, c.large);
+        EXPECT_EQ(plan.numMediumGatePairs, c.medium);
+        EXPECT_EQ(plan.numSmallGatePairs, c.small);
+        EXPECT_EQ(plan.largeGates.size(), std::size_t(c.large));
+    }
+
+    test::SeededDraws seeded(9u);
+    for (Integer players = 2; players <= 8; ++players) {
+        for (int run = 0; run < 30; ++run) {
+            MapPlan plan = planFor(players, 150000);
+            randomizeSlipgates(plan);
+            for (Integer count : {plan.numLargeGatePairs, plan.numMediumGatePairs, plan.numSmallGatePairs}) {
+                ASSERT_EQ(count % players, 0);
+                ASSERT_LE(count, 16);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrune
