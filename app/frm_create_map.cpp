@@ -1,0 +1,254 @@
+#include "app/frm_create_map.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/frm_back_music.h"
+#include "app/frm_crystals.h"
+#include "app/frm_description.h"
+#include "app/frm_map_size.h"
+#include "app/frm_resources.h"
+#include "app/frm_slip_gates.h"
+#include "app/frm_startships.h"
+#include "app/mdi_form1.h"
+#include "app/message_boxes.h"
+#include "generate/automatic_resources.h"
+#include "generate/back_music.h"
+#include "generate/crystals.h"
+#include "generate/fleet.h"
+#include "generate/slipgates.h"
+#include "generate/start_positions.h"
+#include "writer/map_writer.h"
+
+namespace kestrune {
+
+namespace {
+
+// The writer's questions, asked in message boxes.
+class MessageBoxQuestions final : public FolderQuestions {
+public:
+    bool overwriteExisting(const std::string& folderName) override
+    {
+        return askYesNo(QString::fromStdString(overwriteQuestionText(folderName)), QStringLiteral("Problem"));
+    }
+    void folderRenamed(const std::string& folderName) override { inform(QString::fromStdString(renamedMessageText(folderName))); }
+    bool createMapsFolder(const std::string& path) override
+    {
+        return askYesNo(QString::fromStdString(createMapsFolderQuestionText(path)), QStringLiteral("Maps Folder"));
+    }
+};
+
+}  // namespace
+
+frmCreateMap::frmCreateMap(MDIForm1& main)
+    : ChildForm(main)
+{
+    setObjectName(QStringLiteral("frmCreateMap"));
+    auto* layout = new QGridLayout(this);
+    layout->setColumnStretch(1, 1);
+
+    struct Row {
+        const char* button;
+        const char* caption;
+        void (frmCreateMap::*dialog)();
+        const char* randomize;
+        void (frmCreateMap::*randomizeClick)();
+        const char* none;
+        void (frmCreateMap::*noneClick)();
+    };
+    const Row rows[] = {
+        {"cmdMapSize", "Map Size", &frmCreateMap::cmdMapSize_Click, "chkRandMapSize", &frmCreateMap::chkRandMapSize_Click, nullptr, nullptr},
+        {"cmdStartShips", "Starting Ships", &frmCreateMap::cmdStartShips_Click, "chkRandStartShips", &frmCreateMap::chkRandStartShips_Click,
+         "chkNoShips", &frmCreateMap::chkNoShips_Click},
+        {"cmdResources", "Resources", &frmCreateMap::cmdResources_Click, "chkRandResources", &frmCreateMap::chkRandResources_Click, nullptr,
+         nullptr},
+        {"cmdCrystals", "Crystals", &frmCreateMap::cmdCrystals_Click, "chkRandCrystals", &frmCreateMap::chkRandCrystals_Click,
+         "chkNoCrystals", &frmCreateMap::chkNoCrystals_Click},
+        {"cmdSlipGates", "Slip Gates", &frmCreateMap::cmdSlipGates_Click, "chkRandSlipGates", &frmCreateMap::chkRandSlipGates_Click,
+         "chkNoSlipGates", &frmCreateMap::chkNoSlipGates_Click},
+        {"cmdBackMusic", "Background && Music", &frmCreateMap::cmdBackMusic_Click, "chkRandBackMusic",
+         &frmCreateMap::chkRandBackMusic_Click, nullptr, nullptr},
+        {"cmdDescription", "Description File", &frmCreateMap::cmdDescription_Click, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (int step = 1; step <= 7; ++step) {
+        const Row& row = rows[step - 1];
+        std::vector<QWidget*> controls;
+        auto* label = new QLabel(QStringLiteral("Step %1").arg(step), this);
+        label->setObjectName(QStringLiteral("lblStep%1").arg(step));
+        auto* button = new QPushButton(QString::fromLatin1(row.caption), this);
+        button->setObjectName(QString::fromLatin1(row.button));
+        button->setMinimumHeight(twips(600));
+        connect(button, &QPushButton::clicked, this, row.dialog);
+        layout->addWidget(label, step - 1, 0);
+        layout->addWidget(button, step - 1, 1);
+        controls = {label, button};
+        const auto addBox = [&](const char* name, const char* caption, void (frmCreateMap::*click)(), int column) {
+            auto* box = new QCheckBox(QString::fromLatin1(caption), this);
+            box->setObjectName(QString::fromLatin1(name));
+            connect(box, &QCheckBox::clicked, this, click);
+            layout->addWidget(box, step - 1, column);
+            controls.push_back(box);
+        };
+        if (row.randomize)
+            addBox(row.randomize, "Randomize", row.randomizeClick, 2);
+        if (row.none)
+            addBox(row.none, "None", row.noneClick, 3);
+        m_steps.setControls(step, controls);
+    }
+
+    auto* cmdMakeMap = new QPushButton(QStringLiteral("Make The Map!"), this);
+    cmdMakeMap->setObjectName(QStringLiteral("cmdMakeMap"));
+    QFont large = cmdMakeMap->font();
+    large.setPointSizeF(large.pointSizeF() * 1.8);
+    large.setBold(true);
+    cmdMakeMap->setFont(large);
+    cmdMakeMap->setMinimumHeight(twips(900));
+    connect(cmdMakeMap, &QPushButton::clicked, this, &frmCreateMap::cmdMakeMap_Click);
+    layout->addWidget(cmdMakeMap, 7, 0, 1, 4);
+    m_steps.setControls(8, {cmdMakeMap});
+}
+
+void frmCreateMap::open()
+{
+    showAsChild(QStringLiteral("Enter Contraints for Map"), 10275, 9150, TitleButtons::Close);
+    m_steps.enter(1);
+    resetForWizard(main().plan());
+}
+
+void frmCreateMap::finishStep(int step)
+{
+    setWindowEnabled(true);
+    m_steps.complete(step);
+}
+
+void frmCreateMap::closeEvent(QCloseEvent* event)
+{
+    main().setNewMapEnabled(true);
+    ChildForm::closeEvent(event);
+}
+
+void frmCreateMap::cmdMapSize_Click()
+{
+    auto* dialog = new frmMapSize(main(), *this);
+    setWindowEnabled(false);
+    dialog->open();
+}
+
+void frmCreateMap::chkRandMapSize_Click()
+{
+    m_steps.complete(1);
+    randomizeMapSize(main().plan());
+}
+
+void frmCreateMap::cmdStartShips_Click()
+{
+    auto* dialog = new frmStartships(main(), *this);
+    setWindowEnabled(false);
+    dialog->open();
+}
+
+void frmCreateMap::chkRandStartShips_Click()
+{
+    m_steps.complete(2);
+    chooseRandomFleet(main().plan());
+}
+
+void frmCreateMap::chkNoShips_Click()
+{
+    m_steps.complete(2);
+    main().plan().numStartShipTypes = 0;
+}
+
+void frmCreateMap::cmdResources_Click()
+{
+    auto* dialog = new frmResources(main(), *this);
+    setWindowEnabled(false);
+    dialog->open();
+}
+
+void frmCreateMap::chkRandResources_Click()
+{
+    MapPlan& plan = main().plan();
+    plan.totalRUs = 0;
+    plan.asteroidRUs = 0;
+    plan.dustRUs = 0;
+    m_steps.complete(3);
+    chooseRandomResources(plan);
+}
+
+void frmCreateMap::cmdCrystals_Click()
+{
+    setWindowEnabled(false);
+    auto* dialog = new frmCrystals(main(), *this);
+    dialog->open();
+}
+
+void frmCreateMap::chkRandCrystals_Click()
+{
+    chooseRandomCrystalCounts(main().plan());
+    m_steps.complete(4);
+    placeCrystals(main().plan());
+}
+
+void frmCreateMap::chkNoCrystals_Click()
+{
+    main().plan().numLargeCrystals = 0;
+    main().plan().numSmallCrystals = 0;
+    m_steps.complete(4);
+}
+
+void frmCreateMap::cmdSlipGates_Click()
+{
+    auto* dialog = new frmSlipGates(main(), *this);
+    setWindowEnabled(false);
+    dialog->open();
+}
+
+void frmCreateMap::chkRandSlipGates_Click()
+{
+    m_steps.complete(5);
+    randomizeSlipgates(main().plan());
+}
+
+void frmCreateMap::chkNoSlipGates_Click()
+{
+    m_steps.complete(5);
+}
+
+void frmCreateMap::cmdBackMusic_Click()
+{
+    auto* dialog = new frmBackMusic(main(), *this);
+    setWindowEnabled(false);
+    dialog->open();
+}
+
+void frmCreateMap::chkRandBackMusic_Click()
+{
+    m_steps.complete(6);
+    chooseRandomBackMusic(main().plan());
+}
+
+void frmCreateMap::cmdDescription_Click()
+{
+    auto* dialog = new frmDescription(main(), *this);
+    setWindowEnabled(false);
+    dialog->open();
+}
+
+void frmCreateMap::cmdMakeMap_Click()
+{
+    MessageBoxQuestions questions;
+    MapPlan& plan = main().plan();
+    const WriteResult result = writeMap(plan, m_description.toStdString(), questions);
+    if (!result.written) {
+        inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
+        return;
+    }
+    closeForm();
+    inform(QString::fromStdString(savedMessageText(plan)), QStringLiteral("Nice Work!"));
+}
+
+}  // namespace kestrune

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/child_form.h"
+#include "app/wizard.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace kestrune {
+
+// The constraint wizard: seven steps in a fixed order, then "Make The Map!".
+class frmCreateMap final : public ChildForm {
+    Q_OBJECT
+public:
+    explicit frmCreateMap(MDIForm1& main);
+    // Shows the wizard at step 1 and resets the map plan for the new map.
+    void open();
+
+    int currentStep() const { return m_steps.current(); }
+    // A step dialog's OK: the window takes input again and the step is done.
+    void finishStep(int step);
+    void setDescription(const QString& description) { m_description = description; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void cmdMapSize_Click();
+    void chkRandMapSize_Click();
+    void cmdStartShips_Click();
+    void chkRandStartShips_Click();
+    void chkNoShips_Click();
+    void cmdResources_Click();
+    void chkRandResources_Click();
+    void cmdCrystals_Click();
+    void chkRandCrystals_Click();
+    void chkNoCrystals_Click();
+    void cmdSlipGates_Click();
+    void chkRandSlipGates_Click();
+    void chkNoSlipGates_Click();
+    void cmdBackMusic_Click();
+    void chkRandBackMusic_Click();
+    void cmdDescription_Click();
+    void cmdMakeMap_Click();
+
+private:
+    WizardSteps m_steps;
+    QString m_description;
+};
+
+}  // namespace kestrune

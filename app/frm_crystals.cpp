@@ -1,0 +1,66 @@
+#include "app/frm_crystals.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/form_controls.h"
+#include "app/frm_create_map.h"
+#include "app/mdi_form1.h"
+#include "generate/crystals.h"
+
+namespace kestrune {
+
+frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
+    : QWidget(&main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_main(main)
+    , m_wizard(wizard)
+{
+    setObjectName(QStringLiteral("frmCrystals"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Crystals"));
+    auto* sldLargeCrystals = makeSlider(this, QStringLiteral("sldLargeCrystals"), {0, 20, 1, 1, 1, 0});
+    auto* sldSmallCrystals = makeSlider(this, QStringLiteral("sldSmallCrystals"), {0, 20, 1, 1, 1, 0});
+    m_txtNumLargeCrystals = makeFollowingBox(this, QStringLiteral("txtNumLargeCrystals"), sldLargeCrystals);
+    m_txtNumSmallCrystals = makeFollowingBox(this, QStringLiteral("txtNumSmallCrystals"), sldSmallCrystals);
+    auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    connect(command1, &QPushButton::clicked, this, &frmCrystals::Command1_Click);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Large Crystal")), 0, 0);
+    layout->addWidget(m_txtNumLargeCrystals, 0, 1);
+    layout->addWidget(sldLargeCrystals, 0, 2);
+    layout->addWidget(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Small Crystal")), 1, 0);
+    layout->addWidget(m_txtNumSmallCrystals, 1, 1);
+    layout->addWidget(sldSmallCrystals, 1, 2);
+    layout->addWidget(command1, 2, 2, Qt::AlignRight);
+    layout->setColumnStretch(2, 1);
+    for (QLineEdit* box : {m_txtNumLargeCrystals, m_txtNumSmallCrystals})
+        box->setMaximumWidth(logicalDpiX() * 600 / 1440);
+}
+
+void frmCrystals::open()
+{
+    m_txtNumLargeCrystals->setText(QStringLiteral("0"));
+    m_txtNumSmallCrystals->setText(QStringLiteral("0"));
+    const int dpi = m_main.logicalDpiX();
+    setFixedSize(5790 * dpi / 1440, 3255 * dpi / 1440);
+    const QRect over = m_main.frameGeometry();
+    move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
+    show();
+}
+
+void frmCrystals::Command1_Click()
+{
+    MapPlan& plan = m_main.plan();
+    plan.numLargeCrystals = boxInteger(m_txtNumLargeCrystals);
+    plan.numSmallCrystals = boxInteger(m_txtNumSmallCrystals);
+    placeCrystals(plan);
+    m_wizard.finishStep(4);
+    close();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace kestrune {
+
+class MDIForm1;
+class frmCreateMap;
+
+// Step 4: how many large and small crystals. A window of its own, centred
+// over the main window.
+class frmCrystals final : public QWidget {
+    Q_OBJECT
+public:
+    frmCrystals(MDIForm1& main, frmCreateMap& wizard);
+    void open();
+
+private slots:
+    void Command1_Click();
+
+private:
+    MDIForm1& m_main;
+    frmCreateMap& m_wizard;
+    QLineEdit* m_txtNumLargeCrystals;
+    QLineEdit* m_txtNumSmallCrystals;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,94 @@
+#include "app/frm_map_size.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/frm_create_map.h"
+#include "app/mdi_form1.h"
+#include "app/form_controls.h"
+#include "generate/start_positions.h"
+
+namespace kestrune {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    QLabel* created = makeLabel(parent, QString::fromLatin1(name), text);
+    created->setWordWrap(true);
+    return created;
+}
+
+}  // namespace
+
+frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
+    : ChildForm(main)
+    , m_wizard(wizard)
+{
+    setObjectName(QStringLiteral("frmMapSize"));
+    auto* sldrXsize = makeSlider(this, QStringLiteral("sldrXsize"), {50000, 200000, 5000, 10000, 10000, 135000});
+    auto* sldrZsize = makeSlider(this, QStringLiteral("sldrZsize"), {10000, 100000, 100, 1000, 10000, 30000});
+    auto* sld3DPlay = makeSlider(this, QStringLiteral("sld3DPlay"), {0, 100, 1, 5, 10, 100});
+    m_txtXsize = makeFollowingBox(this, QStringLiteral("txtXsize"), sldrXsize);
+    m_txtYSize = makeFollowingBox(this, QStringLiteral("txtYSize"), sldrXsize);
+    m_txtZSize = makeFollowingBox(this, QStringLiteral("txtZSize"), sldrZsize);
+    m_txt3DPlay = makeFollowingBox(this, QStringLiteral("txt3DPlay"), sld3DPlay);
+    auto* percent = new QLineEdit(QStringLiteral("%"), this);
+    percent->setObjectName(QStringLiteral("Text1"));
+    percent->setReadOnly(true);
+    percent->setFrame(false);
+    percent->setMaximumWidth(twips(300));
+    for (QLineEdit* box : {m_txtXsize, m_txtYSize, m_txtZSize, m_txt3DPlay})
+        box->setMaximumWidth(twips(1200));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label(this, "Label1", QStringLiteral("Note: Sorry, the maps can only be square (X-Y) at this time!")), 0, 0, 1, 4);
+    layout->addWidget(label(this, "lblXSize", QStringLiteral("X:")), 1, 0);
+    layout->addWidget(m_txtXsize, 1, 1);
+    layout->addWidget(sldrXsize, 1, 2, 1, 2);
+    layout->addWidget(label(this, "lblYsize", QStringLiteral("Y:")), 2, 0);
+    layout->addWidget(m_txtYSize, 2, 1);
+    layout->addWidget(label(this, "Label2", QStringLiteral("Z:")), 3, 0);
+    layout->addWidget(m_txtZSize, 3, 1);
+    layout->addWidget(sldrZsize, 3, 2, 1, 2);
+    layout->addWidget(label(this, "Label3",
+                            QStringLiteral("The game's own maps measure 80000, 80000, 23000 (small) and 135000, 135000, 30000 (large).")),
+                      4, 0, 1, 4);
+    layout->addWidget(label(this, "Label4", QStringLiteral("3D Variation ")), 5, 0);
+    auto* spread = new QHBoxLayout;
+    spread->addWidget(m_txt3DPlay);
+    spread->addWidget(percent);
+    layout->addLayout(spread, 5, 1);
+    layout->addWidget(sld3DPlay, 5, 2, 1, 2);
+    layout->addWidget(
+        label(this, "Label5", QStringLiteral("* 0% will place everything in a flat plane, while %100 allows the whole Z range to be used. ")), 6,
+        0, 1, 4);
+    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmMapSize::cmdOK_Click);
+    layout->addWidget(cmdOK, 7, 3, Qt::AlignRight);
+    layout->setColumnStretch(2, 1);
+}
+
+void frmMapSize::open()
+{
+    showAsChild(QStringLiteral("Select Map Size"), 6675, 6630);
+}
+
+void frmMapSize::cmdOK_Click()
+{
+    m_wizard.finishStep(1);
+    MapPlan& plan = main().plan();
+    plan.universeSizeX = boxSingle(m_txtXsize);
+    plan.universeSizeY = boxSingle(m_txtYSize);
+    plan.universeSizeZ = boxSingle(m_txtZSize);
+    plan.verticalSpread = static_cast<Single>(boxSingle(m_txt3DPlay) / 100.0);
+    placeStartPositions(plan);
+    closeForm();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,385 @@
+#include "app/frm_resources.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "app/form_controls.h"
+#include "app/frm_asteroid_data.h"
+#include "app/frm_center_asteroids.h"
+#include "app/frm_center_dust.h"
+#include "app/frm_create_map.h"
+#include "app/frm_dust_cloud_data.h"
+#include "app/frm_help.h"
+#include "app/frm_start_rus.h"
+#include "app/mdi_form1.h"
+#include "app/message_boxes.h"
+#include "generate/automatic_resources.h"
+#include "generate/manual_resources.h"
+
+namespace kestrune {
+
+namespace {
+
+QLineEdit* percentSign(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(QStringLiteral("%"), parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setMaximumWidth(parent->logicalDpiX() * 250 / 1440);
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* created = new QPushButton(caption, parent);
+    created->setObjectName(name);
+    return created;
+}
+
+}  // namespace
+
+frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
+    : ChildForm(main)
+    , m_wizard(wizard)
+{
+    setObjectName(QStringLiteral("frmResources"));
+
+    // The automatic side: budget, then pocket counts and sizes.
+    auto* automatic = new QGridLayout;
+    m_optAutomatic = new QRadioButton(QStringLiteral("Automatic"), this);
+    m_optAutomatic->setObjectName(QStringLiteral("optAutomatic"));
+    QLabel* lblTotalResources =
+        makeLabel(this, QStringLiteral("lblTotalResources"), QStringLiteral("Total Resources (RUs) of Asteroids and Dust Clouds combined:"));
+    lblTotalResources->setWordWrap(true);
+    m_sldTotalRUs = makeSlider(this, QStringLiteral("sldTotalRUs"), {200000, 3000000, 20000, 50000, 100000, 200000});
+    m_txtTotalRUs = makeFollowingBox(this, QStringLiteral("txtTotalRUs"), m_sldTotalRUs);
+    m_txtTotalRUs->setMaxLength(7);
+    m_txtTotalRUs->setMaximumWidth(twips(1100));
+    m_sldPercentAsteroids = makeSlider(this, QStringLiteral("sldPercentAsteroids"), {0, 100, 1, 5, 5, 0});
+    m_txtAsteroidpct = makeFollowingBox(this, QStringLiteral("txtAsteroidpct"), m_sldPercentAsteroids);
+    m_txtDustCloudpct = new QLineEdit(this);
+    m_txtDustCloudpct->setObjectName(QStringLiteral("txtDustCloudpct"));
+    m_txtDustCloudpct->setReadOnly(true);
+    connect(m_sldPercentAsteroids, &QSlider::valueChanged, this,
+            [this](int value) { m_txtDustCloudpct->setText(QString::number(100 - value)); });
+    for (QLineEdit* box : {m_txtAsteroidpct, m_txtDustCloudpct})
+        box->setMaximumWidth(twips(600));
+    QLabel* lblAsteroids = makeLabel(this, QStringLiteral("lblAsteroids"), QStringLiteral("Asteroids:"));
+    QLabel* lblDustClouds = makeLabel(this, QStringLiteral("lblDustClouds"), QStringLiteral("Dust Clouds:"));
+    QLineEdit* text3 = percentSign(this, QStringLiteral("Text3"));
+    QLineEdit* text1 = percentSign(this, QStringLiteral("Text1"));
+    m_cmdContinue = button(this, QStringLiteral("cmdContinue"), QStringLiteral("Continue"));
+    m_budgetControls = {lblTotalResources, m_sldTotalRUs, m_txtTotalRUs, lblAsteroids, m_txtAsteroidpct, text3,
+                        lblDustClouds,     m_txtDustCloudpct, text1,      m_sldPercentAsteroids};
+
+    m_asteroidRow = makePocketRow(QStringLiteral("Asteroid"), QStringLiteral("Number of Asteroid Pockets:"), QStringLiteral("optAst"),
+                                  QStringLiteral("Label3"));
+    m_dustRow = makePocketRow(QStringLiteral("Dust"), QStringLiteral("Number of Dust Pockets:"), QStringLiteral("optDust"),
+                              QStringLiteral("Label4"));
+    m_cmdContinue2 = button(this, QStringLiteral("cmdContinue2"), QStringLiteral("Continue"));
+    m_cmdHelp = {button(this, QStringLiteral("cmdHelp(0)"), QStringLiteral("&Help")),
+                 button(this, QStringLiteral("cmdHelp(1)"), QStringLiteral("&Help"))};
+
+    automatic->addWidget(m_optAutomatic, 0, 0, 1, 4);
+    automatic->addWidget(lblTotalResources, 1, 0, 1, 4);
+    automatic->addWidget(m_sldTotalRUs, 2, 0, 1, 3);
+    automatic->addWidget(m_txtTotalRUs, 2, 3);
+    auto* percentages = new QHBoxLayout;
+    for (QWidget* widget : std::initializer_list<QWidget*>{lblAsteroids, m_txtAsteroidpct, text3, lblDustClouds, m_txtDustCloudpct, text1})
+        percentages->addWidget(widget);
+    percentages->addStretch();
+    automatic->addLayout(percentages, 3, 0, 1, 4);
+    automatic->addWidget(m_sldPercentAsteroids, 4, 0, 1, 4);
+    automatic->addWidget(m_cmdContinue, 5, 3);
+    int line = 6;
+    for (const PocketRow* row : {&m_asteroidRow, &m_dustRow}) {
+        automatic->addWidget(row->label, line, 0, 1, 2);
+        automatic->addWidget(row->box, line, 2);
+        automatic->addWidget(row->slider, line + 1, 0, 1, 4);
+        auto* sizes = new QHBoxLayout;
+        sizes->addWidget(row->sizesLabel);
+        for (QRadioButton* size : row->sizes)
+            sizes->addWidget(size);
+        sizes->addStretch();
+        automatic->addLayout(sizes, line + 2, 0, 1, 4);
+        line += 3;
+    }
+    automatic->addWidget(m_cmdHelp[1], line, 0);
+    automatic->addWidget(m_cmdContinue2, line, 3);
+    automatic->setRowStretch(line + 1, 1);
+
+    // The manual side: pocket types by hand, and the centre pockets.
+    auto* manual = new QGridLayout;
+    m_optManual = new QRadioButton(QStringLiteral("Manual"), this);
+    m_optManual->setObjectName(QStringLiteral("optManual"));
+    QLabel* label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Asteroids"));
+    QLabel* label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Dust Clouds"));
+    QPushButton* cmdAddAst = button(this, QStringLiteral("cmdAddAst"), QStringLiteral("Add"));
+    QPushButton* cmdAddDust = button(this, QStringLiteral("cmdAddDust"), QStringLiteral("Add"));
+    m_astTypes = new QWidget(this);
+    m_dustTypes = new QWidget(this);
+    for (QWidget* column : {m_astTypes, m_dustTypes})
+        column->setMinimumHeight(twips(400 + 300 * 15));
+    addTypeButton(m_astTypes, QStringLiteral("cmdAstPocketType"), 0)->hide();
+    addTypeButton(m_dustTypes, QStringLiteral("cmdDUstPocketType"), 0)->hide();
+    QPushButton* cmdCenterAst = button(this, QStringLiteral("cmdCenterAst"), QStringLiteral("Center Asteroids"));
+    QPushButton* cmdCenterDust = button(this, QStringLiteral("cmdCenterDust"), QStringLiteral("Center Dust Clouds"));
+    QPushButton* cmdContinue3 = button(this, QStringLiteral("cmdContinue3"), QStringLiteral("Continue"));
+    m_manualControls = {label1, label2, cmdAddAst, cmdAddDust, cmdCenterAst, cmdCenterDust, cmdContinue3, m_cmdHelp[0]};
+
+    manual->addWidget(m_optManual, 0, 0, 1, 2);
+    manual->addWidget(label1, 1, 0);
+    manual->addWidget(label2, 1, 1);
+    manual->addWidget(cmdAddAst, 2, 0);
+    manual->addWidget(cmdAddDust, 2, 1);
+    manual->addWidget(m_astTypes, 3, 0);
+    manual->addWidget(m_dustTypes, 3, 1);
+    manual->addWidget(cmdCenterAst, 4, 0);
+    manual->addWidget(cmdCenterDust, 4, 1);
+    manual->addWidget(m_cmdHelp[0], 5, 0);
+    manual->addWidget(cmdContinue3, 5, 1);
+    manual->setRowStretch(3, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(automatic, 3);
+    layout->addSpacing(twips(300));
+    layout->addLayout(manual, 2);
+
+    connect(m_optAutomatic, &QRadioButton::clicked, this, &frmResources::optAutomatic_Click);
+    connect(m_optManual, &QRadioButton::clicked, this, &frmResources::optManual_Click);
+    connect(m_cmdContinue, &QPushButton::clicked, this, &frmResources::cmdContinue_Click);
+    connect(m_cmdContinue2, &QPushButton::clicked, this, &frmResources::cmdContinue2_Click);
+    connect(cmdAddAst, &QPushButton::clicked, this, &frmResources::cmdAddAst_Click);
+    connect(cmdAddDust, &QPushButton::clicked, this, &frmResources::cmdAddDust_Click);
+    connect(cmdCenterAst, &QPushButton::clicked, this, &frmResources::cmdCenterAst_Click);
+    connect(cmdCenterDust, &QPushButton::clicked, this, &frmResources::cmdCenterDust_Click);
+    connect(cmdContinue3, &QPushButton::clicked, this, &frmResources::cmdContinue3_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(m_cmdHelp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdHelp_Click(i); });
+}
+
+frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const QString& caption, const QString& sizeName,
+                                                    const QString& sizesLabelName)
+{
+    PocketRow row;
+    row.label = makeLabel(this, QStringLiteral("lblNum%1Pockets").arg(kind), caption);
+    row.slider = makeSlider(this, QStringLiteral("sldNum%1Pockets").arg(kind), {1, 120, 1, 5, 5, 1});
+    row.box = makeDigitBox(this, QStringLiteral("txtNum%1Pockets").arg(kind), 3);
+    row.box->setReadOnly(true);
+    row.box->setMaximumWidth(twips(600));
+    connect(row.slider, &QSlider::valueChanged, row.box, [box = row.box](int value) { box->setText(QString::number(value)); });
+    row.sizesLabel = makeLabel(this, sizesLabelName, QStringLiteral("Pocket Sizes:"));
+    row.sizeGroup = new QButtonGroup(this);
+    const char* captions[] = {"Small", "Large", "Mix"};
+    for (int i = 0; i < 3; ++i) {
+        auto* size = new QRadioButton(QString::fromLatin1(captions[i]), this);
+        size->setObjectName(QStringLiteral("%1(%2)").arg(sizeName).arg(i));
+        row.sizeGroup->addButton(size, i);
+        row.sizes.push_back(size);
+    }
+    return row;
+}
+
+void frmResources::showPocketRow(const PocketRow& row, bool shown)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{row.label, row.box, row.slider, row.sizesLabel}) {
+        widget->setVisible(shown);
+        widget->setEnabled(shown);
+    }
+    for (QRadioButton* size : row.sizes) {
+        size->setVisible(shown);
+        size->setEnabled(shown);
+    }
+}
+
+QPushButton* frmResources::addTypeButton(QWidget* column, const QString& name, int n)
+{
+    QPushButton* typeButton = button(column, QStringLiteral("%1(%2)").arg(name).arg(n), QStringLiteral("Type %1").arg(n));
+    QFont font = typeButton->font();
+    font.setBold(false);
+    font.setPointSize(8);
+    typeButton->setFont(font);
+    typeButton->setGeometry(0, n == 0 ? 0 : twips(400 + 300 * (n - 1)), twips(1400), twips(290));
+    return typeButton;
+}
+
+void frmResources::open()
+{
+    MapPlan& plan = main().plan();
+    plan.centerAsteroidMix = {};
+    plan.centerDustMix = {};
+    plan.centerAsteroidRocks = 0;
+    plan.centerDustClouds = 0;
+    plan.centerAsteroidRadius = 1000;
+    plan.centerDustRadius = 1000;
+    m_numAsteroidTypes = 0;
+    m_numDustTypes = 0;
+    m_txtTotalRUs->setText(QString::number(m_sldTotalRUs->value()));
+    m_txtAsteroidpct->setText(QString::number(m_sldPercentAsteroids->value()));
+    m_txtDustCloudpct->setText(QString::number(100 - m_sldPercentAsteroids->value()));
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->setEnabled(false);
+    for (const PocketRow* row : {&m_asteroidRow, &m_dustRow}) {
+        showPocketRow(*row, false);
+        row->sizes[2]->setChecked(true);
+        row->box->setText(QString::number(row->slider->value()));
+    }
+    m_cmdContinue2->hide();
+    m_optAutomatic->setEnabled(true);
+    m_optManual->setEnabled(true);
+    m_astTypes->setEnabled(true);
+    m_dustTypes->setEnabled(true);
+
+    showAsChild(QStringLiteral("Resources"), 11040, 8775);
+    const QSize client = clientSize();
+    moveFrameTo({client.width() / 2 - frame()->width() / 3, client.height() / 2 - frame()->height() / 2});
+}
+
+void frmResources::optAutomatic_Click()
+{
+    for (QWidget* control : m_budgetControls)
+        control->setEnabled(true);
+    m_cmdContinue->setEnabled(true);
+    m_optAutomatic->setEnabled(false);
+    m_optManual->setEnabled(false);
+}
+
+void frmResources::optManual_Click()
+{
+    for (QWidget* control : m_manualControls)
+        control->setEnabled(true);
+    m_optAutomatic->setEnabled(false);
+    m_optManual->setEnabled(false);
+}
+
+void frmResources::cmdContinue_Click()
+{
+    for (QWidget* control : m_budgetControls)
+        control->setEnabled(false);
+    m_cmdContinue->setEnabled(false);
+    m_cmdContinue2->show();
+    m_cmdContinue2->setEnabled(true);
+    m_cmdHelp[1]->setEnabled(true);
+
+    const int asteroidPercent = boxInteger(m_txtAsteroidpct);
+    const int dustPercent = boxInteger(m_txtDustCloudpct);
+    MapPlan& plan = main().plan();
+    plan.totalRUs = boxSingle(m_txtTotalRUs);
+    plan.asteroidRUs = static_cast<Single>(asteroidPercent / 100.0 * plan.totalRUs);
+    plan.dustRUs = static_cast<Single>(dustPercent / 100.0 * plan.totalRUs);
+
+    showPocketRow(m_asteroidRow, asteroidPercent != 0);
+    showPocketRow(m_dustRow, dustPercent != 0);
+    if (dustPercent == 0)
+        m_dustRow.box->setText(QStringLiteral("0"));
+    if (asteroidPercent == 0)
+        m_asteroidRow.box->setText(QStringLiteral("0"));
+    m_asteroidRow.label->setText(QStringLiteral("Number of Asteroid Pockets"));
+    m_dustRow.label->setText(QStringLiteral("Number of Dust Pockets"));
+}
+
+void frmResources::cmdContinue2_Click()
+{
+    MapPlan& plan = main().plan();
+    plan.numAsteroidPockets = boxInteger(m_asteroidRow.box);
+    plan.numDustPockets = boxInteger(m_dustRow.box);
+    plan.asteroidSizeClass = static_cast<Integer>(m_asteroidRow.sizeGroup->checkedId());
+    plan.dustSizeClass = static_cast<Integer>(m_dustRow.sizeGroup->checkedId());
+    generateAutomaticResources(plan);
+    askForStartPatch(false);
+    closeForm();
+}
+
+void frmResources::askForStartPatch(bool manual)
+{
+    MapPlan& plan = main().plan();
+    if (askYesNo(QStringLiteral("Starting Resource Patch?"), QStringLiteral("Starting RUs"))) {
+        auto* patch = new frmStartRUs(main(), m_wizard);
+        patch->open();
+        if (manual)
+            generateManualResources(plan);
+        return;
+    }
+    if (manual)
+        generateManualResources(plan);
+    m_wizard.finishStep(3);
+}
+
+void frmResources::cmdAddAst_Click()
+{
+    if (m_numAsteroidTypes == kMaxPocketTypes) {
+        inform(QStringLiteral("That's enough"));
+        return;
+    }
+    const int n = ++m_numAsteroidTypes;
+    main().plan().asteroidPocketTypes.resize(static_cast<std::size_t>(n));
+    main().plan().asteroidPocketTypes.at(static_cast<std::size_t>(n)) = AsteroidPocketType{};
+    QPushButton* typeButton = addTypeButton(m_astTypes, QStringLiteral("cmdAstPocketType"), n);
+    connect(typeButton, &QPushButton::clicked, this, [this, n] { cmdAstPocketType_Click(n); });
+    typeButton->show();
+    cmdAstPocketType_Click(n);
+}
+
+void frmResources::cmdAddDust_Click()
+{
+    if (m_numDustTypes == kMaxPocketTypes) {
+        inform(QStringLiteral("That's enough"));
+        return;
+    }
+    const int n = ++m_numDustTypes;
+    main().plan().dustPocketTypes.resize(static_cast<std::size_t>(n));
+    main().plan().dustPocketTypes.at(static_cast<std::size_t>(n)) = DustPocketType{};
+    QPushButton* typeButton = addTypeButton(m_dustTypes, QStringLiteral("cmdDUstPocketType"), n);
+    connect(typeButton, &QPushButton::clicked, this, [this, n] { cmdDUstPocketType_Click(n); });
+    typeButton->show();
+    cmdDUstPocketType_Click(n);
+}
+
+void frmResources::cmdAstPocketType_Click(int n)
+{
+    main().plan().pocketTypeIndex = static_cast<Integer>(n);
+    setWindowEnabled(false);
+    (new frmAsteroidData(main(), *this))->open();
+}
+
+void frmResources::cmdDUstPocketType_Click(int n)
+{
+    main().plan().pocketTypeIndex = static_cast<Integer>(n);
+    setWindowEnabled(false);
+    (new frmDustCloudData(main(), *this))->open();
+}
+
+void frmResources::cmdCenterAst_Click()
+{
+    setWindowEnabled(false);
+    (new frmCenterAsteroids(main(), *this))->open();
+}
+
+void frmResources::cmdCenterDust_Click()
+{
+    setWindowEnabled(false);
+    (new frmCenterDust(main(), *this))->open();
+}
+
+void frmResources::cmdHelp_Click(int index)
+{
+    main().plan().helpTopic = static_cast<Integer>(index);
+    setWindowEnabled(false);
+    (new frmHelp(main(), *this))->open();
+}
+
+void frmResources::cmdContinue3_Click()
+{
+    takePocketTypes(main().plan());
+    askForStartPatch(true);
+    closeForm();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,204 @@
+#include "app/frm_startships.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/form_controls.h"
+#include "app/frm_create_map.h"
+#include "app/mdi_form1.h"
+#include "app/message_boxes.h"
+#include "generate/fleet.h"
+
+namespace kestrune {
+
+namespace {
+
+// The add button's picture: an arrow pointing at the fleet rows.
+QIcon addArrow()
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(30, 140, 60));
+    painter.setPen(Qt::NoPen);
+    const QPointF arrow[] = {{3, 9}, {13, 9}, {13, 3}, {22, 12}, {13, 21}, {13, 15}, {3, 15}};
+    painter.drawPolygon(arrow, 7);
+    return QIcon(picture);
+}
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
+    : ChildForm(main)
+    , m_wizard(wizard)
+    , m_lstShips(new QListWidget(this))
+    , m_rowArea(new QWidget(this))
+{
+    setObjectName(QStringLiteral("frmStartships"));
+    setMouseTracking(true);
+    m_lstShips->setObjectName(QStringLiteral("lstShips"));
+    connect(m_lstShips, &QListWidget::itemDoubleClicked, this, &frmStartships::cmdAdd_Click);
+
+    auto* cmdAdd = new QPushButton(addArrow(), QString(), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdAdd->setIconSize({24, 24});
+    connect(cmdAdd, &QPushButton::clicked, this, &frmStartships::cmdAdd_Click);
+    QLabel* label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Add"));
+    label1->setAlignment(Qt::AlignHCenter);
+
+    m_rowArea->setMouseTracking(true);
+    m_rowArea->installEventFilter(this);
+    m_header = makeLabel(m_rowArea, QStringLiteral("lblNewShip(0)"), QStringLiteral("Ship"));
+    QFont bold = m_header->font();
+    bold.setBold(true);
+    m_header->setFont(bold);
+    m_header->move(twips(120), twips(120));
+    m_header->setMouseTracking(true);
+    m_header->installEventFilter(this);
+    QLabel* label2 = makeLabel(m_rowArea, QStringLiteral("Label2"), QStringLiteral("#"));
+    label2->move(twips(3000), twips(120));
+    m_template = makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(0)"), 2);
+    m_template->hide();
+
+    auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    connect(command1, &QPushButton::clicked, this, &frmStartships::Command1_Click);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_lstShips, 0, 0, 3, 1);
+    layout->addWidget(cmdAdd, 0, 1, Qt::AlignBottom);
+    layout->addWidget(label1, 1, 1, Qt::AlignTop);
+    layout->addWidget(m_rowArea, 0, 2, 3, 1);
+    layout->addWidget(command1, 3, 2, Qt::AlignRight);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(2, 3);
+    layout->setRowStretch(2, 1);
+}
+
+void frmStartships::open()
+{
+    for (const ShipType& type : shipCatalogue())
+        m_lstShips->addItem(QString::fromLatin1(type.identifier));
+    main().plan().numStartShipTypes = 0;
+    m_template->hide();
+    showAsChild(QStringLiteral("Starting Ships"), 10230, 9040);
+}
+
+void frmStartships::placeRow(std::size_t i)
+{
+    const int top = twips(120 + 400 + 350 * static_cast<int>(i - 1));
+    m_rows[i - 1].lblNewShip->move(twips(120), top);
+    m_rows[i - 1].txtNumShips->move(twips(3000), top - twips(30));
+}
+
+void frmStartships::cmdAdd_Click()
+{
+    const QListWidgetItem* selected = m_lstShips->currentItem();
+    if (selected) {
+        const QString identifier = selected->text();
+        for (const FleetRow& row : m_rows) {
+            if (row.lblNewShip->text() == identifier) {
+                inform(QStringLiteral("You already selected that ship"), QStringLiteral("Oops!"));
+                return;
+            }
+        }
+        const std::size_t n = m_rows.size() + 1;
+        FleetRow row{makeLabel(m_rowArea, QStringLiteral("lblNewShip(%1)").arg(n), identifier),
+                     makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(%1)").arg(n), 2)};
+        QFont plain = row.lblNewShip->font();
+        plain.setBold(false);
+        plain.setPointSize(8);
+        row.lblNewShip->setFont(plain);
+        row.lblNewShip->setToolTip(QStringLiteral("Double click to remove"));
+        row.lblNewShip->setMouseTracking(true);
+        row.lblNewShip->installEventFilter(this);
+        row.txtNumShips->setFixedWidth(twips(600));
+        m_rows.push_back(row);
+        placeRow(n);
+        row.lblNewShip->show();
+        row.txtNumShips->show();
+        main().plan().numStartShipTypes = static_cast<Integer>(m_rows.size());
+    }
+    if (!m_rows.empty())
+        m_rows.back().txtNumShips->setFocus();
+}
+
+void frmStartships::removeRow(std::size_t i)
+{
+    for (std::size_t k = i; k < m_rows.size(); ++k) {
+        m_rows[k - 1].lblNewShip->setText(m_rows[k].lblNewShip->text());
+        m_rows[k - 1].txtNumShips->setText(m_rows[k].txtNumShips->text());
+    }
+    delete m_rows.back().lblNewShip;
+    delete m_rows.back().txtNumShips;
+    m_rows.pop_back();
+    main().plan().numStartShipTypes = static_cast<Integer>(m_rows.size());
+}
+
+bool frmStartships::eventFilter(QObject* watched, QEvent* event)
+{
+    for (std::size_t i = 1; i <= m_rows.size(); ++i) {
+        if (watched != m_rows[i - 1].lblNewShip)
+            continue;
+        // Taken here, so that the move does not reach the background beneath.
+        if (event->type() == QEvent::MouseMove) {
+            setTextColour(m_rows[i - 1].lblNewShip, Qt::red);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            removeRow(i);
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_rowArea && event->type() == QEvent::MouseMove)
+        paintRowsBlack();
+    return ChildForm::eventFilter(watched, event);
+}
+
+void frmStartships::mouseMoveEvent(QMouseEvent*)
+{
+    paintRowsBlack();
+}
+
+void frmStartships::paintRowsBlack()
+{
+    setTextColour(m_header, Qt::black);
+    for (const FleetRow& row : m_rows)
+        setTextColour(row.lblNewShip, Qt::black);
+}
+
+void frmStartships::Command1_Click()
+{
+    MapPlan& plan = main().plan();
+    if (!m_rows.empty()) {
+        std::vector<FleetEntry> fleet;
+        for (const FleetRow& row : m_rows) {
+            if (row.txtNumShips->text().isEmpty()) {
+                inform(QStringLiteral("Select the number of ") + row.lblNewShip->text() + QStringLiteral("s"));
+                return;
+            }
+            fleet.push_back({row.lblNewShip->text().toStdString(), boxInteger(row.txtNumShips)});
+        }
+        setFleet(plan, fleet);
+    } else if (!askYesNo(QStringLiteral("No ships selected. Are you sure?"), QStringLiteral("No Ships Selected"))) {
+        return;
+    }
+    m_wizard.finishStep(2);
+    closeForm();
+}
+
+}  // namespace kestrune

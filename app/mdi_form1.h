@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "plan/map_plan.h"
+
+class QAction;
+class QMdiArea;
+
+namespace kestrune {
+
+// The main window: its client area holds every other window of the program,
+// and its menus are the way in.
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MDIForm1(MapPlan& plan);
+
+    MapPlan& plan() { return m_plan; }
+    QMdiArea* area() const { return m_area; }
+
+    void setNewMapEnabled(bool enabled);
+    // "Change Map Folder <currently - ...>" with the maps folder in force.
+    void refreshFolderCaption();
+
+private slots:
+    void mnuNewMap_Click();
+    void mnuExit_Click();
+    void mnuChangeFolder_Click();
+    void mnuAbout_Click();
+
+private:
+    MapPlan& m_plan;
+    QMdiArea* m_area;
+    QAction* m_mnuNewMap;
+    QAction* m_mnuChangeFolder;
+};
+
+// Sets the values of the plan that outlive any one map and opens the main window.
+std::unique_ptr<MDIForm1> startApplication(MapPlan& plan);
+
+}  // namespace kestrune

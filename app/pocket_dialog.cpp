@@ -1,0 +1,27 @@
+#include "app/pocket_dialog.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace kestrune {
+
+PocketDialog::PocketDialog(MDIForm1& main, ChildForm& opener, PocketKind kind, const PocketFieldLabels& labels)
+    : ChildForm(main)
+    , m_opener(opener)
+{
+    auto* layout = new QGridLayout(this);
+    m_fields = addPocketFields(this, layout, kind, labels);
+    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    connect(cmdOK, &QPushButton::clicked, this, &PocketDialog::cmdOK_Click);
+    layout->addWidget(cmdOK, layout->rowCount(), 3, Qt::AlignRight);
+}
+
+void PocketDialog::cmdOK_Click()
+{
+    store();
+    m_opener.setWindowEnabled(true);
+    closeForm();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,105 @@
+#include "app/pocket_fields.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+#include "app/form_controls.h"
+#include "writer/text_forms.h"
+
+namespace kestrune {
+
+namespace {
+
+struct WeightRow {
+    const char* label;
+    const char* box;
+    const char* value;
+};
+
+const WeightRow kAsteroidRows[] = {
+    {"lblAsteroid0", "txtAsteroid0", "0 RUs/rock"},    {"lblAsteroid1", "txtAsteroid1", "160 RUs/rock"},
+    {"lblAsteroid2", "txtAsteroid2", "720 RUs/rock"},  {"lblAsteroid3", "txtAsteroid3", "2600 RUs/rock"},
+    {"lblAsteroid4", "txtAsteroid4", "7920 RUs/rock"},
+};
+const WeightRow kDustRows[] = {
+    {"lblDus0", "txtDust0", "50 RUs/cloud"},
+    {"lblDust1", "txtDust1", "108 RUs/cloud"},
+    {"lblDust2", "txtDust2", "250 RUs/cloud"},
+    {"lblDust3", "txtDust3", "700 RUs/cloud"},
+};
+
+}  // namespace
+
+PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind, const PocketFieldLabels& labels)
+{
+    PocketFields fields;
+    const bool asteroid = kind == PocketKind::Asteroid;
+    int row = 0;
+    layout->addWidget(makeLabel(form, QStringLiteral("lblDistribution"),
+                                asteroid ? QStringLiteral("Distribution of each rock type") : QStringLiteral("Distribution of each dust type")),
+                      row++, 0, 1, 3);
+    const WeightRow* rows = asteroid ? kAsteroidRows : kDustRows;
+    const int weightCount = asteroid ? 5 : 4;
+    for (int i = 0; i < weightCount; ++i) {
+        const QString name = (asteroid ? QStringLiteral("Asteroid %1") : QStringLiteral("Dust Cloud %1")).arg(i);
+        layout->addWidget(makeLabel(form, QString::fromLatin1(rows[i].label), name), row, 0);
+        QLineEdit* box = makeDigitBox(form, QString::fromLatin1(rows[i].box), 2);
+        box->setMaximumWidth(form->logicalDpiX() * 600 / 1440);
+        layout->addWidget(box, row, 1);
+        layout->addWidget(makeLabel(form, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(rows[i].value)), row, 2);
+        fields.weights.push_back(box);
+        ++row;
+    }
+    auto* rule = new QFrame(form);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(rule, row++, 0, 1, 4);
+
+    layout->addWidget(makeLabel(form, QStringLiteral("Label1"), labels.countLabel), row, 0);
+    fields.count = makeDigitBox(form, asteroid ? QStringLiteral("txtNumRocks") : QStringLiteral("txtNumClouds"), 2);
+    fields.count->setMaximumWidth(form->logicalDpiX() * 600 / 1440);
+    layout->addWidget(fields.count, row++, 1);
+    if (labels.withGroups) {
+        layout->addWidget(makeLabel(form, QStringLiteral("lblSubSet"), QStringLiteral("Number of Groups")), row, 0);
+        fields.groups = makeDigitBox(form, QStringLiteral("txtNumSubSets"), 2);
+        fields.groups->setMaximumWidth(form->logicalDpiX() * 600 / 1440);
+        layout->addWidget(fields.groups, row, 1);
+        if (labels.groupsNote)
+            layout->addWidget(makeLabel(form, QStringLiteral("Label8"), QStringLiteral("(1 group is 1 pocket * number of players)")), row,
+                              2, 1, 2);
+        ++row;
+    }
+    layout->addWidget(makeLabel(form, QStringLiteral("lblPocketSize"), QStringLiteral("Pocket Size (radius[m])")), row, 0);
+    fields.sldPocketSize = makeSlider(form, QStringLiteral("sldPocketSize"), {1000, 20000, 1000, 1000, 1000, 1000});
+    fields.txtPocketSize = makeFollowingBox(form, QStringLiteral("txtPocketSize"), fields.sldPocketSize);
+    fields.txtPocketSize->setMaximumWidth(form->logicalDpiX() * 900 / 1440);
+    layout->addWidget(fields.txtPocketSize, row, 1);
+    layout->addWidget(fields.sldPocketSize, row, 2, 1, 2);
+    layout->setColumnStretch(3, 1);
+    return fields;
+}
+
+void PocketFields::show(const Integer* mix, Integer countValue, Integer groupsValue, Single radius) const
+{
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        weights[i]->setText(QString::number(mix[i]));
+    count->setText(QString::number(countValue));
+    if (groups)
+        groups->setText(QString::number(groupsValue));
+    txtPocketSize->setText(QString::fromStdString(singleText(radius)));
+}
+
+void PocketFields::read(Integer* mix, Integer& countValue, Integer* groupsValue, Single& radius) const
+{
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        mix[i] = boxInteger(weights[i]);
+    countValue = boxInteger(count);
+    if (groups && groupsValue)
+        *groupsValue = boxInteger(groups);
+    radius = boxSingle(txtPocketSize);
+}
+
+}  // namespace kestrune

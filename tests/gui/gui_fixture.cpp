@@ -1,0 +1,151 @@
+#include "gui_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+namespace kestrune::test {
+
+bool ScriptedMessageBoxes::show(const MessageBox& box)
+{
+    shown.push_back(box);
+    if (onShow)
+        onShow(box);
+    if (m_answers.empty())
+        return box.buttons == MessageBox::Buttons::Ok;
+    const bool answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void GuiTest::SetUp()
+{
+    auto boxes = std::make_unique<ScriptedMessageBoxes>();
+    m_boxes = boxes.get();
+    m_realBoxes = installMessageBoxes(std::move(boxes));
+    m_main = startApplication(m_plan);
+    m_plan.mapsRoot = m_maps.path().string();
+    m_main->refreshFolderCaption();
+    settle();
+}
+
+void GuiTest::TearDown()
+{
+    m_main.reset();
+    settle();
+    installMessageBoxes(std::move(m_realBoxes));
+}
+
+void GuiTest::click(const QString& name)
+{
+    auto* button = find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    ASSERT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
+    button->click();
+    settle();
+}
+
+void GuiTest::clickIn(const QString& form, const QString& name)
+{
+    QWidget* window = find(form);
+    ASSERT_NE(window, nullptr) << form.toStdString();
+    auto* button = window->findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << form.toStdString() << "." << name.toStdString();
+    ASSERT_TRUE(button->isEnabled()) << form.toStdString() << "." << name.toStdString() << " is disabled";
+    button->click();
+    settle();
+}
+
+void GuiTest::doStep(int step, char how)
+{
+    static const char* const randomize[] = {"chkRandMapSize", "chkRandStartShips", "chkRandResources", "chkRandCrystals",
+                                            "chkRandSlipGates", "chkRandBackMusic", nullptr};
+    static const char* const none[] = {nullptr, "chkNoShips", nullptr, "chkNoCrystals", "chkNoSlipGates", nullptr, nullptr};
+    if (how == 'R') {
+        click(QString::fromLatin1(randomize[step - 1]));
+        return;
+    }
+    if (how == 'N') {
+        click(QString::fromLatin1(none[step - 1]));
+        return;
+    }
+    switch (step) {
+    case 1:
+        click(QStringLiteral("cmdMapSize"));
+        clickIn(QStringLiteral("frmMapSize"), QStringLiteral("cmdOK"));
+        break;
+    case 2:
+        click(QStringLiteral("cmdStartShips"));
+        m_boxes->setNextAnswer(true);
+        clickIn(QStringLiteral("frmStartships"), QStringLiteral("Command1"));
+        break;
+    case 3:
+        click(QStringLiteral("cmdResources"));
+        clickIn(QStringLiteral("frmResources"), QStringLiteral("optAutomatic"));
+        clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue"));
+        m_boxes->setNextAnswer(false);
+        clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue2"));
+        break;
+    case 4:
+        click(QStringLiteral("cmdCrystals"));
+        clickIn(QStringLiteral("frmCrystals"), QStringLiteral("Command1"));
+        break;
+    case 5:
+        click(QStringLiteral("cmdSlipGates"));
+        clickIn(QStringLiteral("frmSlipGates"), QStringLiteral("cmdOK"));
+        break;
+    case 6:
+        click(QStringLiteral("cmdBackMusic"));
+        clickIn(QStringLiteral("frmBackMusic"), QStringLiteral("Command1"));
+        break;
+    case 7:
+        click(QStringLiteral("cmdDescription"));
+        clickIn(QStringLiteral("frmDescription"), QStringLiteral("Command1"));
+        break;
+    }
+}
+
+void GuiTest::settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void GuiTest::screenshot(QWidget* widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(KESTRUNE_SCREENSHOT_DIR));
+    QWidget* shown = widget->parentWidget() && widget->parentWidget()->inherits("QMdiSubWindow") ? widget->parentWidget() : widget;
+    EXPECT_TRUE(shown->grab().save(QStringLiteral(KESTRUNE_SCREENSHOT_DIR "/%1.png").arg(name)));
+}
+
+frmCreateMap* GuiTest::startMap(const QString& name, const QString& players)
+{
+    m_main->findChild<QAction*>(QStringLiteral("mnuNewMap"))->trigger();
+    settle();
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("txtMapName")), name);
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("txtNumPlayers")), players);
+    find<QPushButton>(QStringLiteral("cmdOK"))->click();
+    settle();
+    return wizard();
+}
+
+int GuiTest::enabledStep() const
+{
+    int enabled = 0;
+    int count = 0;
+    for (int step = 1; step <= 7; ++step) {
+        if (find<QLabel>(QStringLiteral("lblStep%1").arg(step))->isEnabledTo(wizard())) {
+            enabled = step;
+            ++count;
+        }
+    }
+    if (find<QPushButton>(QStringLiteral("cmdMakeMap"))->isEnabledTo(wizard())) {
+        enabled = 8;
+        ++count;
+    }
+    return count == 1 ? enabled : -count;
+}
+
+}  // namespace kestrune::test

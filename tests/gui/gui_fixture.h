@@ -1,0 +1,75 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/frm_create_map.h"
+#include "app/mdi_form1.h"
+#include "app/message_boxes.h"
+#include "plan/map_plan.h"
+#include "support/temp_folder.h"
+
+namespace kestrune::test {
+
+// Answers message boxes from a queue set in advance and records every box.
+class ScriptedMessageBoxes final : public MessageBoxes {
+public:
+    bool show(const MessageBox& box) override;
+    void setNextAnswer(bool yes) { m_answers.push_back(yes); }
+
+    std::vector<MessageBox> shown;
+    // Runs while a box is up, as if the user looked at the screen then.
+    std::function<void(const MessageBox&)> onShow;
+
+private:
+    std::deque<bool> m_answers;
+};
+
+// The program started afresh for each test, with its maps folder in a
+// temporary folder and its message boxes answered by a script.
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        return m_main->findChild<T*>(name);
+    }
+    void click(const QString& name);
+    // Clicks the button `name` of the window `form`.
+    void clickIn(const QString& form, const QString& name);
+    // Does step k of the wizard one way: 'R' its Randomize box, 'N' its None
+    // box, 'D' its dialog confirmed as it opens (the first choice where a
+    // dialog asks one).
+    void doStep(int step, char how);
+    // Deletes windows that were closed, as the event loop would.
+    static void settle();
+    // Saves a picture of the widget into the build's screenshots folder.
+    static void screenshot(QWidget* widget, const QString& name);
+
+    // "Start New Map", the name and players typed, OK.
+    frmCreateMap* startMap(const QString& name, const QString& players);
+    frmCreateMap* wizard() const { return find<frmCreateMap>(QStringLiteral("frmCreateMap")); }
+    // The step whose label is enabled, 8 when only "Make The Map!" is.
+    int enabledStep() const;
+    const MessageBox& lastBox() const { return m_boxes->shown.back(); }
+
+    MapPlan m_plan;
+    std::unique_ptr<MDIForm1> m_main;
+    ScriptedMessageBoxes* m_boxes = nullptr;
+    TempFolder m_maps;
+
+private:
+    std::unique_ptr<MessageBoxes> m_realBoxes;
+};
+
+}  // namespace kestrune::test
