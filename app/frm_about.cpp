@@ -46,9 +46,10 @@ frmAbout::frmAbout(MDIForm1& main)
     QLabel* lblDescription = makeLabel(this, QStringLiteral("lblDescription"),
                                        QStringLiteral("Made by the Kestrune team - kestrune@example.org"));
     QLabel* label1 = makeLabel(this, QStringLiteral("Label1"),
-                               QStringLiteral("With thanks to the writers of the Halcyra map-making guide,\nwhose notes on level files made this possible."));
+                               QStringLiteral("With thanks to the writers of the Halcyra map-making guide, whose notes on level files made this possible."));
     label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label1->setAlignment(Qt::AlignCenter);
+    label1->setWordWrap(true);
     QLabel* lblDisclaimer = makeLabel(this, QStringLiteral("lblDisclaimer"),
                                       QStringLiteral("Kestrune is not made or endorsed by Ostvane. Keep a copy of maps you care about."));
     lblDisclaimer->setWordWrap(true);
@@ -78,7 +79,7 @@ frmAbout::frmAbout(MDIForm1& main)
 
 void frmAbout::open()
 {
-    showAsChild(QStringLiteral("About "), 5730, 3900, TitleButtons::Close);
+    showAsChild(QStringLiteral("About "), 7200, 4300, TitleButtons::Close);
     findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
 }
 

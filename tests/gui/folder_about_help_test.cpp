@@ -1,1 +1,151 @@
+#include <filesystem>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTreeView>
+
+#include "app/frm_change_folder.h"
 #include "gui_fixture.h"
+
+namespace kestrune::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderDialog : public GuiTest {
+protected:
+    frmChangeFolder* openFolderDialog()
+    {
+        m_main->findChild<QAction*>(QStringLiteral("mnuChangeFolder"))->trigger();
+        settle();
+        return find<frmChangeFolder>(QStringLiteral("frmChangeFolder"));
+    }
+    QString caption() const { return m_main->findChild<QAction*>(QStringLiteral("mnuChangeFolder"))->text(); }
+    QString label() const { return find<QLabel>(QStringLiteral("lblFolder"))->text(); }
+};
+
+TEST_F(FolderDialog, OkAtOnceKeepsTheFolder)
+{
+    frmChangeFolder* dialog = openFolderDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->frame()->windowTitle(), QStringLiteral("Change Map Folder"));
+    EXPECT_EQ(label(), QString::fromStdString(m_maps.path().string()));
+    EXPECT_GT(find<QComboBox>(QStringLiteral("Drive1"))->count(), 0);
+    screenshot(dialog, QStringLiteral("change_folder_dialog"));
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(m_plan.mapsRoot, m_maps.path().string());
+    EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - %1>").arg(QString::fromStdString(m_maps.path().string())));
+}
+
+TEST_F(FolderDialog, AnotherFolderChangesWhereTheNextMapGoes)
+{
+    fs::create_directories(m_maps.path() / "Other" / "Maps");
+    startMap(QStringLiteral("Moved"), QStringLiteral("2"));
+    for (int step = 1; step <= 7; ++step)
+        doStep(step, step == 7 ? 'D' : (step == 1 || step == 3 || step == 6 ? 'R' : 'N'));
+
+    // The folder can change while the wizard is open.
+    frmChangeFolder* dialog = openFolderDialog();
+    auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
+    dialog->moveTo(QString::fromStdString((m_maps.path() / "Other").string()));
+    const auto* model = tree->model();
+    QModelIndex maps;
+    for (int attempt = 0; attempt < 200 && !maps.isValid(); ++attempt) {
+        settle();
+        for (int row = 0; row < model->rowCount(tree->currentIndex()); ++row)
+            if (model->index(row, 0, tree->currentIndex()).data().toString() == QStringLiteral("Maps"))
+                maps = model->index(row, 0, tree->currentIndex());
+    }
+    ASSERT_TRUE(maps.isValid());
+    emit tree->doubleClicked(maps);
+    const QString chosen = QString::fromStdString((m_maps.path() / "Other" / "Maps").string());
+    EXPECT_EQ(label(), chosen);
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - %1>").arg(chosen));
+
+    click(QStringLiteral("cmdMakeMap"));
+    EXPECT_TRUE(fs::exists(m_maps.path() / "Other" / "Maps" / "vyxMoved2" / "vyxMoved2.level"));
+}
+
+TEST_F(FolderDialog, AMissingFolderOpensAtItsNearestAncestorAndARootKeepsItsSeparator)
+{
+    m_plan.mapsRoot = (m_maps.path() / "not" / "there").string();
+    frmChangeFolder* dialog = openFolderDialog();
+    EXPECT_EQ(label(), QString::fromStdString(m_maps.path().string()));
+    dialog->moveTo(QStringLiteral("/"));
+    EXPECT_EQ(label(), QStringLiteral("/"));
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(m_plan.mapsRoot, "/");
+    EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - />"));
+}
+
+class AboutAndHelp : public GuiTest {};
+
+TEST_F(AboutAndHelp, AboutShowsTitleAndVersion)
+{
+    m_main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    settle();
+    auto* about = find<ChildForm>(QStringLiteral("frmAbout"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->frame()->windowTitle(), QStringLiteral("About "));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Kestrune for Halcyra"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.0.0"));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("lblTitle"))->font().bold());
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("picIcon"))->pixmap().isNull());
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("cmdOK"))->isDefault());
+    screenshot(about, QStringLiteral("about_box"));
+    clickIn(QStringLiteral("frmAbout"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(find(QStringLiteral("frmAbout")), nullptr);
+}
+
+TEST_F(AboutAndHelp, EachHelpButtonShowsItsPage)
+{
+    startMap(QStringLiteral("Helped"), QStringLiteral("5"));
+    doStep(1, 'R');
+    doStep(2, 'N');
+    const std::tuple<const char*, const char*, const char*, int, int> cases[] = {
+        {"optManual", nullptr, "Distributions", 28, 0},
+        {"optAutomatic", "cmdContinue", "Pocket Sizes", 18, 1},
+    };
+    for (const auto& [mode, first, title, lines, topic] : cases) {
+        click(QStringLiteral("cmdResources"));
+        clickIn(QStringLiteral("frmResources"), QString::fromLatin1(mode));
+        if (first)
+            clickIn(QStringLiteral("frmResources"), QString::fromLatin1(first));
+        clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdHelp(%1)").arg(topic));
+        EXPECT_EQ(m_plan.helpTopic, topic);
+        auto* text = find<QPlainTextEdit>(QStringLiteral("Text1"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->isReadOnly());
+        EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_EQ(text->palette().color(QPalette::Text), QColor(0, 128, 0));
+        EXPECT_DOUBLE_EQ(text->font().pointSizeF(), 9.75);
+        const QStringList pageLines = text->toPlainText().split(QLatin1Char('\n'));
+        EXPECT_EQ(pageLines.first(), QString::fromLatin1(title));
+        // The page's lines and the empty line after the last break.
+        EXPECT_EQ(pageLines.size(), lines + 1);
+        EXPECT_FALSE(find(QStringLiteral("frmResources"))->parentWidget()->isEnabled());
+        screenshot(find(QStringLiteral("frmHelp")), QStringLiteral("help_%1").arg(topic));
+        clickIn(QStringLiteral("frmHelp"), QStringLiteral("cmdOK"));
+        EXPECT_TRUE(find(QStringLiteral("frmResources"))->parentWidget()->isEnabled());
+        if (topic == 0) {
+            EXPECT_EQ(pageLines[5], QStringLiteral("e.g)\tAsteroid0   5"));
+            EXPECT_EQ(pageLines[15], QStringLiteral("     Actual number of Asteroid0 = (5/27) x 50 = 9.25 =\t9"));
+            // Leave the dialog so that the next case opens it afresh.
+            m_boxes->setNextAnswer(false);
+            clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue3"));
+            wizard()->frame()->close();
+            settle();
+            startMap(QStringLiteral("Helped"), QStringLiteral("5"));
+            doStep(1, 'R');
+            doStep(2, 'N');
+        } else {
+            EXPECT_EQ(pageLines[15], QStringLiteral("\t# of Groups = 89/5 = 17.8 = 17  (whole number result)"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrune::test
