@@ -56,6 +56,12 @@ void MDIForm1::mnuNewMap_Click()
     form->open();
 }
 
+void MDIForm1::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    QApplication::quit();
+}
+
 void MDIForm1::mnuExit_Click()
 {
     QApplication::quit();

@@ -23,6 +23,10 @@ public:
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
 
+protected:
+    // Closing the main window ends the program at once, like "Exit".
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void mnuNewMap_Click();
     void mnuExit_Click();
