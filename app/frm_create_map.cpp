@@ -4,11 +4,14 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "app/frm_back_music.h"
 #include "app/frm_crystals.h"
 #include "app/frm_description.h"
+#include "app/frm_map_preview.h"
 #include "app/frm_map_size.h"
 #include "app/frm_resources.h"
 #include "app/frm_slip_gates.h"
@@ -116,16 +119,28 @@ void frmCreateMap::open()
     showAsChild(QStringLiteral("Enter Contraints for Map"), 10275, 9150, TitleButtons::Close);
     m_steps.enter(1);
     resetForWizard(main().plan());
+    m_preview = new frmMapPreview(main());
+    m_preview->open(frame()->geometry());
+    main().area()->setActiveSubWindow(frame());
 }
 
 void frmCreateMap::finishStep(int step)
 {
     setWindowEnabled(true);
+    complete(step);
+}
+
+void frmCreateMap::complete(int step)
+{
     m_steps.complete(step);
+    if (m_preview)
+        QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
 }
 
 void frmCreateMap::closeEvent(QCloseEvent* event)
 {
+    if (m_preview)
+        m_preview->closeForm();
     main().setNewMapEnabled(true);
     ChildForm::closeEvent(event);
 }
@@ -139,7 +154,7 @@ void frmCreateMap::cmdMapSize_Click()
 
 void frmCreateMap::chkRandMapSize_Click()
 {
-    m_steps.complete(1);
+    complete(1);
     randomizeMapSize(main().plan());
 }
 
@@ -152,13 +167,13 @@ void frmCreateMap::cmdStartShips_Click()
 
 void frmCreateMap::chkRandStartShips_Click()
 {
-    m_steps.complete(2);
+    complete(2);
     chooseRandomFleet(main().plan());
 }
 
 void frmCreateMap::chkNoShips_Click()
 {
-    m_steps.complete(2);
+    complete(2);
     main().plan().numStartShipTypes = 0;
 }
 
@@ -175,7 +190,7 @@ void frmCreateMap::chkRandResources_Click()
     plan.totalRUs = 0;
     plan.asteroidRUs = 0;
     plan.dustRUs = 0;
-    m_steps.complete(3);
+    complete(3);
     chooseRandomResources(plan);
 }
 
@@ -189,7 +204,7 @@ void frmCreateMap::cmdCrystals_Click()
 void frmCreateMap::chkRandCrystals_Click()
 {
     chooseRandomCrystalCounts(main().plan());
-    m_steps.complete(4);
+    complete(4);
     placeCrystals(main().plan());
 }
 
@@ -197,7 +212,7 @@ void frmCreateMap::chkNoCrystals_Click()
 {
     main().plan().numLargeCrystals = 0;
     main().plan().numSmallCrystals = 0;
-    m_steps.complete(4);
+    complete(4);
 }
 
 void frmCreateMap::cmdSlipGates_Click()
@@ -209,13 +224,13 @@ void frmCreateMap::cmdSlipGates_Click()
 
 void frmCreateMap::chkRandSlipGates_Click()
 {
-    m_steps.complete(5);
+    complete(5);
     randomizeSlipgates(main().plan());
 }
 
 void frmCreateMap::chkNoSlipGates_Click()
 {
-    m_steps.complete(5);
+    complete(5);
 }
 
 void frmCreateMap::cmdBackMusic_Click()
@@ -227,7 +242,7 @@ void frmCreateMap::cmdBackMusic_Click()
 
 void frmCreateMap::chkRandBackMusic_Click()
 {
-    m_steps.complete(6);
+    complete(6);
     chooseRandomBackMusic(main().plan());
 }
 

@@ -3,10 +3,14 @@
 #include "app/child_form.h"
 #include "app/wizard.h"
 
+#include <QPointer>
+
 class QCheckBox;
 class QPushButton;
 
 namespace kestrune {
+
+class frmMapPreview;
 
 // The constraint wizard: seven steps in a fixed order, then "Make The Map!".
 class frmCreateMap final : public ChildForm {
@@ -44,8 +48,13 @@ private slots:
     void cmdMakeMap_Click();
 
 private:
+    // Completes step k and shows its result in the preview once the
+    // handler that completed it has run.
+    void complete(int step);
+
     WizardSteps m_steps;
     QString m_description;
+    QPointer<frmMapPreview> m_preview;
 };
 
 }  // namespace kestrune

@@ -6,6 +6,7 @@
 #include <locale>
 #include <sstream>
 
+#include "cli/preview_file.h"
 #include "generate/automatic_resources.h"
 #include "generate/back_music.h"
 #include "generate/crystals.h"
@@ -190,6 +191,11 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
         return 1;
     }
     out << savedMessageText(plan) << "\nseed " << seed << "\n";
+    std::string previewError;
+    if (options.preview && !savePreview(plan, *options.preview, previewError)) {
+        err << "kestrune-make: the map was written, but its picture could not be saved: " << previewError << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -292,6 +292,10 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
                 options.existing = ExistingFolder::Fail;
             else
                 refuse("--existing", value, "rename, overwrite or fail");
+        } else if (argument == "--preview") {
+            if (value.empty())
+                refuse("--preview", value, "a file name for the PNG picture");
+            options.preview = value;
         } else {
             throw UsageError("unknown option " + argument);
         }
@@ -339,6 +343,7 @@ A step that is not given is drawn at random, as its Randomize box does it.
   --description TEXT       each line break becomes CR LF
   --existing rename|overwrite|fail
                            when the level folder exists (default: rename)
+  --preview FILE           also save a PNG picture of the map seen from above
   --help                   this text
 )";
 }

@@ -81,6 +81,7 @@ struct MakerOptions {
 
     std::optional<std::string> description;
     ExistingFolder existing = ExistingFolder::Rename;
+    std::optional<std::string> preview;
 };
 
 // Reads the arguments after the program's name; throws UsageError.

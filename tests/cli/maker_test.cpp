@@ -154,3 +154,30 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 
 }  // namespace
 }  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+TEST(Maker, PreviewIsAPngOfASensibleSize)
+{
+    test::TempFolder maps;
+    const fs::path picture = maps.path() / "preview.png";
+    const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", picture.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = test::readBytes(picture);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const auto word = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
+    };
+    EXPECT_EQ(word(16), 1000u);
+    EXPECT_EQ(word(20), 1200u);
+
+    const MakerRun failed = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
+}
+
+}  // namespace
+}  // namespace kestrune

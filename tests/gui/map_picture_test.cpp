@@ -1,0 +1,96 @@
+#include <QImage>
+#include <QLabel>
+
+#include "app/frm_map_preview.h"
+#include "app/map_picture.h"
+#include "gui_fixture.h"
+#include "support/plans.h"
+
+namespace kestrune::test {
+namespace {
+
+MapPlan smallPlan()
+{
+    MapPlan plan = planFor(2, 100000, "Picture");
+    plan.numAsteroidPockets = 2;
+    plan.numAsteroidPocketSets = 1;
+    plan.asteroidSetGroups.append(1);
+    AsteroidPocket asteroids;
+    asteroids.positions.append({50000, 0, 0});
+    asteroids.positions.append({-50000, 0, 0});
+    asteroids.radius = 8000;
+    plan.asteroidPockets.append(asteroids);
+    plan.numDustPockets = 1;
+    plan.numDustPocketSets = 1;
+    plan.numCenterDustPockets = 1;
+    plan.dustSetGroups.append(1);
+    DustPocket dust;
+    dust.positions.append({0, -40000, 0});
+    dust.radius = 6000;
+    plan.dustPockets.append(dust);
+    return plan;
+}
+
+TEST(MapPicture, PocketsShowTheirColourAtTheirCentreToScale)
+{
+    const MapPlan plan = smallPlan();
+    const MapPicture picture(plan, 800);
+    const QImage image = picture.draw();
+    ASSERT_EQ(image.size(), QSize(800, 960));
+    const auto pixel = [&](Single x, Single y) { return image.pixelColor(picture.topView(x, y).toPoint()); };
+    EXPECT_EQ(pixel(50000, 0), MapPicture::asteroidColour());
+    EXPECT_EQ(pixel(-50000, 0), MapPicture::asteroidColour());
+    EXPECT_EQ(pixel(0, -40000), MapPicture::dustColour());
+    // To scale: 8000 m across is about 31 pixels on this picture.
+    EXPECT_EQ(pixel(50000, 6000), MapPicture::asteroidColour());
+    EXPECT_NE(pixel(50000, 10000), MapPicture::asteroidColour());
+    EXPECT_EQ(image.pixelColor(797, 2), MapPicture::background());
+    image.save(QStringLiteral(KESTRUNE_SCREENSHOT_DIR "/map_picture_small.png"));
+}
+
+TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
+{
+    MapPlan plan = smallPlan();
+    plan.asteroidPockets.at(1).positions.at(1).z = 20000;
+    plan.asteroidPockets.at(1).positions.at(2).z = -20000;
+    const MapPicture picture(plan, 600);
+    const QImage image = picture.draw();
+    const QColor high = image.pixelColor(picture.topView(50000, 0).toPoint());
+    const QColor low = image.pixelColor(picture.topView(-50000, 0).toPoint());
+    EXPECT_GT(high.lightness(), MapPicture::asteroidColour().lightness());
+    EXPECT_LT(low.lightness(), MapPicture::asteroidColour().lightness());
+
+    MapPlan empty;
+    const QImage blank = MapPicture(empty, 300).draw();
+    EXPECT_EQ(blank.width(), 300);
+    EXPECT_EQ(blank.pixelColor(299, 1), MapPicture::background());
+}
+
+class PreviewWindow : public GuiTest {};
+
+TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)
+{
+    startMap(QStringLiteral("Seen"), QStringLiteral("4"));
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->frame()->windowTitle(), QStringLiteral("Map Preview"));
+    auto* picture = preview->findChild<QLabel*>(QStringLiteral("picMap"));
+    QImage shown = picture->pixmap().toImage();
+    for (int step = 1; step <= 6; ++step) {
+        doStep(step, 'R');
+        settle();
+        const QImage next = picture->pixmap().toImage();
+        if (step != 2 && step != 6) {
+            EXPECT_NE(next, shown) << "step " << step;
+        }
+        shown = next;
+    }
+    screenshot(preview, QStringLiteral("map_preview_window"));
+    EXPECT_EQ(enabledStep(), 7);
+    wizard()->frame()->close();
+    settle();
+    EXPECT_EQ(find(QStringLiteral("frmMapPreview")), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrune::test
