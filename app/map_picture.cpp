@@ -78,8 +78,8 @@ QImage MapPicture::draw() const
         for (int k = 0; k < plan.numPlayers; ++k)
             outline << at(points.at(first + static_cast<std::size_t>(k)));
         QColor faint = colour;
-        faint.setAlpha(70);
-        painter.setPen(QPen(faint, 1, Qt::DotLine));
+        faint.setAlpha(60);
+        painter.setPen(QPen(faint, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(outline);
     };
@@ -91,8 +91,8 @@ QImage MapPicture::draw() const
         for (int i = 1; i <= sets && i <= static_cast<int>(pockets.size()); ++i) {
             const auto& set = pockets.at(static_cast<std::size_t>(i));
             const bool centreSet = i == sets && centrePockets > 0;
+            painter.setPen(Qt::NoPen);
             for (const Vec3& p : set.positions) {
-                painter.setPen(QPen(colour.darker(160), 1));
                 painter.setBrush(shaded(colour, p.z, plan.universeSizeZ));
                 painter.drawEllipse(at(p), metres(set.radius), metres(set.radius));
             }
