@@ -7,9 +7,9 @@
 
 namespace kestrune {
 
-QPixmap programIconPixmap(int size)
+QImage programIconImage(int size)
 {
-    QPixmap picture(size, size);
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -39,10 +39,15 @@ QPixmap programIconPixmap(int size)
     return picture;
 }
 
+QPixmap programIconPixmap(int size)
+{
+    return QPixmap::fromImage(programIconImage(size));
+}
+
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : kIconSizes)
         icon.addPixmap(programIconPixmap(size));
     return icon;
 }

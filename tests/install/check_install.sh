@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs into a temporary folder and builds the Debian package, and checks
+# that every file lands where it should and that the entry and manuals are valid.
+set -euo pipefail
+build="$1"
+staging="$(mktemp -d)"
+trap 'rm -rf "$staging"' EXIT
+
+DESTDIR="$staging/root" cmake --install "$build" --prefix /usr >/dev/null
+expected=(
+  usr/bin/kestrune
+  usr/bin/kestrune-make
+  usr/share/applications/kestrune.desktop
+  usr/share/man/man1/kestrune.1
+  usr/share/man/man1/kestrune-make.1
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kestrune.png")
+done
+for file in "${expected[@]}"; do
+  [ -s "$staging/root/$file" ] || { echo "missing after install: /$file"; exit 1; }
+done
+[ -x "$staging/root/usr/bin/kestrune-make" ] || { echo "kestrune-make is not executable"; exit 1; }
+
+desktop-file-validate "$staging/root/usr/share/applications/kestrune.desktop"
+for page in kestrune.1 kestrune-make.1; do
+  warnings="$(groff -man -ww -Tutf8 "$staging/root/usr/share/man/man1/$page" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+done
+# The maker's manual documents every option of its usage.
+manual="$(sed 's/\\//g' "$staging/root/usr/share/man/man1/kestrune-make.1")"
+for option in $("$build/cli/kestrune-make" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -q -- "$option" <<<"$manual" || { echo "kestrune-make.1 does not document $option"; exit 1; }
+done
+
+(cd "$build" && cpack -G DEB -B "$staging/package" >/dev/null)
+package="$(ls "$staging"/package/kestrune_*.deb)"
+contents="$(dpkg-deb -c "$package")"
+for file in "${expected[@]}"; do
+  grep -q "\./$file\$" <<<"$contents" || { echo "missing from the package: /$file"; exit 1; }
+done
+dpkg-deb -f "$package" Version | grep -qx '1.0.0'
+dpkg-deb -f "$package" Depends | grep -q 'libqt6widgets6'
+echo "installed and packaged: ${#expected[@]} files"
