@@ -13,6 +13,14 @@ namespace kestrune {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Hidden names beside a file: its new contents, and its old ones until all are in place.
+const std::string kNewSuffix = ".kestrune-new";
+const std::string kOldSuffix = ".kestrune-old";
+
+}  // namespace
+
 WriteError::WriteError(const fs::path& path, const std::string& reason)
     : std::runtime_error(utf8Path(path) + ": " + reason)
     , m_path(path)
@@ -33,6 +41,18 @@ std::string utf8Path(const fs::path& path)
 LevelFolder::LevelFolder(fs::path folder)
     : m_folder(std::move(folder))
 {
+    // Staging files of a write that was cut short (the program killed) go first.
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder, error)) {
+        const std::string name = utf8Path(entry.path().filename());
+        const auto endsWith = [&name](const std::string& end) {
+            return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        if (name.front() == '.' && (endsWith(kNewSuffix) || endsWith(kOldSuffix))) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
 }
 
 LevelFolder::~LevelFolder()
@@ -87,8 +107,8 @@ void LevelFolder::addFile(const std::string& name, const std::vector<std::string
 {
     Staged staged;
     staged.final = m_folder / nativePath(name);
-    staged.temporary = m_folder / nativePath("." + name + ".kestrune-new");
-    staged.backup = m_folder / nativePath("." + name + ".kestrune-old");
+    staged.temporary = m_folder / nativePath("." + name + kNewSuffix);
+    staged.backup = m_folder / nativePath("." + name + kOldSuffix);
 
     std::error_code error;
     if (fs::is_directory(staged.final, error))
@@ -110,19 +130,19 @@ void LevelFolder::commit()
     for (; done < m_staged.size(); ++done) {
         Staged& staged = m_staged[done];
         staged.hadOld = fs::exists(staged.final, error);
+        // The old file keeps a second name until every file is in place, and
+        // its own name always holds either the old or the new file whole.
         if (staged.hadOld) {
-            fs::rename(staged.final, staged.backup, error);
+            fs::remove(staged.backup, error);
+            fs::create_hard_link(staged.final, staged.backup, error);
+            if (error)
+                fs::copy_file(staged.final, staged.backup, fs::copy_options::overwrite_existing, error);
             if (error)
                 break;
         }
         fs::rename(staged.temporary, staged.final, error);
-        if (error) {
-            if (staged.hadOld) {
-                std::error_code ignored;
-                fs::rename(staged.backup, staged.final, ignored);
-            }
+        if (error)
             break;
-        }
     }
     if (!error) {
         for (const Staged& staged : m_staged) {
@@ -136,6 +156,10 @@ void LevelFolder::commit()
     // Put back every file that had been replaced, newest first.
     const fs::path failed = m_staged[done].final;
     const std::string reason = error.message();
+    if (m_staged[done].hadOld) {
+        std::error_code ignored;
+        fs::remove(m_staged[done].backup, ignored);
+    }
     while (done > 0) {
         const Staged& staged = m_staged[--done];
         std::error_code ignored;

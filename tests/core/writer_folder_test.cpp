@@ -1,8 +1,11 @@
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
-#include "support/plans.h"
+#include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
 #include "writer/map_folder.h"
@@ -126,9 +129,11 @@ TEST_F(LevelFolderNaming, AMissingMapsFolderIsOfferedForCreation)
 TEST_F(LevelFolderNaming, AFailedFileLeavesTheExistingFolderAsItWas)
 {
     // A folder in the way of each file in turn makes exactly that file fail.
-    const std::vector<std::string> files{"Resources.missphere", "Mothership_1.missphere", "vyxOld2.level", "Description.txt"};
+    const std::vector<std::string> files{"Resources.missphere", "Ast1.dist", "Ast2.dist", "Dust1.dist", "Type1.dist",
+                                         "Type3.dist", "Mothership_0.missphere", "Mothership_1.missphere",
+                                         "vyxDeepSpace2.level", "Description.txt"};
+    const fs::path folder = maps.path() / "vyxDeepSpace2";
     for (const std::string& failing : files) {
-        const fs::path folder = maps.path() / "vyxOld2";
         fs::remove_all(folder);
         fs::create_directory(folder);
         for (const std::string& file : files)
@@ -136,7 +141,7 @@ TEST_F(LevelFolderNaming, AFailedFileLeavesTheExistingFolderAsItWas)
                 writeBytes(folder / file, "old " + file);
         fs::create_directory(folder / failing);
 
-        MapPlan plan = planNamed("Old");
+        MapPlan plan = test::handMadePlan(maps.path().string());
         const MapPlan before = plan;
         questions.overwriteAnswers = {true};
         const WriteResult result = writeMap(plan, "new", questions);
@@ -160,6 +165,43 @@ TEST_F(LevelFolderNaming, AFailedFileLeavesTheExistingFolderAsItWas)
         ASSERT_TRUE(writeMap(plan, "new", questions).written);
         EXPECT_NE(readBytes(folder / "Resources.missphere"), "old Resources.missphere");
     }
+}
+
+TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
+{
+    // A file size limit fails writes as a full disk would, even for root.
+    MapPlan plan = test::handMadePlan(maps.path().string());
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = previous;
+    tight.rlim_cur = 300;
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+    const WriteResult result = writeMap(plan, "", questions);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result.written);
+    EXPECT_NE(result.message.find("Resources.missphere"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("large"), std::string::npos) << result.message;
+    EXPECT_TRUE(fs::is_empty(maps.path())) << "the new level folder stays only when the map is written";
+    EXPECT_EQ(plan.mapFolderPath, "");
+    EXPECT_TRUE(writeMap(plan, "", questions).written);
+}
+
+TEST_F(LevelFolderNaming, StagingFilesOfAnInterruptedWriteAreCleared)
+{
+    const fs::path folder = maps.path() / "vyxDeepSpace2";
+    fs::create_directory(folder);
+    writeBytes(folder / ".Ast7.dist.kestrune-new", "half");
+    writeBytes(folder / ".Ast8.dist.kestrune-old", "old");
+    writeBytes(folder / ".hidden", "the user's own");
+    MapPlan plan = test::handMadePlan(maps.path().string());
+    questions.overwriteAnswers = {true};
+    ASSERT_TRUE(writeMap(plan, "", questions).written);
+    EXPECT_FALSE(fs::exists(folder / ".Ast7.dist.kestrune-new"));
+    EXPECT_FALSE(fs::exists(folder / ".Ast8.dist.kestrune-old"));
+    EXPECT_TRUE(fs::exists(folder / ".hidden"));
 }
 
 TEST_F(LevelFolderNaming, AMapsFolderThatIsAFileFails)
