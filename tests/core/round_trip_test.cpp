@@ -1,0 +1,151 @@
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "cli/maker.h"
+#include "support/level_reader.h"
+#include "support/scoped_draws.h"
+#include "support/scripted_questions.h"
+#include "support/temp_folder.h"
+#include "writer/map_writer.h"
+
+namespace kestrune {
+namespace {
+
+// Random constraint sets, every dialog value at its edges as often as in between.
+class ConstraintDraws {
+public:
+    explicit ConstraintDraws(unsigned seed)
+        : m_draws(seed)
+    {
+    }
+
+    int between(int low, int high)
+    {
+        const int pick = std::uniform_int_distribution<int>(0, 3)(m_draws);
+        if (pick == 0)
+            return low;
+        if (pick == 1)
+            return high;
+        return std::uniform_int_distribution<int>(low, high)(m_draws);
+    }
+    template <typename T>
+    T oneOf(std::initializer_list<T> choices)
+    {
+        return *(choices.begin() + std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(m_draws));
+    }
+    bool coin() { return between(0, 1) == 1; }
+
+    MakerOptions options(int run)
+    {
+        MakerOptions options;
+        options.numPlayers = static_cast<Integer>(2 + run % 7);
+        options.mapName = oneOf<std::string>({"A", "Deep Space", "   ", "Caf\xc3\xa9 R\xc3\xb8" "d", "abcdefghijklmnopqrst", "Map 42"});
+        options.size = oneOf({StepChoice::Random, StepChoice::Given});
+        options.sizeX = static_cast<Single>(between(10, 40) * 5000);
+        options.sizeZ = static_cast<Single>(between(100, 1000) * 100);
+        options.spreadPercent = between(0, 100);
+
+        options.ships = oneOf({StepChoice::Random, StepChoice::None, StepChoice::Given});
+        const auto& catalogue = shipCatalogue();
+        const int types = between(1, 23);
+        for (int t = 0; t < types; ++t)
+            options.fleet.push_back({catalogue[std::size_t(t)].identifier, static_cast<Integer>(between(0, 99))});
+
+        options.resources = oneOf({ResourceMode::Random, ResourceMode::Automatic, ResourceMode::Manual});
+        options.automatic = {static_cast<Single>(between(10, 150) * 20000), between(0, 100), static_cast<Integer>(between(1, 120)),
+                             static_cast<Integer>(between(1, 120)), static_cast<Integer>(between(0, 2)), static_cast<Integer>(between(0, 2))};
+        const int asteroidTypes = between(0, 15);
+        for (int t = 0; t < asteroidTypes; ++t) {
+            AsteroidPocketType type;
+            for (Integer& weight : type.mix)
+                weight = static_cast<Integer>(between(0, 99));
+            type.rocks = static_cast<Integer>(between(0, 99));
+            type.groups = static_cast<Integer>(between(0, 12));
+            type.radius = static_cast<Single>(between(1, 20) * 1000);
+            options.asteroidTypes.push_back(type);
+        }
+        const int dustTypes = between(0, 15);
+        for (int t = 0; t < dustTypes; ++t) {
+            DustPocketType type;
+            for (Integer& weight : type.mix)
+                weight = static_cast<Integer>(between(0, 99));
+            type.clouds = static_cast<Integer>(between(0, 99));
+            type.groups = static_cast<Integer>(between(0, 12));
+            type.radius = static_cast<Single>(between(1, 20) * 1000);
+            options.dustTypes.push_back(type);
+        }
+        for (Integer& weight : options.centreAsteroids.mix)
+            weight = static_cast<Integer>(between(0, 99));
+        options.centreAsteroids.rocks = static_cast<Integer>(between(0, 99));
+        options.centreDust.clouds = static_cast<Integer>(between(0, 99));
+        options.centreDust.mix[3] = static_cast<Integer>(between(0, 99));
+        if (options.resources != ResourceMode::Random && coin())
+            options.patch = std::array<Integer, 4>{static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99)),
+                                                   static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99))};
+
+        options.crystals = oneOf({StepChoice::Random, StepChoice::None, StepChoice::Given});
+        options.largeCrystals = static_cast<Integer>(between(0, 20));
+        options.smallCrystals = static_cast<Integer>(between(0, 20));
+        options.gates = oneOf({StepChoice::Random, StepChoice::None, StepChoice::Given});
+        options.largeGates = static_cast<Integer>(between(0, 16));
+        options.mediumGates = static_cast<Integer>(between(0, 16));
+        options.smallGates = static_cast<Integer>(between(0, 16));
+        if (coin())
+            options.background = between(1, 17);
+        if (coin())
+            options.music = between(0, 49);
+        return options;
+    }
+
+private:
+    std::mt19937 m_draws;
+};
+
+TEST(RoundTrip, EveryLineOfManyRandomMapsSaysWhatThePlanHolds)
+{
+    test::TempFolder maps;
+    test::ScriptedQuestions questions;
+    test::SeededDraws seeded(20261220u);
+    ConstraintDraws draws(7);
+    int maps_written = 0;
+    for (int run = 0; run < 210; ++run) {
+        const MakerOptions options = draws.options(run);
+        MapPlan plan;
+        resetForStartUp(plan, (maps.path() / std::to_string(run)).string());
+        startNewMap(plan, options.mapName, options.numPlayers);
+        resetForWizard(plan);
+        buildMap(plan, options);
+        const std::string description = draws.oneOf<std::string>({"", "One line", "Two\r\nlines\r\n", "a\rb\nc\r\r\n\xe2\x82\xac"});
+        const WriteResult result = writeMap(plan, description, questions);
+        ASSERT_TRUE(result.written) << result.message;
+        ++maps_written;
+        const auto problems = test::roundTripMismatches(plan, description, maps.path() / std::to_string(run) / plan.mapFolderName);
+        ASSERT_TRUE(problems.empty()) << "run " << run << ": " << problems.size() << " problems, the first: " << problems.front();
+    }
+    EXPECT_EQ(maps_written, 210);
+}
+
+TEST(RoundTrip, TheReaderNoticesAChangedLine)
+{
+    test::TempFolder maps;
+    test::ScriptedQuestions questions;
+    test::SeededDraws seeded(3u);
+    MakerOptions options = ConstraintDraws(1).options(3);
+    options.resources = ResourceMode::Random;
+    MapPlan plan;
+    resetForStartUp(plan, maps.path().string());
+    startNewMap(plan, "Changed", 4);
+    resetForWizard(plan);
+    buildMap(plan, options);
+    ASSERT_TRUE(writeMap(plan, "", questions).written);
+    const auto folder = maps.path() / plan.mapFolderName;
+    ASSERT_TRUE(test::roundTripMismatches(plan, "", folder).empty());
+    plan.startPositions[1].x += 1;
+    EXPECT_FALSE(test::roundTripMismatches(plan, "", folder).empty());
+    plan.startPositions[1].x -= 1;
+    EXPECT_FALSE(test::roundTripMismatches(plan, "other", folder).empty());
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,304 @@
+#include "support/level_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "writer/text_forms.h"
+
+namespace kestrune::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file's lines; every line must end with CR LF.
+struct Lines {
+    std::vector<std::string> lines;
+    bool crlf = true;
+    bool exists = false;
+};
+
+Lines readLines(const fs::path& file)
+{
+    Lines read;
+    std::ifstream in(file, std::ios::binary);
+    read.exists = bool(in);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            read.crlf = false;
+            read.lines.push_back(bytes.substr(start));
+            break;
+        }
+        read.lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    for (const std::string& line : read.lines)
+        if (line.find('\r') != std::string::npos || line.find('\n') != std::string::npos)
+            read.crlf = false;
+    return read;
+}
+
+class Checker {
+public:
+    explicit Checker(std::vector<std::string>& problems)
+        : m_problems(problems)
+    {
+    }
+
+    void fail(const std::string& where, const std::string& what) { m_problems.push_back(where + ": " + what); }
+
+    void same(const std::string& where, const std::string& read, const std::string& expected)
+    {
+        if (read != expected)
+            fail(where, "'" + read + "' where '" + expected + "' was expected");
+    }
+
+    // A written number against the Single it came from: two decimals, seven digits.
+    void close(const std::string& where, const std::string& text, Single expected)
+    {
+        char* end = nullptr;
+        const double read = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || text.find_first_of("eE+ ") != std::string::npos) {
+            fail(where, "'" + text + "' is not a plain number");
+            return;
+        }
+        const double tolerance = 0.0051 + std::fabs(double(expected)) * 1e-6;
+        if (std::fabs(read - expected) > tolerance)
+            fail(where, text + " where " + std::to_string(expected) + " was expected");
+    }
+
+private:
+    std::vector<std::string>& m_problems;
+};
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+// "Resources    Asteroid," x, y, z, "Sphere", dist, count, radius, "0,0,0,0,0"
+void checkResourceLine(Checker& check, const std::string& where, const std::string& line, const char* kind, const Vec3& at,
+                       const std::string& dist, long long count, Single radius, bool fixedRadius)
+{
+    const std::string head = std::string("Resources    ") + kind + ",";
+    if (line.rfind(head, 0) != 0) {
+        check.fail(where, "does not start with '" + head + "': " + line);
+        return;
+    }
+    const auto fields = split(line.substr(head.size()), ',');
+    if (fields.size() != 12) {
+        check.fail(where, "has " + std::to_string(fields.size()) + " fields: " + line);
+        return;
+    }
+    check.close(where + " x", fields[0], at.x);
+    check.close(where + " y", fields[1], at.y);
+    check.close(where + " z", fields[2], at.z);
+    check.same(where, fields[3], "Sphere");
+    check.same(where, fields[4], dist);
+    check.same(where, fields[5], std::to_string(count));
+    if (fixedRadius)
+        check.same(where, fields[6], "3000");
+    else
+        check.close(where + " radius", fields[6], radius);
+    check.same(where, fields[7] + fields[8] + fields[9] + fields[10] + fields[11], "00000");
+}
+
+void checkPlacedLine(Checker& check, const std::string& where, const std::string& line, const std::string& head, const Vec3& at,
+                     const std::string& tail)
+{
+    if (line.rfind(head, 0) != 0) {
+        check.fail(where, "does not start with '" + head + "': " + line);
+        return;
+    }
+    const auto fields = split(line.substr(head.size()), ',');
+    if (fields.size() < 3) {
+        check.fail(where, "too few fields: " + line);
+        return;
+    }
+    check.close(where + " x", fields[0], at.x);
+    check.close(where + " y", fields[1], at.y);
+    check.close(where + " z", fields[2], at.z);
+    std::string rest;
+    for (std::size_t i = 3; i < fields.size(); ++i)
+        rest += (i > 3 ? "," : "") + fields[i];
+    check.same(where, rest, tail);
+}
+
+template <typename Mix>
+void checkDistribution(Checker& check, const fs::path& file, const char* kind, int first, const Mix& mix)
+{
+    const Lines read = readLines(file);
+    const std::string where = file.filename().string();
+    if (!read.exists || !read.crlf || read.lines.size() != mix.size()) {
+        check.fail(where, "missing, or not " + std::to_string(mix.size()) + " lines ended by CR LF");
+        return;
+    }
+    for (std::size_t k = 0; k < mix.size(); ++k)
+        check.same(where + ":" + std::to_string(k + 1), read.lines[k], kind + std::to_string(first + int(k)) + "       " + std::to_string(mix[k]));
+}
+
+}  // namespace
+
+std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::string& description, const fs::path& folder)
+{
+    std::vector<std::string> problems;
+    Checker check(problems);
+    const int players = plan.numPlayers;
+
+    // The level file.
+    const Lines level = readLines(folder / (plan.mapFolderName + ".level"));
+    if (!level.exists || !level.crlf || level.lines.size() != std::size_t(32 + players)) {
+        check.fail("level file", "missing, or not " + std::to_string(32 + players) + " lines ended by CR LF");
+    } else {
+        const std::string name = toWindows1252(plan.mapName);
+        check.same("level:3", level.lines[2], "; Multiplayer Level: " + toWindows1252(plan.mapFolderName));
+        check.same("level:4", level.lines[3], "; Info: " + name + " (" + std::to_string(players) + ")");
+        check.same("level:6", level.lines[5], "[" + name + " (" + std::to_string(players) + ")]");
+        for (int i = 0; i < players; ++i)
+            check.same("level player line", level.lines[std::size_t(8 + i)],
+                       "MissionSphere    " + std::to_string(i) + ",RACE_SECT,sMothership,0,0,0,30000,0,Mothership_" + std::to_string(i) +
+                           ".missphere,0");
+        const std::size_t n = std::size_t(players);
+        check.same("level lighting", level.lines[9 + n], "Lighting    " + plan.backgroundName);
+        check.same("level background", level.lines[10 + n], "Background    " + plan.backgroundName);
+        check.same("level size X", level.lines[17 + n], "smUniverseSizeX    " + singleText(std::floor(plan.universeSizeX)));
+        check.same("level size Z", level.lines[18 + n], "smUniverseSizeZ    " + singleText(std::floor(plan.universeSizeZ)));
+        check.same("level size Y", level.lines[19 + n], "smUniverseSizeY    " + singleText(std::floor(plan.universeSizeY)));
+        check.same("level music", level.lines[31 + n], plan.musicName);
+        static const std::regex backgroundShape("Mission(0[1-9]|1[0-7])");
+        static const std::regex musicShape("SongNumber [0-4][0-9]");
+        if (!std::regex_match(plan.backgroundName, backgroundShape))
+            check.fail("background", plan.backgroundName);
+        if (!std::regex_match(plan.musicName, musicShape))
+            check.fail("music", plan.musicName);
+    }
+
+    // The mothership files.
+    for (int p = 0; p < players; ++p) {
+        const std::string where = "Mothership_" + std::to_string(p);
+        const Lines ships = readLines(folder / (where + ".missphere"));
+        const std::size_t fleet = std::size_t(std::max<Integer>(plan.numStartShipTypes, 0));
+        if (!ships.exists || !ships.crlf || ships.lines.size() != 1 + fleet) {
+            check.fail(where, "missing, or not " + std::to_string(1 + fleet) + " lines");
+            continue;
+        }
+        const StartPosition& start = plan.startPositions[std::size_t(p)];
+        const Vec3 at{start.x, start.y, start.z};
+        const std::string heading = coordText(start.heading);
+        checkPlacedLine(check, where + ":1", ships.lines[0], "Ships     ,", at, heading + ",RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?");
+        for (std::size_t j = 0; j < fleet; ++j) {
+            const std::string& type = start.shipTypes[j];
+            const std::string race = !type.empty() && type[0] == 's' ? "SECT" : "BEAST";
+            checkPlacedLine(check, where + ":" + std::to_string(j + 2), ships.lines[j + 1], "Ships     ,", at,
+                            heading + ",RACE_" + race + "," + type + "," + std::to_string(start.shipCounts[j]) + ",PARADE_FORMATION|?|?,0,?");
+        }
+    }
+
+    // The resource sphere, line by line in the order it is written.
+    const Lines sphere = readLines(folder / "Resources.missphere");
+    if (!sphere.exists || !sphere.crlf)
+        check.fail("Resources.missphere", "missing, or a line not ended by CR LF");
+    std::size_t next = 0;
+    const auto line = [&](const std::string& where) -> const std::string* {
+        if (next >= sphere.lines.size()) {
+            check.fail(where, "missing: the resource sphere ends early");
+            return nullptr;
+        }
+        return &sphere.lines[next++];
+    };
+    const auto pockets = [&](const auto& sets, Integer requested, Integer setCount, const OneBased<Integer>& setGroups, Integer centre,
+                             const char* kind, const char* dist, auto countOf, auto checkMix) {
+        if (requested == 0)
+            return;
+        for (int i = 1; i <= setCount; ++i) {
+            const auto& set = sets.at(std::size_t(i));
+            const int count = (i == setCount && centre != 0) ? setGroups.at(std::size_t(i)) : setGroups.at(std::size_t(i)) * players;
+            for (int j = 1; j <= count; ++j) {
+                const std::string where = std::string(kind) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
+                if (const std::string* text = line(where))
+                    checkResourceLine(check, where, *text, kind, set.positions.at(std::size_t(j)), dist + std::to_string(i) + ".dist",
+                                      countOf(set), set.radius, false);
+            }
+            checkMix(i, set);
+        }
+    };
+    pockets(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, plan.asteroidSetGroups, plan.numCenterAsteroidPockets,
+            "Asteroid", "Ast", [](const AsteroidPocket& set) { return set.rocks; },
+            [&](int i, const AsteroidPocket& set) { checkDistribution(check, folder / ("Ast" + std::to_string(i) + ".dist"), "Asteroid", 0, set.mix); });
+    pockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, plan.dustSetGroups, plan.numCenterDustPockets, "DustCloud",
+            "Dust", [](const DustPocket& set) { return set.clouds; },
+            [&](int i, const DustPocket& set) { checkDistribution(check, folder / ("Dust" + std::to_string(i) + ".dist"), "DustCloud", 0, set.mix); });
+    const auto crystals = [&](const OneBased<Vec3>& kind, Integer count, const char* type) {
+        for (int i = 1; i <= count; ++i)
+            if (const std::string* text = line(std::string(type) + " " + std::to_string(i)))
+                checkPlacedLine(check, std::string(type) + " " + std::to_string(i), *text, "Ships     ,", kind.at(std::size_t(i)),
+                                std::string("0,RACE_DERELICT,") + type + ",1,NULL_FORMATION|?|?,0,?");
+    };
+    crystals(plan.largeCrystals, plan.numLargeCrystals, "dCrystal1");
+    crystals(plan.smallCrystals, plan.numSmallCrystals, "dCrystal0");
+    const auto gates = [&](const OneBased<GatePair>& kind, Integer count, const char* type) {
+        for (int i = 1; i <= count; ++i) {
+            const std::string where = std::string(type) + " pair " + std::to_string(i);
+            if (const std::string* text = line(where))
+                checkPlacedLine(check, where, *text, "Slipgate    ,", kind.at(std::size_t(i)).endA, std::string("1/2,0,") + type);
+            if (const std::string* text = line(where))
+                checkPlacedLine(check, where, *text, "Slipgate    ,", kind.at(std::size_t(i)).endB, std::string("2/2,0,") + type);
+        }
+    };
+    gates(plan.largeGates, plan.numLargeGatePairs, "dSlipgateLarge");
+    gates(plan.mediumGates, plan.numMediumGatePairs, "dSlipgateMedium");
+    gates(plan.smallGates, plan.numSmallGatePairs, "dSlipgateSmall");
+    for (int k = 1; k <= kStartPatchClasses; ++k) {
+        const Integer rocks = plan.startPatchRocks.at(std::size_t(k));
+        const fs::path file = folder / ("Type" + std::to_string(k) + ".dist");
+        if (rocks == 0) {
+            if (fs::exists(file))
+                check.fail(file.filename().string(), "written for a class without rocks");
+            continue;
+        }
+        std::array<Integer, 4> single{};
+        single[std::size_t(k - 1)] = 1;
+        checkDistribution(check, file, "Asteroid", 1, single);
+        for (int p = 0; p < players; ++p) {
+            const std::string where = "start patch " + std::to_string(k) + " player " + std::to_string(p);
+            if (const std::string* text = line(where))
+                checkResourceLine(check, where, *text, "Asteroid", plan.startPatchCenters[std::size_t(p)],
+                                  "Type" + std::to_string(k) + ".dist", rocks, 3000, true);
+        }
+    }
+    if (next < sphere.lines.size())
+        check.fail("Resources.missphere", std::to_string(sphere.lines.size() - next) + " lines more than the plan holds");
+
+    // The description: each text line behind the prefix, then the fixed tail.
+    const Lines text = readLines(folder / "Description.txt");
+    std::vector<std::string> expected;
+    std::string current;
+    for (std::size_t i = 0; i < description.size(); ++i) {
+        if (description[i] == '\r' && i + 1 < description.size() && description[i + 1] == '\n') {
+            expected.push_back("Description         " + toWindows1252(current));
+            current.clear();
+        } else if (description[i] != '\r' && description[i] != '\n') {
+            current += description[i];
+        }
+    }
+    expected.push_back("Description         " + toWindows1252(current));
+    expected.insert(expected.end(), {"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"});
+    if (!text.crlf || text.lines != expected)
+        check.fail("Description.txt", "does not hold the description as confirmed");
+    return problems;
+}
+
+}  // namespace kestrune::test
