@@ -24,6 +24,7 @@ public:
     // A step dialog's OK: the window takes input again and the step is done.
     void finishStep(int step);
     void setDescription(const QString& description) { m_description = description; }
+    const QString& description() const { return m_description; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

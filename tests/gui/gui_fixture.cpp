@@ -12,8 +12,10 @@ bool ScriptedMessageBoxes::show(const MessageBox& box)
     shown.push_back(box);
     if (onShow)
         onShow(box);
+    if (box.buttons == MessageBox::Buttons::Ok)
+        return true;
     if (m_answers.empty())
-        return box.buttons == MessageBox::Buttons::Ok;
+        return answerer ? answerer(box) : false;
     const bool answer = m_answers.front();
     m_answers.pop_front();
     return answer;

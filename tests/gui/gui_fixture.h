@@ -29,6 +29,8 @@ public:
     std::vector<MessageBox> shown;
     // Runs while a box is up, as if the user looked at the screen then.
     std::function<void(const MessageBox&)> onShow;
+    // Answers a question when no answer was set in advance; without it, No.
+    std::function<bool(const MessageBox&)> answerer;
 
 private:
     std::deque<bool> m_answers;
