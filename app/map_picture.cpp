@@ -91,14 +91,14 @@ QImage MapPicture::draw() const
         for (int i = 1; i <= sets && i <= static_cast<int>(pockets.size()); ++i) {
             const auto& set = pockets.at(static_cast<std::size_t>(i));
             const bool centreSet = i == sets && centrePockets > 0;
+            if (!centreSet && i <= static_cast<int>(setGroups.size()))
+                for (std::size_t g = 0; g < std::size_t(setGroups.at(static_cast<std::size_t>(i))); ++g)
+                    groupOutline(set.positions, g * plan.numPlayers + 1, colour);
             painter.setPen(Qt::NoPen);
             for (const Vec3& p : set.positions) {
                 painter.setBrush(shaded(colour, p.z, plan.universeSizeZ));
                 painter.drawEllipse(at(p), metres(set.radius), metres(set.radius));
             }
-            if (!centreSet && i <= static_cast<int>(setGroups.size()))
-                for (std::size_t g = 0; g < std::size_t(setGroups.at(static_cast<std::size_t>(i))); ++g)
-                    groupOutline(set.positions, g * plan.numPlayers + 1, colour);
         }
     };
     drawPockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, plan.dustSetGroups, plan.numCenterDustPockets, dustColour());

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QLabel>
+#include <QSlider>
 
 #include "app/frm_map_preview.h"
 #include "app/map_picture.h"
@@ -76,15 +77,30 @@ TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)
     EXPECT_EQ(preview->frame()->windowTitle(), QStringLiteral("Map Preview"));
     auto* picture = preview->findChild<QLabel*>(QStringLiteral("picMap"));
     QImage shown = picture->pixmap().toImage();
-    for (int step = 1; step <= 6; ++step) {
-        doStep(step, 'R');
+    // Each step that places something changes the picture; the others leave it.
+    const auto redrawn = [&] {
         settle();
         const QImage next = picture->pixmap().toImage();
-        if (step != 2 && step != 6) {
-            EXPECT_NE(next, shown) << "step " << step;
-        }
+        const bool changed = next != shown;
         shown = next;
-    }
+        return changed;
+    };
+    doStep(1, 'D');
+    EXPECT_TRUE(redrawn()) << "start positions";
+    doStep(2, 'N');
+    EXPECT_FALSE(redrawn());
+    doStep(3, 'D');
+    EXPECT_TRUE(redrawn()) << "a centre dust pocket";
+    click(QStringLiteral("cmdCrystals"));
+    find(QStringLiteral("frmCrystals"))->findChild<QSlider*>(QStringLiteral("sldLargeCrystals"))->setValue(8);
+    clickIn(QStringLiteral("frmCrystals"), QStringLiteral("Command1"));
+    EXPECT_TRUE(redrawn()) << "crystals";
+    click(QStringLiteral("cmdSlipGates"));
+    find(QStringLiteral("frmSlipGates"))->findChild<QSlider*>(QStringLiteral("sldLargeGate"))->setValue(4);
+    clickIn(QStringLiteral("frmSlipGates"), QStringLiteral("cmdOK"));
+    EXPECT_TRUE(redrawn()) << "slipgates";
+    doStep(6, 'R');
+    EXPECT_FALSE(redrawn());
     screenshot(preview, QStringLiteral("map_preview_window"));
     EXPECT_EQ(enabledStep(), 7);
     wizard()->frame()->close();

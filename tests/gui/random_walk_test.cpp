@@ -10,6 +10,7 @@
 
 #include "gui_fixture.h"
 #include "support/level_reader.h"
+#include "support/scoped_draws.h"
 
 namespace kestrune::test {
 namespace {
@@ -20,6 +21,8 @@ namespace {
 class RandomWalk : public GuiTest {
 protected:
     std::mt19937 m_draws{20261220};
+    // The generators draw from a seeded source too, so a failing walk repeats.
+    SeededDraws m_seeded{std::uint64_t{20261221}};
     int m_step = 1;
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_draws); }
