@@ -312,33 +312,38 @@ void frmResources::askForStartPatch(bool manual)
     m_wizard.finishStep(3);
 }
 
+int frmResources::addType(int& types, QWidget* column, const QString& name, void (frmResources::*open)(int))
+{
+    if (types == kMaxPocketTypes) {
+        inform(QStringLiteral("That's enough"));
+        return 0;
+    }
+    const int n = ++types;
+    QPushButton* typeButton = addTypeButton(column, name, n);
+    connect(typeButton, &QPushButton::clicked, this, [this, n, open] { (this->*open)(n); });
+    typeButton->show();
+    return n;
+}
+
 void frmResources::cmdAddAst_Click()
 {
-    if (m_numAsteroidTypes == kMaxPocketTypes) {
-        inform(QStringLiteral("That's enough"));
+    const int n = addType(m_numAsteroidTypes, m_astTypes, QStringLiteral("cmdAstPocketType"), &frmResources::cmdAstPocketType_Click);
+    if (n == 0)
         return;
-    }
-    const int n = ++m_numAsteroidTypes;
-    main().plan().asteroidPocketTypes.resize(static_cast<std::size_t>(n));
-    main().plan().asteroidPocketTypes.at(static_cast<std::size_t>(n)) = AsteroidPocketType{};
-    QPushButton* typeButton = addTypeButton(m_astTypes, QStringLiteral("cmdAstPocketType"), n);
-    connect(typeButton, &QPushButton::clicked, this, [this, n] { cmdAstPocketType_Click(n); });
-    typeButton->show();
+    auto& types = main().plan().asteroidPocketTypes;
+    types.resize(static_cast<std::size_t>(n));
+    types.at(static_cast<std::size_t>(n)) = AsteroidPocketType{};
     cmdAstPocketType_Click(n);
 }
 
 void frmResources::cmdAddDust_Click()
 {
-    if (m_numDustTypes == kMaxPocketTypes) {
-        inform(QStringLiteral("That's enough"));
+    const int n = addType(m_numDustTypes, m_dustTypes, QStringLiteral("cmdDUstPocketType"), &frmResources::cmdDUstPocketType_Click);
+    if (n == 0)
         return;
-    }
-    const int n = ++m_numDustTypes;
-    main().plan().dustPocketTypes.resize(static_cast<std::size_t>(n));
-    main().plan().dustPocketTypes.at(static_cast<std::size_t>(n)) = DustPocketType{};
-    QPushButton* typeButton = addTypeButton(m_dustTypes, QStringLiteral("cmdDUstPocketType"), n);
-    connect(typeButton, &QPushButton::clicked, this, [this, n] { cmdDUstPocketType_Click(n); });
-    typeButton->show();
+    auto& types = main().plan().dustPocketTypes;
+    types.resize(static_cast<std::size_t>(n));
+    types.at(static_cast<std::size_t>(n)) = DustPocketType{};
     cmdDUstPocketType_Click(n);
 }
 

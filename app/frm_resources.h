@@ -50,6 +50,8 @@ private:
     void showPocketRow(const PocketRow& row, bool shown);
     // A new type button under the template of its side.
     QPushButton* addTypeButton(QWidget* column, const QString& name, int n);
+    // Adds type n of a side with its button that opens it; 0 after "That's enough".
+    int addType(int& types, QWidget* column, const QString& name, void (frmResources::*open)(int));
     void askForStartPatch(bool manual);
 
     frmCreateMap& m_wizard;

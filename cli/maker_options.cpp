@@ -156,29 +156,19 @@ void parseResources(MakerOptions& options, const std::string& value)
     automatic.dustClass = sizeClass(parts[6], "--resources DCLASS");
 }
 
-AsteroidPocketType asteroidType(const std::string& value)
+// "W0,...:COUNT:GROUPS:RADIUS": a hand-defined pocket type of either kind.
+template <typename Type>
+Type pocketType(const std::string& option, const std::string& value, const char* countName, Integer Type::*countField)
 {
+    constexpr std::size_t weightCount = std::tuple_size_v<decltype(Type::mix)>;
     const auto parts = split(value, ':');
     if (parts.size() != 4)
-        refuse("--asteroid-type", value, "W0,W1,W2,W3,W4:ROCKS:GROUPS:RADIUS");
-    AsteroidPocketType type;
-    type.mix = weights<5>(parts[0], "--asteroid-type weights");
-    type.rocks = count(parts[1], 99, "--asteroid-type ROCKS");
-    type.groups = count(parts[2], 99, "--asteroid-type GROUPS");
-    type.radius = pocketRadius(parts[3], "--asteroid-type RADIUS");
-    return type;
-}
-
-DustPocketType dustType(const std::string& value)
-{
-    const auto parts = split(value, ':');
-    if (parts.size() != 4)
-        refuse("--dust-type", value, "W0,W1,W2,W3:CLOUDS:GROUPS:RADIUS");
-    DustPocketType type;
-    type.mix = weights<4>(parts[0], "--dust-type weights");
-    type.clouds = count(parts[1], 99, "--dust-type CLOUDS");
-    type.groups = count(parts[2], 99, "--dust-type GROUPS");
-    type.radius = pocketRadius(parts[3], "--dust-type RADIUS");
+        refuse(option, value, std::string(weightCount == 5 ? "W0,W1,W2,W3,W4" : "W0,W1,W2,W3") + ":" + countName + ":GROUPS:RADIUS");
+    Type type;
+    type.mix = weights<weightCount>(parts[0], option + " weights");
+    type.*countField = count(parts[1], 99, option + " " + countName);
+    type.groups = count(parts[2], 99, option + " GROUPS");
+    type.radius = pocketRadius(parts[3], option + " RADIUS");
     return type;
 }
 
@@ -244,12 +234,12 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
         } else if (argument == "--asteroid-type") {
             if (options.asteroidTypes.size() == 15)
                 refuse("--asteroid-type", value, "at most 15 asteroid types");
-            options.asteroidTypes.push_back(asteroidType(value));
+            options.asteroidTypes.push_back(pocketType("--asteroid-type", value, "ROCKS", &AsteroidPocketType::rocks));
             manualPartsGiven = true;
         } else if (argument == "--dust-type") {
             if (options.dustTypes.size() == 15)
                 refuse("--dust-type", value, "at most 15 dust types");
-            options.dustTypes.push_back(dustType(value));
+            options.dustTypes.push_back(pocketType("--dust-type", value, "CLOUDS", &DustPocketType::clouds));
             manualPartsGiven = true;
         } else if (argument == "--center-asteroids") {
             const auto parts = split(value, ':');

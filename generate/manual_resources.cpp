@@ -1,6 +1,7 @@
 #include "generate/manual_resources.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "plan/placement.h"
 
@@ -20,87 +21,100 @@ bool hasNonZeroWeight(const Mix& mix)
     return std::any_of(mix.begin(), mix.end(), [](Integer weight) { return weight != 0; });
 }
 
-template <typename Pocket>
-void placeGroups(const MapPlan& plan, OneBased<Pocket>& pockets, const OneBased<Integer>& setGroups)
+// One kind of pocket, asteroid or dust, as the manual path sees it in the plan.
+template <typename Pocket, typename Type, typename Mix>
+struct ManualKind {
+    const OneBased<Type>& types;
+    OneBased<Pocket>& pockets;
+    OneBased<Integer>& setGroups;
+    Integer& numPockets;
+    Integer& numSets;
+    Integer& numCentre;
+    Integer Pocket::*count;  // rocks or clouds
+    Integer Type::*typeCount;
+    const Mix& centreMix;
+    Integer centreCount;
+    Single centreRadius;
+};
+
+auto asteroidKind(MapPlan& plan)
 {
-    for (std::size_t i = 1; i <= pockets.size(); ++i) {
-        Pocket& set = pockets.at(i);
+    return ManualKind<AsteroidPocket, AsteroidPocketType, AsteroidMix>{
+        plan.asteroidPocketTypes, plan.asteroidPockets, plan.asteroidSetGroups,
+        plan.numAsteroidPockets, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets,
+        &AsteroidPocket::rocks, &AsteroidPocketType::rocks,
+        plan.centerAsteroidMix, plan.centerAsteroidRocks, plan.centerAsteroidRadius};
+}
+
+auto dustKind(MapPlan& plan)
+{
+    return ManualKind<DustPocket, DustPocketType, DustMix>{
+        plan.dustPocketTypes, plan.dustPockets, plan.dustSetGroups,
+        plan.numDustPockets, plan.numDustPocketSets, plan.numCenterDustPockets,
+        &DustPocket::clouds, &DustPocketType::clouds,
+        plan.centerDustMix, plan.centerDustClouds, plan.centerDustRadius};
+}
+
+template <typename Kind>
+void takeTypes(Kind kind, Integer players)
+{
+    kind.numPockets = 0;
+    kind.pockets.clear();
+    kind.setGroups.clear();
+    for (const auto& type : kind.types) {
+        if (hasZeroWeight(type.mix) && type.*kind.typeCount == 0 && type.groups == 0)
+            continue;
+        typename std::remove_reference_t<decltype(kind.pockets)>::value_type set;
+        set.mix = type.mix;
+        set.*kind.count = type.*kind.typeCount;
+        set.radius = type.radius;
+        kind.pockets.append(set);
+        kind.setGroups.append(type.groups);
+        kind.numPockets = static_cast<Integer>(kind.numPockets + type.groups * players);
+    }
+}
+
+// Every set's groups, then the centre pocket when its settings ask for one.
+// A centre pocket counts among the requested pockets, so that it is written
+// even when no pocket type was taken.
+template <typename Kind>
+void placeKind(const MapPlan& plan, Kind kind)
+{
+    kind.numSets = static_cast<Integer>(kind.pockets.size());
+    for (std::size_t i = 1; i <= kind.pockets.size(); ++i) {
+        auto& set = kind.pockets.at(i);
         set.positions.clear();
-        for (int g = 1; g <= setGroups.at(i); ++g)
+        for (int g = 1; g <= kind.setGroups.at(i); ++g)
             appendGroup(plan, set.positions);
     }
+    kind.numCentre = 0;
+    if (!hasNonZeroWeight(kind.centreMix) || kind.centreCount == 0)
+        return;
+    typename std::remove_reference_t<decltype(kind.pockets)>::value_type centre;
+    centre.positions.makeAnew(1);
+    centre.mix = kind.centreMix;
+    centre.*kind.count = kind.centreCount;
+    centre.radius = kind.centreRadius;
+    kind.pockets.append(centre);
+    kind.setGroups.append(1);
+    ++kind.numSets;
+    ++kind.numPockets;
+    kind.numCentre = 1;
 }
 
 }  // namespace
 
 void takePocketTypes(MapPlan& plan)
 {
-    plan.numAsteroidPockets = 0;
-    plan.numDustPockets = 0;
-    plan.asteroidPockets.clear();
-    plan.asteroidSetGroups.clear();
-    for (const AsteroidPocketType& type : plan.asteroidPocketTypes) {
-        if (hasZeroWeight(type.mix) && type.rocks == 0 && type.groups == 0)
-            continue;
-        AsteroidPocket set;
-        set.mix = type.mix;
-        set.rocks = type.rocks;
-        set.radius = type.radius;
-        plan.asteroidPockets.append(set);
-        plan.asteroidSetGroups.append(type.groups);
-        plan.numAsteroidPockets = static_cast<Integer>(plan.numAsteroidPockets + type.groups * plan.numPlayers);
-    }
-    plan.dustPockets.clear();
-    plan.dustSetGroups.clear();
-    for (const DustPocketType& type : plan.dustPocketTypes) {
-        if (hasZeroWeight(type.mix) && type.clouds == 0 && type.groups == 0)
-            continue;
-        DustPocket set;
-        set.mix = type.mix;
-        set.clouds = type.clouds;
-        set.radius = type.radius;
-        plan.dustPockets.append(set);
-        plan.dustSetGroups.append(type.groups);
-        plan.numDustPockets = static_cast<Integer>(plan.numDustPockets + type.groups * plan.numPlayers);
-    }
+    takeTypes(asteroidKind(plan), plan.numPlayers);
+    takeTypes(dustKind(plan), plan.numPlayers);
 }
 
 void generateManualResources(MapPlan& plan)
 {
     plan.piApprox = kPiApprox;
-    plan.numAsteroidPocketSets = static_cast<Integer>(plan.asteroidPockets.size());
-    placeGroups(plan, plan.asteroidPockets, plan.asteroidSetGroups);
-    plan.numDustPocketSets = static_cast<Integer>(plan.dustPockets.size());
-    placeGroups(plan, plan.dustPockets, plan.dustSetGroups);
-
-    // A centre pocket counts among the requested pockets, so that it is
-    // written even when no pocket type was taken.
-    plan.numCenterAsteroidPockets = 0;
-    if (hasNonZeroWeight(plan.centerAsteroidMix) && plan.centerAsteroidRocks != 0) {
-        AsteroidPocket centre;
-        centre.positions.makeAnew(1);
-        centre.mix = plan.centerAsteroidMix;
-        centre.rocks = plan.centerAsteroidRocks;
-        centre.radius = plan.centerAsteroidRadius;
-        plan.asteroidPockets.append(centre);
-        plan.asteroidSetGroups.append(1);
-        ++plan.numAsteroidPocketSets;
-        ++plan.numAsteroidPockets;
-        plan.numCenterAsteroidPockets = 1;
-    }
-    plan.numCenterDustPockets = 0;
-    if (hasNonZeroWeight(plan.centerDustMix) && plan.centerDustClouds != 0) {
-        DustPocket centre;
-        centre.positions.makeAnew(1);
-        centre.mix = plan.centerDustMix;
-        centre.clouds = plan.centerDustClouds;
-        centre.radius = plan.centerDustRadius;
-        plan.dustPockets.append(centre);
-        plan.dustSetGroups.append(1);
-        ++plan.numDustPocketSets;
-        ++plan.numDustPockets;
-        plan.numCenterDustPockets = 1;
-    }
+    placeKind(plan, asteroidKind(plan));
+    placeKind(plan, dustKind(plan));
 }
 
 }  // namespace kestrune

@@ -10,6 +10,8 @@ namespace kestrune {
 template <typename T>
 class OneBased {
 public:
+    using value_type = T;
+
     T& at(std::size_t entry) { return m_items.at(checked(entry)); }
     const T& at(std::size_t entry) const { return m_items.at(checked(entry)); }
 
@@ -27,8 +29,6 @@ public:
     auto end() { return m_items.end(); }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
-
-    bool operator==(const OneBased&) const = default;
 
 private:
     static std::size_t checked(std::size_t entry)
