@@ -30,8 +30,8 @@ void placeKind(const MapPlan& plan, OneBased<Vec3>& crystals, Integer n)
             crystals.append(centrePoint());
         return;
     }
-    const int q = n / players;
-    const int rem = n - players * q;
+    const Long q = integerDivide(n, players);
+    const Long rem = mod(n, players);
     for (int g = 1; g <= q; ++g)
         appendGroup(plan, crystals);
     for (int k = 1; k <= rem; ++k)

@@ -65,8 +65,8 @@ void placeSize(const MapPlan& plan, OneBased<GatePair>& gates, Integer n, Single
             appendFree();
         return;
     }
-    const int q = n / players;
-    const int rem = n - players * q;
+    const Long q = integerDivide(n, players);
+    const Long rem = mod(n, players);
     for (int group = 1; group <= q; ++group) {
         const DrawnPair base = drawFreePair(plan, spacing);
         gates.append({base.a.point, base.b.point});
