@@ -186,12 +186,8 @@ void frmCreateMap::cmdResources_Click()
 
 void frmCreateMap::chkRandResources_Click()
 {
-    MapPlan& plan = main().plan();
-    plan.totalRUs = 0;
-    plan.asteroidRUs = 0;
-    plan.dustRUs = 0;
     complete(3);
-    chooseRandomResources(plan);
+    chooseRandomResources(main().plan());
 }
 
 void frmCreateMap::cmdCrystals_Click()

@@ -270,10 +270,7 @@ void frmResources::cmdContinue_Click()
 
     const int asteroidPercent = boxInteger(m_txtAsteroidpct);
     const int dustPercent = boxInteger(m_txtDustCloudpct);
-    MapPlan& plan = main().plan();
-    plan.totalRUs = boxSingle(m_txtTotalRUs);
-    plan.asteroidRUs = static_cast<Single>(asteroidPercent / 100.0 * plan.totalRUs);
-    plan.dustRUs = static_cast<Single>(dustPercent / 100.0 * plan.totalRUs);
+    setResourceBudget(main().plan(), boxSingle(m_txtTotalRUs), asteroidPercent);
 
     showPocketRow(m_asteroidRow, asteroidPercent != 0);
     showPocketRow(m_dustRow, dustPercent != 0);

@@ -69,9 +69,6 @@ void buildResources(MapPlan& plan, const MakerOptions& options)
 {
     switch (options.resources) {
     case ResourceMode::Random:
-        plan.totalRUs = 0;
-        plan.asteroidRUs = 0;
-        plan.dustRUs = 0;
         chooseRandomResources(plan);
         return;
     case ResourceMode::Automatic: {

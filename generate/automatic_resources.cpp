@@ -141,6 +141,9 @@ void generateAutomaticResources(MapPlan& plan)
 
 void chooseRandomResources(MapPlan& plan)
 {
+    plan.totalRUs = 0;
+    plan.asteroidRUs = 0;
+    plan.dustRUs = 0;
     reseed();
     plan.totalRUs = static_cast<Single>(uniform() * 2500000.0);
     plan.asteroidRUs = static_cast<Single>((uniform() * 0.3 + 0.7) * plan.totalRUs);

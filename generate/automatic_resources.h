@@ -14,8 +14,8 @@ void setResourceBudget(MapPlan& plan, Single totalRUs, int asteroidPercent);
 // whole groups of one pocket per player, the remainder as a centre set.
 void generateAutomaticResources(MapPlan& plan);
 
-// The wizard's resource Randomize: a budget, pocket counts, size classes and
-// maybe a start patch, then the automatic generator.
+// The wizard's resource Randomize: from a budget of 0, a drawn budget, pocket
+// counts, size classes and maybe a start patch, then the automatic generator.
 void chooseRandomResources(MapPlan& plan);
 
 }  // namespace kestrune
