@@ -34,6 +34,9 @@ void GuiTest::SetUp()
 
 void GuiTest::TearDown()
 {
+    // The main window as the test leaves it, with every window still open in it.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    screenshot(m_main.get(), QStringLiteral("%1.%2").arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name())));
     m_main.reset();
     settle();
     installMessageBoxes(std::move(m_realBoxes));
