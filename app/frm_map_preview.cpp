@@ -34,7 +34,7 @@ void frmMapPreview::open(const QRect& wizard)
     frame()->setMinimumSize(240, 280);
     frame()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     frame()->resize(width, height);
-    const int left = roomRight >= roomLeft ? std::min(wizard.right() + 1, clientSize().width() - width) : std::max(0, wizard.left() - width);
+    const int left = roomRight + 1 >= roomLeft ? std::min(wizard.right() + 1, clientSize().width() - width) : std::max(0, wizard.left() - width);
     moveFrameTo({left, std::max(0, wizard.top())});
     redraw();
 }

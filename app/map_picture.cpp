@@ -152,14 +152,15 @@ QImage MapPicture::draw() const
         const StartPosition& start = plan.startPositions[p];
         const QPointF marker = topView(start.x, start.y);
         const double heading = start.heading * kDegrees;
-        const double reach = m_width / 30.0;
+        // The disc holds its number; the heading reaches out beyond it.
+        const double disc = font.pixelSize() * 0.75;
+        const double reach = disc + std::max(6.0, m_width / 40.0);
         painter.setPen(QPen(QColor(255, 200, 0), 2));
         painter.drawLine(marker, marker + QPointF(std::cos(heading) * reach, -std::sin(heading) * reach));
         painter.setBrush(QColor(255, 200, 0));
-        painter.drawEllipse(marker, reach / 3, reach / 3);
+        painter.drawEllipse(marker, disc, disc);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(marker.x() - reach / 3, marker.y() - reach / 3, 2 * reach / 3, 2 * reach / 3), Qt::AlignCenter,
-                         QString::number(p + 1));
+        painter.drawText(QRectF(marker.x() - disc, marker.y() - disc, 2 * disc, 2 * disc), Qt::AlignCenter, QString::number(p + 1));
     }
 
     // The side view: x across, height up, the whole height range of the map.
