@@ -20,7 +20,6 @@ public:
     // Shows the wizard at step 1 and resets the map plan for the new map.
     void open();
 
-    int currentStep() const { return m_steps.current(); }
     // A step dialog's OK: the window takes input again and the step is done.
     void finishStep(int step);
     void setDescription(const QString& description) { m_description = description; }

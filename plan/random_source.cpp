@@ -73,7 +73,6 @@ Single ScriptedRandomSource::uniform()
         throw std::out_of_range("the scripted draws ran out");
     const Single draw = m_draws.front();
     m_draws.pop_front();
-    ++m_taken;
     return draw;
 }
 

@@ -52,7 +52,6 @@ public:
     void push(Single draw) { m_draws.push_back(draw); }
     std::size_t remaining() const { return m_draws.size(); }
     int reseeds() const { return m_reseeds; }
-    int drawsTaken() const { return m_taken; }
 
     Single uniform() override;
     void reseed() override { ++m_reseeds; }
@@ -60,7 +59,6 @@ public:
 private:
     std::deque<Single> m_draws;
     int m_reseeds = 0;
-    int m_taken = 0;
 };
 
 // The shared source; a clock-mixed one until another is installed.

@@ -4,6 +4,8 @@
 
 namespace kestrune {
 
+namespace {
+
 std::vector<std::string> levelFileLines(const MapPlan& plan)
 {
     const std::string name = toWindows1252(plan.mapName);
@@ -50,6 +52,8 @@ std::vector<std::string> levelFileLines(const MapPlan& plan)
     });
     return lines;
 }
+
+}  // namespace
 
 void writeLevelFile(MapPlan& plan, LevelFolder& folder)
 {

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "plan/map_plan.h"
 #include "writer/level_folder.h"
 
 namespace kestrune {
 
-// The level file's 32 + players lines; the sizes as they stand in the plan.
-std::vector<std::string> levelFileLines(const MapPlan& plan);
-
-// Floors the three sizes in the plan, then writes <mapFolderName>.level.
+// Floors the three sizes in the plan, then writes <mapFolderName>.level: its
+// 32 + players lines name the map, its sphere files, size, look and music.
 void writeLevelFile(MapPlan& plan, LevelFolder& folder);
 
 }  // namespace kestrune

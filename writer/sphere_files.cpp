@@ -34,8 +34,6 @@ void gateLines(std::vector<std::string>& lines, const OneBased<GatePair>& gates,
     }
 }
 
-}  // namespace
-
 std::vector<std::string> resourceSphereLines(const MapPlan& plan)
 {
     std::vector<std::string> lines;
@@ -91,6 +89,8 @@ std::string mothershipFileName(int player)
 {
     return "Mothership_" + integerText(player) + ".missphere";
 }
+
+}  // namespace
 
 void writeResourceSphere(const MapPlan& plan, LevelFolder& folder)
 {
