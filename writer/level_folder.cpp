@@ -87,7 +87,7 @@ void writeWholeFile(const fs::path& path, const std::string& bytes)
         ok = std::fflush(file) == 0;
 #ifndef _WIN32
     if (ok)
-        ok = ::fsync(fileno(file)) == 0;
+        ok = ::fdatasync(fileno(file)) == 0;
 #endif
     int reason = ok ? 0 : errno;
     if (std::fclose(file) != 0 && ok) {
