@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -147,6 +148,7 @@ QImage MapPicture::draw() const
     font.setPixelSize(std::max(10, m_width / 60));
     font.setBold(true);
     painter.setFont(font);
+    const QFontMetricsF metrics(font);
     const bool placed = plan.playerAngleStep != 0;
     for (std::size_t p = 0; placed && p < plan.startPositions.size(); ++p) {
         const StartPosition& start = plan.startPositions[p];
@@ -160,7 +162,8 @@ QImage MapPicture::draw() const
         painter.setBrush(QColor(255, 200, 0));
         painter.drawEllipse(marker, disc, disc);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(marker.x() - disc, marker.y() - disc, 2 * disc, 2 * disc), Qt::AlignCenter, QString::number(p + 1));
+        const QString number = QString::number(p + 1);
+        painter.drawText(marker + QPointF(-metrics.horizontalAdvance(number) / 2.0, (metrics.ascent() - metrics.descent()) / 2.0), number);
     }
 
     // The side view: x across, height up, the whole height range of the map.
