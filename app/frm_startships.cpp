@@ -65,11 +65,11 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     QFont bold = m_header->font();
     bold.setBold(true);
     m_header->setFont(bold);
-    m_header->move(twips(120), twips(120));
+    m_header->move(twips(120), 0);
     m_header->setMouseTracking(true);
     m_header->installEventFilter(this);
     QLabel* label2 = makeLabel(m_rowArea, QStringLiteral("Label2"), QStringLiteral("#"));
-    label2->move(twips(3000), twips(120));
+    label2->move(twips(3000), 0);
     m_template = makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(0)"), 2);
     m_template->hide();
 
@@ -78,11 +78,12 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     connect(command1, &QPushButton::clicked, this, &frmStartships::Command1_Click);
 
     auto* layout = new QGridLayout(this);
+    // The fleet rows take the whole height of their column: all 23 types fit.
     layout->addWidget(m_lstShips, 0, 0, 3, 1);
     layout->addWidget(cmdAdd, 0, 1, Qt::AlignBottom);
     layout->addWidget(label1, 1, 1, Qt::AlignTop);
-    layout->addWidget(m_rowArea, 0, 2, 3, 1);
-    layout->addWidget(command1, 3, 2, Qt::AlignRight);
+    layout->addWidget(m_rowArea, 0, 2, 4, 1);
+    layout->addWidget(command1, 3, 0, 1, 2, Qt::AlignLeft);
     layout->setColumnStretch(0, 2);
     layout->setColumnStretch(2, 3);
     layout->setRowStretch(2, 1);
@@ -99,7 +100,7 @@ void frmStartships::open()
 
 void frmStartships::placeRow(std::size_t i)
 {
-    const int top = twips(120 + 400 + 350 * static_cast<int>(i - 1));
+    const int top = twips(400 + 350 * static_cast<int>(i - 1));
     m_rows[i - 1].lblNewShip->move(twips(120), top);
     m_rows[i - 1].txtNumShips->move(twips(3000), top - twips(30));
 }
@@ -125,7 +126,7 @@ void frmStartships::cmdAdd_Click()
         row.lblNewShip->setToolTip(QStringLiteral("Double click to remove"));
         row.lblNewShip->setMouseTracking(true);
         row.lblNewShip->installEventFilter(this);
-        row.txtNumShips->setFixedWidth(twips(600));
+        row.txtNumShips->setFixedSize(twips(600), twips(310));
         m_rows.push_back(row);
         placeRow(n);
         row.lblNewShip->show();

@@ -174,3 +174,26 @@ TEST_F(FleetDialog, HoveringARowTurnsItRed)
 
 }  // namespace
 }  // namespace kestrune::test
+
+namespace kestrune::test {
+namespace {
+
+TEST_F(FleetDialog, AllTwentyThreeTypesFitTheDialog)
+{
+    auto* list = find<QListWidget>(QStringLiteral("lstShips"));
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        clickIn(QStringLiteral("frmStartships"), QStringLiteral("cmdAdd"));
+        QTest::keyClicks(rowCount(row + 1), QString::number(row));
+    }
+    QWidget* form = find(QStringLiteral("frmStartships"));
+    const QRect last = rowCount(23)->geometry().translated(rowCount(23)->parentWidget()->mapTo(form, QPoint()));
+    EXPECT_TRUE(form->rect().contains(last)) << last.bottom() << " below " << form->height();
+    screenshot(form, QStringLiteral("starting_ships_dialog_full"));
+    ok();
+    EXPECT_EQ(m_plan.numStartShipTypes, 23);
+    EXPECT_EQ(m_plan.startPositions[3].shipCounts[22], 22);
+}
+
+}  // namespace
+}  // namespace kestrune::test
