@@ -14,7 +14,10 @@ PocketDialog::PocketDialog(MDIForm1& main, ChildForm& opener, PocketKind kind, c
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &PocketDialog::cmdOK_Click);
-    layout->addWidget(cmdOK, layout->rowCount(), 3, Qt::AlignRight);
+    // Spare height goes below the rows, above the button.
+    const int spare = layout->rowCount();
+    layout->setRowStretch(spare, 1);
+    layout->addWidget(cmdOK, spare + 1, 3, Qt::AlignRight);
 }
 
 void PocketDialog::cmdOK_Click()
