@@ -33,7 +33,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     auto* sldrZsize = makeSlider(this, QStringLiteral("sldrZsize"), {10000, 100000, 100, 1000, 10000, 30000});
     auto* sld3DPlay = makeSlider(this, QStringLiteral("sld3DPlay"), {0, 100, 1, 5, 10, 100});
     m_txtXsize = makeFollowingBox(this, QStringLiteral("txtXsize"), sldrXsize);
-    m_txtYSize = makeFollowingBox(this, QStringLiteral("txtYSize"), sldrXsize);
+    QLineEdit* txtYSize = makeFollowingBox(this, QStringLiteral("txtYSize"), sldrXsize);
     m_txtZSize = makeFollowingBox(this, QStringLiteral("txtZSize"), sldrZsize);
     m_txt3DPlay = makeFollowingBox(this, QStringLiteral("txt3DPlay"), sld3DPlay);
     auto* percent = new QLineEdit(QStringLiteral("%"), this);
@@ -41,7 +41,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     percent->setReadOnly(true);
     percent->setFrame(false);
     percent->setMaximumWidth(twips(300));
-    for (QLineEdit* box : {m_txtXsize, m_txtYSize, m_txtZSize, m_txt3DPlay})
+    for (QLineEdit* box : {m_txtXsize, txtYSize, m_txtZSize, m_txt3DPlay})
         box->setMaximumWidth(twips(1200));
 
     auto* layout = new QGridLayout(this);
@@ -50,7 +50,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     layout->addWidget(m_txtXsize, 1, 1);
     layout->addWidget(sldrXsize, 1, 2, 1, 2);
     layout->addWidget(label(this, "lblYsize", QStringLiteral("Y:")), 2, 0);
-    layout->addWidget(m_txtYSize, 2, 1);
+    layout->addWidget(txtYSize, 2, 1);
     layout->addWidget(label(this, "Label2", QStringLiteral("Z:")), 3, 0);
     layout->addWidget(m_txtZSize, 3, 1);
     layout->addWidget(sldrZsize, 3, 2, 1, 2);
@@ -82,11 +82,9 @@ void frmMapSize::open()
 void frmMapSize::cmdOK_Click()
 {
     m_wizard.finishStep(1);
+    // The Y box shows the X slider too: the map is square.
     MapPlan& plan = main().plan();
-    plan.universeSizeX = boxSingle(m_txtXsize);
-    plan.universeSizeY = boxSingle(m_txtYSize);
-    plan.universeSizeZ = boxSingle(m_txtZSize);
-    plan.verticalSpread = static_cast<Single>(boxSingle(m_txt3DPlay) / 100.0);
+    setMapSize(plan, boxSingle(m_txtXsize), boxSingle(m_txtZSize), static_cast<Single>(boxSingle(m_txt3DPlay) / 100.0));
     placeStartPositions(plan);
     closeForm();
 }

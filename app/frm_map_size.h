@@ -21,7 +21,6 @@ private slots:
 private:
     frmCreateMap& m_wizard;
     QLineEdit* m_txtXsize;
-    QLineEdit* m_txtYSize;
     QLineEdit* m_txtZSize;
     QLineEdit* m_txt3DPlay;
 };
