@@ -1,11 +1,10 @@
 #include <iostream>
-#include <string>
-#include <vector>
 
+#include "cli/command_line.h"
 #include "cli/maker.h"
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return kestrune::runMaker(arguments, std::cout, std::cerr);
+    kestrune::useUtf8Console();
+    return kestrune::runMaker(kestrune::commandLineArguments(argc, argv), std::cout, std::cerr);
 }

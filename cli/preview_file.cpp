@@ -9,6 +9,11 @@
 
 namespace kestrune {
 
+bool previewAvailable()
+{
+    return true;
+}
+
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)
 {
     // Text needs a running application; the offscreen platform needs no display.

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace kestrune {
@@ -31,25 +28,17 @@ Files visibleFiles(const fs::path& folder)
 // Runs the maker; with a delay, kills it that many microseconds after the start.
 void runMakerProcess(const fs::path& maps, const char* seed, int killAfterMicroseconds = -1)
 {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::string root = maps.string();
-        const char* arguments[] = {KESTRUNE_MAKER_PATH, "Killed", "8", "--maps", root.c_str(), "--seed", seed, "--existing", "overwrite",
-                                   "--description", "Fixed", "--resources", "auto:3000000:50:120:120:mix:mix", "--crystals", "20,20",
-                                   "--gates", "16,16,16", nullptr};
-        ::freopen("/dev/null", "w", stdout);
-        ::execv(KESTRUNE_MAKER_PATH, const_cast<char* const*>(arguments));
-        ::_exit(127);
-    }
+    test::ChildProcess maker(KESTRUNE_MAKER_PATH, {"Killed", "8", "--maps", maps.string(), "--seed", seed, "--existing", "overwrite",
+                                                   "--description", "Fixed", "--resources", "auto:3000000:50:120:120:mix:mix",
+                                                   "--crystals", "20,20", "--gates", "16,16,16"});
+    ASSERT_TRUE(maker.started());
     if (killAfterMicroseconds >= 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
-        ::kill(child, SIGKILL);
+        maker.kill();
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = maker.wait();
     if (killAfterMicroseconds < 0) {
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(status, 0);
     }
 }
 

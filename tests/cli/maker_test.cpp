@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/maker.h"
+#include "cli/preview_file.h"
 #include "support/temp_folder.h"
 
 namespace kestrune {
@@ -56,7 +57,7 @@ TEST(Maker, OneSeedGivesIdenticalBytes)
     const MakerRun b = withMaps(second);
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + "/\nseed 12345\n");
+    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + test::kSeparator + "\nseed 12345\n");
     const auto filesA = folderBytes(first.path() / "vyxDeepSpace4");
     EXPECT_EQ(filesA, folderBytes(second.path() / "vyxDeepSpace4"));
     EXPECT_EQ(filesA.at("Description.txt").rfind("Description         Two bases\r\nDescription         Many rocks\r\n\r\n", 0), 0u);
@@ -160,6 +161,8 @@ namespace {
 
 TEST(Maker, PreviewIsAPngOfASensibleSize)
 {
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture (no Qt for its system); Maker.PreviewOfABuildWithoutPicturesIsRefused covers it";
     test::TempFolder maps;
     const fs::path picture = maps.path() / "preview.png";
     const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", picture.string()});
@@ -177,6 +180,23 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
     const MakerRun failed = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
+}
+
+}  // namespace
+}  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+TEST(Maker, PreviewOfABuildWithoutPicturesIsRefused)
+{
+    if (previewAvailable())
+        GTEST_SKIP() << "this build draws the map picture";
+    test::TempFolder maps;
+    const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "p.png").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--preview: this kestrune-make was built without the map picture"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(maps.path())) << "a refused command writes nothing";
 }
 
 }  // namespace

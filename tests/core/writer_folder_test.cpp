@@ -1,10 +1,9 @@
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
@@ -46,7 +45,7 @@ TEST_F(LevelFolderNaming, BlanksAreRemovedAndCaseKept)
     EXPECT_EQ(levelFolderName("My Big Map", 2), "vyxMyBigMap2");
     EXPECT_EQ(levelFolderName("   ", 5), "vyx5");
     EXPECT_EQ(withTrailingSeparator("/"), "/");
-    EXPECT_EQ(withTrailingSeparator("/maps"), "/maps/");
+    EXPECT_EQ(withTrailingSeparator("/maps"), "/maps" + test::kSeparator);
 }
 
 TEST_F(LevelFolderNaming, YesReusesAFolderWhoseNameDiffersOnlyInCase)
@@ -169,17 +168,12 @@ TEST_F(LevelFolderNaming, AFailedFileLeavesTheExistingFolderAsItWas)
 
 TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
 {
-    // A file size limit fails writes as a full disk would, even for root.
+    if (!test::FileSizeLimit::kSupported)
+        GTEST_SKIP() << "this system has no per-process file size limit to stand in for a full disk";
     MapPlan plan = test::handMadePlan(maps.path().string());
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = previous;
-    tight.rlim_cur = 300;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
+    std::optional<test::FileSizeLimit> limit(std::in_place, 300);
     const WriteResult result = writeMap(plan, "", questions);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.reset();
 
     EXPECT_FALSE(result.written);
     EXPECT_NE(result.message.find("Resources.missphere"), std::string::npos) << result.message;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "writer/level_folder.h"
 #include "writer/text_forms.h"
 
 namespace kestrune::test {
@@ -159,7 +160,7 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::str
     const int players = plan.numPlayers;
 
     // The level file.
-    const Lines level = readLines(folder / (plan.mapFolderName + ".level"));
+    const Lines level = readLines(folder / nativePath(plan.mapFolderName + ".level"));
     if (!level.exists || !level.crlf || level.lines.size() != std::size_t(32 + players)) {
         check.fail("level file", "missing, or not " + std::to_string(32 + players) + " lines ended by CR LF");
     } else {
