@@ -34,17 +34,17 @@ std::tm localDate(std::time_t when)
 
 }  // namespace
 
-std::string dateText(const std::tm& date)
+std::string dateText(const std::tm& date, const std::locale& language)
 {
     std::ostringstream text;
-    text.imbue(systemLocale());
+    text.imbue(language);
     text << std::put_time(&date, "%B %d, %Y");
     return text.str();
 }
 
 std::string todayText()
 {
-    return dateText(localDate(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+    return dateText(localDate(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())), systemLocale());
 }
 
 }  // namespace kestrune
