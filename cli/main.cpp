@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include "cli/command_line.h"
@@ -5,6 +6,10 @@
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file size limit a write fails and is reported, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     kestrune::useUtf8Console();
     return kestrune::runMaker(kestrune::commandLineArguments(argc, argv), std::cout, std::cerr);
 }

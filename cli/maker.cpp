@@ -13,7 +13,7 @@
 #include "generate/start_patch.h"
 #include "generate/start_positions.h"
 #include "plan/random_source.h"
-#include "writer/level_folder.h"
+#include "writer/file_system.h"
 #include "writer/map_folder.h"
 #include "writer/map_writer.h"
 
@@ -151,8 +151,20 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
                                             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     auto previous = installRandomSource(std::make_unique<MixingRandomSource>(seed));
 
+    std::string mapsRoot;
+    try {
+        mapsRoot = options.mapsRoot ? *options.mapsRoot : defaultMapsRoot();
+    } catch (const std::runtime_error& error) {
+        err << "kestrune-make: " << error.what() << "\n";
+        return 1;
+    }
+    if (options.preview) {
+        if (const std::string problem = previewTargetProblem(*options.preview); !problem.empty()) {
+            err << "kestrune-make: nothing was written: the picture cannot be saved: " << problem << "\n";
+            return 1;
+        }
+    }
     MapPlan plan;
-    const std::string mapsRoot = options.mapsRoot ? *options.mapsRoot : defaultMapsRoot();
     resetForStartUp(plan, mapsRoot);
     startNewMap(plan, options.mapName, options.numPlayers);
     resetForWizard(plan);

@@ -1,13 +1,45 @@
 #include "cli/preview_file.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
 
 #include "app/map_picture.h"
+#include "writer/file_system.h"
 
 namespace kestrune {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system's reason for the last failed call, or Qt's when errno says nothing.
+std::string reasonOf(const QFileDevice& file)
+{
+    return errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
+}
+
+}  // namespace
+
+std::string previewTargetProblem(const std::string& path)
+{
+    // A regular file is replaced whole and a pipe is written into; anything
+    // else (a folder, a device) is no place for a picture and is left alone.
+    std::error_code error;
+    const fs::file_status status = fs::status(nativePath(path), error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        return path + ": " + error.message();
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
+        return path + ": is not a regular file; not replaced";
+    return {};
+}
 
 bool previewAvailable()
 {
@@ -26,10 +58,39 @@ bool savePreview(const MapPlan& plan, const std::string& path, std::string& erro
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!MapPicture(plan).draw().save(&buffer, "PNG")) {
+        error = path + ": the picture could not be encoded";
+        return false;
+    }
+
+    const std::string problem = previewTargetProblem(path);
+    if (!problem.empty()) {
+        error = problem;
+        return false;
+    }
+    std::error_code statusError;
+    const fs::file_status status = fs::status(nativePath(path), statusError);
     const QString fileName = QString::fromStdString(path);
+    errno = 0;
+    if (fs::is_fifo(status)) {
+        QFile pipe(fileName);
+        if (!pipe.open(QIODevice::WriteOnly) || pipe.write(png) != png.size() || !pipe.flush()) {
+            error = path + ": " + reasonOf(pipe);
+            return false;
+        }
+        return true;
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = path + ": is not a regular file; not replaced";
+        return false;
+    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !MapPicture(plan).draw().save(&file, "PNG") || !file.commit()) {
-        error = path + ": " + file.errorString().toStdString();
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+        error = path + ": " + reasonOf(file);
         return false;
     }
     return true;

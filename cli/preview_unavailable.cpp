@@ -3,10 +3,15 @@
 namespace kestrune {
 
 // A build without Qt for its system: the option parser refuses --preview, so
-// savePreview is only reached by a caller that did not ask first.
+// these are only reached by a caller that did not ask first.
 bool previewAvailable()
 {
     return false;
+}
+
+std::string previewTargetProblem(const std::string& path)
+{
+    return path + ": this build has no map picture";
 }
 
 bool savePreview(const MapPlan&, const std::string& path, std::string& error)

@@ -2,6 +2,20 @@
 
 namespace kestrune {
 
+namespace {
+
+// The smallest code point each sequence length may carry; below it the form is overlong.
+constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+
+bool isWellFormed(char32_t code, std::size_t length)
+{
+    if (code < kSmallestOfLength[length])
+        return false;
+    return code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+}  // namespace
+
 std::u32string decodeUtf8(const std::string& utf8)
 {
     std::u32string codes;
@@ -22,7 +36,7 @@ std::u32string decodeUtf8(const std::string& utf8)
                 break;
             code = (code << 6) | (next & 0x3F);
         }
-        codes += taken == length ? code : kReplacementCharacter;
+        codes += taken == length && isWellFormed(code, length) ? code : kReplacementCharacter;
         i += taken;
     }
     return codes;

@@ -1,13 +1,9 @@
 #include "writer/level_folder.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <atomic>
 #include <system_error>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include "writer/name_case.h"
 
 namespace kestrune {
 
@@ -15,170 +11,224 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Hidden names beside a file: its new contents, and its old ones until all are in place.
-const std::string kNewSuffix = ".kestrune-new";
-const std::string kOldSuffix = ".kestrune-old";
+// Hidden names in the maps folder: a level folder being built or on its way
+// out, and an old level folder set aside while its replacement moves in.
+const std::string kStagePrefix = ".kestrune-stage-";
+const std::string kParkedPrefix = ".kestrune-parked-";
+// Staging files that earlier versions kept inside a level folder.
+const std::string kOldFileSuffixes[] = {".kestrune-new", ".kestrune-old"};
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+void step(const std::string& what)
+{
+    if (writerTestHooks().afterStep)
+        writerTestHooks().afterStep(what);
+}
+
+// Every entry of a folder, by name; a folder that cannot be read throws.
+std::vector<std::string> entryNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(utf8Path(it->path().filename()));
+    if (error)
+        throw WriteError(folder, error.message());
+    return names;
+}
+
+void removeTree(const fs::path& path)
+{
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error)
+        throw WriteError(path, error.message());
+}
+
+// Hard links where the file system has them, copies elsewhere.
+void carryOver(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
+             error);
+    if (!error)
+        return;
+    std::error_code ignored;
+    fs::remove_all(to, ignored);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error)
+        throw WriteError(from, error.message());
+}
+
+std::atomic<int> stageCount{0};
 
 }  // namespace
 
-WriteError::WriteError(const fs::path& path, const std::string& reason)
-    : std::runtime_error(utf8Path(path) + ": " + reason)
-    , m_path(path)
+WriterTestHooks& writerTestHooks()
 {
+    static WriterTestHooks hooks;
+    return hooks;
 }
 
-fs::path nativePath(const std::string& utf8)
+void clearInterruptedWrites(const fs::path& mapsRoot)
 {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string utf8Path(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-LevelFolder::LevelFolder(fs::path folder)
-    : m_folder(std::move(folder))
-{
-    // Staging files of a write that was cut short (the program killed) go first.
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder, error)) {
-        const std::string name = utf8Path(entry.path().filename());
-        const auto endsWith = [&name](const std::string& end) {
-            return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-        };
-        if (name.front() == '.' && (endsWith(kNewSuffix) || endsWith(kOldSuffix))) {
-            std::error_code ignored;
-            fs::remove(entry.path(), ignored);
+    const std::vector<std::string> names = entryNames(mapsRoot);
+    for (const std::string& name : names) {
+        if (startsWith(name, kStagePrefix)) {
+            removeTree(mapsRoot / nativePath(name));
+            continue;
         }
+        if (!startsWith(name, kParkedPrefix))
+            continue;
+        // ".kestrune-parked-<writer>-<level folder>"
+        const std::size_t dash = name.find('-', kParkedPrefix.size());
+        if (dash == std::string::npos)
+            continue;
+        const std::string original = name.substr(dash + 1);
+        bool replacementInPlace = false;
+        for (const std::string& other : names)
+            replacementInPlace = replacementInPlace || (!startsWith(other, ".kestrune-") && sameNameIgnoringCase(other, original));
+        const fs::path parked = mapsRoot / nativePath(name);
+        if (replacementInPlace)
+            removeTree(parked);
+        else
+            renameNoReplace(parked, mapsRoot / nativePath(original));
     }
+}
+
+LevelFolder::LevelFolder(fs::path mapsRoot, std::string name, std::vector<std::string> replaced)
+    : m_root(std::move(mapsRoot))
+    , m_name(std::move(name))
+    , m_replaced(std::move(replaced))
+{
+    // The folder keeping the new map's name goes first, so that it is the one swapped.
+    for (std::size_t i = 1; i < m_replaced.size(); ++i)
+        if (m_replaced[i] == m_name)
+            std::swap(m_replaced[0], m_replaced[i]);
+    m_stage = trashPath();
+    std::error_code error;
+    fs::create_directory(m_stage, error);
+    if (error)
+        throw WriteError(m_stage, error.message());
 }
 
 LevelFolder::~LevelFolder()
 {
-    discardStaged();
-}
-
-namespace {
-
-[[noreturn]] void failWithErrno(const fs::path& path)
-{
-    throw WriteError(path, std::strerror(errno));
-}
-
-std::FILE* openForWriting(const fs::path& path)
-{
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wb");
-#else
-    return std::fopen(path.c_str(), "wb");
-#endif
-}
-
-// Writes, flushes to the disk and closes; a failure removes the file again.
-void writeWholeFile(const fs::path& path, const std::string& bytes)
-{
-    std::FILE* file = openForWriting(path);
-    if (!file)
-        failWithErrno(path);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (ok)
-        ok = std::fflush(file) == 0;
-#ifndef _WIN32
-    if (ok)
-        ok = ::fdatasync(fileno(file)) == 0;
-#endif
-    int reason = ok ? 0 : errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (!ok) {
+    if (!m_committed) {
         std::error_code ignored;
-        fs::remove(path, ignored);
-        throw WriteError(path, std::strerror(reason));
+        fs::remove_all(m_stage, ignored);
     }
 }
 
-}  // namespace
+fs::path LevelFolder::trashPath()
+{
+    return m_root / nativePath(kStagePrefix + writerTag() + "-" + std::to_string(stageCount++));
+}
 
 void LevelFolder::addFile(const std::string& name, const std::vector<std::string>& lines)
 {
-    Staged staged;
-    staged.final = m_folder / nativePath(name);
-    staged.temporary = m_folder / nativePath("." + name + kNewSuffix);
-    staged.backup = m_folder / nativePath("." + name + kOldSuffix);
-
-    std::error_code error;
-    if (fs::is_directory(staged.final, error))
-        throw WriteError(staged.final, std::strerror(EISDIR));
-
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
-    writeWholeFile(staged.temporary, bytes);
-    m_staged.push_back(staged);
+    writeDurableFile(m_stage / nativePath(name), bytes);
+    m_written.push_back(name);
+    step("wrote " + name);
+}
+
+void LevelFolder::carryOverOldEntries()
+{
+    std::vector<std::string> present = m_written;
+    for (const std::string& folder : m_replaced) {
+        const fs::path old = m_root / nativePath(folder);
+        for (const std::string& entry : entryNames(old)) {
+            bool staleStaging = false;
+            for (const std::string& suffix : kOldFileSuffixes)
+                staleStaging = staleStaging || (startsWith(entry, ".") && endsWith(entry, suffix));
+            if (staleStaging)
+                continue;
+            bool taken = false;
+            for (const std::string& name : present)
+                taken = taken || sameNameIgnoringCase(name, entry);
+            if (taken)
+                continue;
+            carryOver(old / nativePath(entry), m_stage / nativePath(entry));
+            present.push_back(entry);
+        }
+    }
+    step("carried over");
 }
 
 void LevelFolder::commit()
 {
-    std::size_t done = 0;
-    std::error_code error;
-    for (; done < m_staged.size(); ++done) {
-        Staged& staged = m_staged[done];
-        staged.hadOld = fs::exists(staged.final, error);
-        // The old file keeps a second name until every file is in place, and
-        // its own name always holds either the old or the new file whole.
-        if (staged.hadOld) {
-            fs::remove(staged.backup, error);
-            fs::create_hard_link(staged.final, staged.backup, error);
-            if (error)
-                fs::copy_file(staged.final, staged.backup, fs::copy_options::overwrite_existing, error);
-            if (error)
-                break;
-        }
-        fs::rename(staged.temporary, staged.final, error);
-        if (error)
-            break;
+    carryOverOldEntries();
+    flushFolder(m_stage);
+    step("flushed staging");
+    if (m_replaced.empty())
+        renameNoReplace(m_stage, m_root / nativePath(m_name));
+    else
+        replaceOldFolders();
+    m_committed = true;
+    step("placed");
+    flushFolder(m_root);
+    step("flushed maps folder");
+
+    // What remains are old maps; a failure here leaves them for the next write to clear.
+    std::error_code ignored;
+    fs::remove_all(m_stage, ignored);
+    for (std::size_t i = 1; i < m_replaced.size(); ++i) {
+        const fs::path trash = trashPath();
+        fs::rename(m_root / nativePath(m_replaced[i]), trash, ignored);
+        fs::remove_all(trash, ignored);
     }
-    if (!error) {
-        for (const Staged& staged : m_staged) {
-            std::error_code ignored;
-            if (staged.hadOld)
-                fs::remove(staged.backup, ignored);
-        }
-        m_staged.clear();
-        return;
-    }
-    // Put back every file that had been replaced, newest first.
-    const fs::path failed = m_staged[done].final;
-    const std::string reason = error.message();
-    if (m_staged[done].hadOld) {
-        std::error_code ignored;
-        fs::remove(m_staged[done].backup, ignored);
-    }
-    while (done > 0) {
-        const Staged& staged = m_staged[--done];
-        std::error_code ignored;
-        if (staged.hadOld)
-            fs::rename(staged.backup, staged.final, ignored);
-        else
-            fs::remove(staged.final, ignored);
-    }
-    discardStaged();
-    throw WriteError(failed, reason);
+    step("cleared");
 }
 
-void LevelFolder::discardStaged()
+void LevelFolder::replaceOldFolders()
 {
-    for (const Staged& staged : m_staged) {
-        std::error_code ignored;
-        fs::remove(staged.temporary, ignored);
+    const fs::path old = m_root / nativePath(m_replaced[0]);
+    const fs::path final = m_root / nativePath(m_name);
+    if (!writerTestHooks().withoutExchange && exchangeFolders(m_stage, old)) {
+        // The staging folder now holds the old map; a name that differs in
+        // case takes the new map's spelling, or the swap is undone.
+        try {
+            step("exchanged");
+            if (old != final)
+                renameNoReplace(old, final);
+        } catch (const WriteError&) {
+            // Should the swap back fail too, the new map stays in place.
+            try {
+                exchangeFolders(m_stage, old);
+            } catch (const WriteError&) {
+                m_committed = true;
+            }
+            throw;
+        }
+        return;
     }
-    m_staged.clear();
+    // Two renames: the old map waits under a hidden name that says where it
+    // belongs, so that a write cut short between them can put it back.
+    const fs::path parked = m_root / nativePath(kParkedPrefix + writerTag() + "-" + m_replaced[0]);
+    renameNoReplace(old, parked);
+    try {
+        step("parked");
+        renameNoReplace(m_stage, final);
+    } catch (const WriteError&) {
+        std::error_code ignored;
+        fs::rename(parked, old, ignored);
+        throw;
+    }
+    m_stage = parked;
 }
 
 }  // namespace kestrune

@@ -1,54 +1,61 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "writer/file_system.h"
+
 namespace kestrune {
 
-// A file or folder operation that failed: the path and the system's reason.
-class WriteError : public std::runtime_error {
-public:
-    WriteError(const std::filesystem::path& path, const std::string& reason);
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
+// Lets a test stop a write after any of its steps that changes the disk,
+// take the path a file system without folder swaps takes, and wait less for
+// another writer.
+struct WriterTestHooks {
+    std::function<void(const std::string& step)> afterStep;
+    bool withoutExchange = false;
+    // How long a writer waits for another one to finish before it gives up.
+    std::chrono::milliseconds lockPatience{10000};
 };
+WriterTestHooks& writerTestHooks();
 
-// A UTF-8 path of the map plan as a native path.
-std::filesystem::path nativePath(const std::string& utf8);
-std::string utf8Path(const std::filesystem::path& path);
+// Clears what writes that were cut short left in the maps folder: staging
+// folders go, and an old map parked between two renames comes back unless its
+// replacement is in place. Call it holding the writers' lock.
+void clearInterruptedWrites(const std::filesystem::path& mapsRoot);
 
-// Stages every file of a level folder beside its final name, one file at a
-// time, and only then puts them all in place: a failure anywhere leaves each
-// file that was there before as it was, and no temporary file behind.
+// Builds a level folder whole in a hidden staging folder of the maps folder
+// and only then puts it in place, replacing the folders it overwrites in one
+// step: at any moment the maps folder shows the old map whole or the new one
+// whole. Files of a replaced folder that the new map does not write are
+// carried over. Destroyed uncommitted, it leaves the maps folder as it was.
 class LevelFolder {
 public:
-    explicit LevelFolder(std::filesystem::path folder);
+    // `replaced`: the existing folders, as named on disk, that the new one replaces.
+    LevelFolder(std::filesystem::path mapsRoot, std::string name, std::vector<std::string> replaced);
     ~LevelFolder();
     LevelFolder(const LevelFolder&) = delete;
     LevelFolder& operator=(const LevelFolder&) = delete;
 
-    const std::filesystem::path& folder() const { return m_folder; }
-
-    // Writes the lines, each ended by CR LF, to a temporary file.
+    // Writes the lines, each ended by CR LF, into the staging folder.
     void addFile(const std::string& name, const std::vector<std::string>& lines);
-    // Renames every staged file over its final name, or none of them.
+    // Puts the whole folder in place under its name.
     void commit();
 
 private:
-    struct Staged {
-        std::filesystem::path temporary;
-        std::filesystem::path final;
-        std::filesystem::path backup;
-        bool hadOld = false;
-    };
-    void discardStaged();
+    void carryOverOldEntries();
+    void replaceOldFolders();
+    std::filesystem::path trashPath();
 
-    std::filesystem::path m_folder;
-    std::vector<Staged> m_staged;
+    std::filesystem::path m_root;
+    std::string m_name;
+    std::vector<std::string> m_replaced;
+    std::filesystem::path m_stage;
+    std::vector<std::string> m_written;
+    bool m_committed = false;
+    int m_trashCount = 0;
 };
 
 }  // namespace kestrune

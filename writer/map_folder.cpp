@@ -1,12 +1,18 @@
 #include "writer/map_folder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
-#include "writer/level_folder.h"
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+#include "writer/file_system.h"
+#include "writer/name_case.h"
 #include "writer/text_forms.h"
 
 namespace kestrune {
@@ -33,9 +39,22 @@ std::string defaultMapsRoot()
 #ifdef _WIN32
     return "C:\\Ostvane\\Halcyra\\Multiplayer";
 #else
-    const char* home = std::getenv("HOME");
-    const fs::path base = home && *home ? fs::path(home) : fs::current_path();
-    return utf8Path(base / ".wine" / "drive_c" / "Ostvane" / "Halcyra" / "Multiplayer");
+    // A compatibility layer keeps its C: drive in WINEPREFIX, by default ~/.wine.
+    fs::path prefix;
+    if (const char* wine = std::getenv("WINEPREFIX"); wine && *wine) {
+        prefix = fs::path(wine);
+    } else {
+        std::string home;
+        if (const char* variable = std::getenv("HOME"); variable && *variable)
+            home = variable;
+        else if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir && *account->pw_dir)
+            home = account->pw_dir;
+        if (home.empty())
+            throw std::runtime_error("no home folder is known (HOME is not set and the account names none), so there is no "
+                                     "default maps folder; name one with --maps");
+        prefix = fs::path(home) / ".wine";
+    }
+    return utf8Path(prefix / "drive_c" / "Ostvane" / "Halcyra" / "Multiplayer");
 #endif
 }
 
@@ -54,48 +73,41 @@ std::string levelFolderName(const std::string& mapName, Integer numPlayers)
     return "vyx" + cleaned + integerText(numPlayers);
 }
 
-namespace {
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
-
-bool prepareMapFolder(MapPlan& plan, FolderQuestions& questions)
+std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questions)
 {
     plan.mapFolderPath = withTrailingSeparator(plan.mapsRoot);
     plan.mapFolderName = levelFolderName(plan.mapName, plan.numPlayers);
     const fs::path root = nativePath(plan.mapsRoot);
     char suffixLetter = 'A';
 
-    bool reuse = false;
-    std::string reusedEntry;
+    std::vector<std::string> reused;
     bool scanAgain = true;
     while (scanAgain) {
         scanAgain = false;
-        reuse = false;
+        reused.clear();
         std::error_code error;
-        fs::directory_iterator entries(root, error);
-        if (error)
-            throw WriteError(root, error.message());
-        for (const fs::directory_entry& entry : entries) {
-            std::error_code kindError;
-            if (!entry.is_directory(kindError))
+        for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+            const std::string name = utf8Path(it->path().filename());
+            // The writers' own hidden folders are no level folders.
+            if (name.rfind(".kestrune-", 0) == 0)
                 continue;
-            const std::string name = utf8Path(entry.path().filename());
-            if (lowerCase(name) != lowerCase(plan.mapFolderName))
+            std::error_code kindError;
+            const bool isFolder = it->is_directory(kindError);
+            if (kindError && kindError != std::errc::no_such_file_or_directory)
+                throw WriteError(it->path(), kindError.message());
+            if (!isFolder || !sameNameIgnoringCase(name, plan.mapFolderName))
                 continue;
             if (questions.overwriteExisting(plan.mapFolderName)) {
-                reuse = true;
-                reusedEntry = name;
+                const bool isLink = it->is_symlink(kindError);
+                if (kindError)
+                    throw WriteError(it->path(), kindError.message());
+                if (isLink)
+                    throw WriteError(it->path(), "is a link; not replaced");
+                reused.push_back(name);
                 continue;
             }
             if (suffixLetter > 'Z')
-                throw WriteError(root / entry.path().filename(), "no free folder name is left after the suffix Z");
+                throw WriteError(it->path(), "no free folder name is left after the suffix Z");
             const std::size_t cut = suffixLetter == 'A' ? 1 : 2;
             plan.mapFolderName = plan.mapFolderName.substr(0, plan.mapFolderName.size() - cut) + suffixLetter + integerText(plan.numPlayers);
             questions.folderRenamed(plan.mapFolderName);
@@ -103,18 +115,22 @@ bool prepareMapFolder(MapPlan& plan, FolderQuestions& questions)
             scanAgain = true;
             break;
         }
+        if (error)
+            throw WriteError(root, error.message());
     }
 
-    // A reused folder is the one on disk, whatever the case of its name.
-    const std::string folderOnDisk = reuse ? reusedEntry : plan.mapFolderName;
-    plan.mapFolderPath += folderOnDisk;
-    if (!reuse) {
+    if (reused.empty()) {
+        // Anything else of that name, a file or a broken link, is in the way.
+        const fs::path folder = root / nativePath(plan.mapFolderName);
         std::error_code error;
-        if (!fs::create_directory(nativePath(plan.mapFolderPath), error))
-            throw WriteError(nativePath(plan.mapFolderPath), error ? error.message() : std::string("a file of that name is in the way"));
+        const fs::file_status status = fs::symlink_status(folder, error);
+        if (error && error != std::errc::no_such_file_or_directory)
+            throw WriteError(folder, error.message());
+        if (fs::exists(status))
+            throw WriteError(folder, "a file of that name is in the way");
     }
-    plan.mapFolderPath = withTrailingSeparator(plan.mapFolderPath);
-    return !reuse;
+    plan.mapFolderPath = withTrailingSeparator(plan.mapFolderPath + plan.mapFolderName);
+    return reused;
 }
 
 }  // namespace kestrune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plan/map_plan.h"
 #include "writer/folder_questions.h"
@@ -8,7 +9,9 @@
 namespace kestrune {
 
 // The folder the game reads multiplayer maps from, as a compatibility
-// layer's C: drive holds it on this platform.
+// layer's C: drive holds it on this platform: under WINEPREFIX when set,
+// else under the home folder's .wine. Throws std::runtime_error when no home
+// folder is known.
 std::string defaultMapsRoot();
 
 // The maps folder with one separator after it, none added to a root.
@@ -17,10 +20,11 @@ std::string withTrailingSeparator(const std::string& folder);
 // "vyx", the map name without blanks, the player count.
 std::string levelFolderName(const std::string& mapName, Integer numPlayers);
 
-// Names the level folder, asks about an existing one of the same name
-// (ignoring case), renames with the suffix letters A to Z on a No, and creates
-// it unless it is reused; true when it created the folder. Throws WriteError
-// when that cannot be done.
-bool prepareMapFolder(MapPlan& plan, FolderQuestions& questions);
+// Names the level folder, asks about each existing one of the same name
+// (ignoring case), and renames with the suffix letters A to Z on a No. Gives
+// the existing folders, as named on disk, that the user agreed to overwrite;
+// none for a new folder. Creates nothing. Throws WriteError when a folder
+// cannot be read, a link would be overwritten, or no name is left.
+std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questions);
 
 }  // namespace kestrune

@@ -21,9 +21,12 @@ bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std
 {
     const fs::path root = nativePath(mapsRoot);
     std::error_code error;
-    if (fs::is_directory(root, error))
+    const fs::file_status status = fs::status(root, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw WriteError(root, error.message());
+    if (fs::is_directory(status))
         return true;
-    if (fs::exists(root, error)) {
+    if (fs::exists(status)) {
         message = "Could not write the map: " + mapsRoot + " is not a folder.";
         return false;
     }
@@ -39,31 +42,38 @@ bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std
     return true;
 }
 
+void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuestions& questions)
+{
+    const fs::path root = nativePath(plan.mapsRoot);
+    // One writer at a time in a maps folder: another one waits for this one,
+    // and whatever a writer that was cut short left is cleared first.
+    const FolderLock lock(root, writerTestHooks().lockPatience);
+    clearInterruptedWrites(root);
+
+    std::vector<std::string> replaced = prepareMapFolder(plan, questions);
+    LevelFolder folder(root, plan.mapFolderName, std::move(replaced));
+    writeResourceSphere(plan, folder);
+    writeDistributionFiles(plan, folder);
+    writeMothershipSpheres(plan, folder);
+    writeLevelFile(plan, folder);
+    writeDescriptionFile(description, folder);
+    folder.commit();
+}
+
 }  // namespace
 
 WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions)
 {
     WriteResult result;
-    if (!ensureMapsRoot(plan.mapsRoot, questions, result.message))
-        return result;
-
     MapPlan written = plan;
-    bool createdFolder = false;
     try {
-        createdFolder = prepareMapFolder(written, questions);
-        LevelFolder folder(nativePath(written.mapFolderPath));
-        writeResourceSphere(written, folder);
-        writeDistributionFiles(written, folder);
-        writeMothershipSpheres(written, folder);
-        writeLevelFile(written, folder);
-        writeDescriptionFile(description, folder);
-        folder.commit();
-    } catch (const WriteError& error) {
-        // A folder made for this map goes again; it is empty once the staged files are gone.
-        if (createdFolder) {
-            std::error_code ignored;
-            fs::remove(nativePath(written.mapFolderPath), ignored);
-        }
+        if (!ensureMapsRoot(plan.mapsRoot, questions, result.message))
+            return result;
+        writeLevelFolder(written, description, questions);
+    } catch (const fs::filesystem_error& error) {
+        result.message = "Could not write the map: " + utf8Path(error.path1()) + ": " + error.code().message();
+        return result;
+    } catch (const std::exception& error) {
         result.message = "Could not write the map: " + std::string(error.what());
         return result;
     }

@@ -13,9 +13,10 @@ struct WriteResult {
     std::string message;
 };
 
-// Names and makes the level folder and writes every file of the map into it.
-// Either every file is written and the plan holds the folder and the floored
-// sizes, or nothing is changed: no file, no folder and no field of the plan.
+// Names the level folder and writes the whole map into it, replacing an
+// existing folder as a whole. Either the map is written and the plan holds
+// the folder and the floored sizes, or nothing is changed: no file, no folder
+// and no field of the plan. Never throws: every failure is the message.
 WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions);
 
 // Where the map was saved: "Deep Space [4]  saved in <folder path>".

@@ -1,28 +1,108 @@
 #include <chrono>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "support/folder_tree.h"
+#include "support/hand_made_plan.h"
+#include "support/scripted_questions.h"
 #include "support/temp_folder.h"
+#include "writer/level_folder.h"
+#include "writer/map_writer.h"
 
 namespace kestrune {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FolderTree;
 
-using Files = std::map<std::string, std::string>;
-
-Files visibleFiles(const fs::path& folder)
+// The level folder's tree, or nothing when there is no such folder.
+std::optional<FolderTree> levelTree(const fs::path& maps, const std::string& folder)
 {
-    Files files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().front() != '.')
-            files[entry.path().filename().string()] = test::readBytes(entry.path());
-    return files;
+    if (!fs::exists(maps / folder))
+        return std::nullopt;
+    return test::folderTree(maps / folder);
+}
+
+bool hasParkedMap(const fs::path& maps)
+{
+    for (const std::string& name : test::stagingLeftovers(maps))
+        if (name.rfind(".kestrune-parked-", 0) == 0)
+            return true;
+    return false;
+}
+
+// Writes the hand-made map into `maps`, answering Yes; killed at step
+// `killAt` when it is given. True when the write ran to its end.
+bool writeInChild(const fs::path& maps, int killAt, bool withoutExchange)
+{
+    return test::runInForkedCopy([&] {
+        int steps = 0;
+        writerTestHooks().withoutExchange = withoutExchange;
+        writerTestHooks().afterStep = [&](const std::string&) {
+            if (++steps == killAt)
+                test::killThisProcess();
+        };
+        MapPlan plan = test::handMadePlan(maps.string());
+        test::ScriptedQuestions questions;
+        questions.overwriteAnswers = {true};
+        return writeMap(plan, "new", questions).written ? 0 : 3;
+    }) == 0;
+}
+
+// Killed after any step of a write, a new folder or an overwrite, with a
+// folder swap or with two renames: the maps folder shows the old map whole
+// or the new one whole, at once or once the next writer has cleared up.
+TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
+{
+    if (!test::kForkAvailable)
+        GTEST_SKIP() << "stops the writer inside a forked copy of this test, and this system has no fork; "
+                        "MakerKilled and MakersAtOnce run the real maker here";
+    const std::string folder = "vyxDeepSpace2";
+    for (const bool overwrite : {false, true}) {
+        for (const bool withoutExchange : {false, true}) {
+            const std::string mode = std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
+            test::TempFolder base;
+            if (overwrite) {
+                fs::create_directory(base.path() / folder);
+                test::writeBytes(base.path() / folder / "Resources.missphere", "old sphere");
+                test::writeBytes(base.path() / folder / "Ast9.dist", "an old file the new map keeps");
+            }
+            const std::optional<FolderTree> before = levelTree(base.path(), folder);
+            test::TempFolder reference;
+            fs::copy(base.path(), reference.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            ASSERT_TRUE(writeInChild(reference.path(), -1, withoutExchange));
+            const std::optional<FolderTree> after = levelTree(reference.path(), folder);
+            ASSERT_TRUE(after && after != before);
+
+            int killAt = 1;
+            for (;; ++killAt) {
+                test::TempFolder maps;
+                fs::copy(base.path(), maps.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                if (writeInChild(maps.path(), killAt, withoutExchange))
+                    break;
+                const std::string where = mode + ", killed after step " + std::to_string(killAt);
+                const std::optional<FolderTree> left = levelTree(maps.path(), folder);
+                const bool whole = left == before || left == after;
+                // Only between its two renames does a write leave no folder, and then a parked old map.
+                EXPECT_TRUE(whole || (withoutExchange && !left && overwrite && hasParkedMap(maps.path()))) << where;
+
+                clearInterruptedWrites(maps.path());
+                const std::optional<FolderTree> recovered = levelTree(maps.path(), folder);
+                EXPECT_TRUE(recovered == before || recovered == after) << where;
+                EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << where;
+
+                ASSERT_TRUE(writeInChild(maps.path(), -1, withoutExchange)) << where;
+                EXPECT_EQ(levelTree(maps.path(), folder), after) << where;
+            }
+            EXPECT_GE(killAt, 15) << mode;
+        }
+    }
 }
 
 // Runs the maker; with a delay, kills it that many microseconds after the start.
@@ -42,14 +122,15 @@ void runMakerProcess(const fs::path& maps, const char* seed, int killAfterMicros
     }
 }
 
-TEST(MakerKilled, LeavesOnlyWholeFilesUnderTheirNames)
+// The real maker killed at random moments of an overwrite of the largest map.
+TEST(MakerKilled, LeavesTheOldMapOrTheNewOneWhole)
 {
     test::TempFolder oldMaps;
     test::TempFolder newMaps;
     runMakerProcess(oldMaps.path(), "1");
     runMakerProcess(newMaps.path(), "2");
-    const Files before = visibleFiles(oldMaps.path() / "vyxKilled8");
-    const Files after = visibleFiles(newMaps.path() / "vyxKilled8");
+    const std::optional<FolderTree> before = levelTree(oldMaps.path(), "vyxKilled8");
+    const std::optional<FolderTree> after = levelTree(newMaps.path(), "vyxKilled8");
     ASSERT_NE(before, after);
 
     std::mt19937 delays(42);
@@ -57,28 +138,95 @@ TEST(MakerKilled, LeavesOnlyWholeFilesUnderTheirNames)
     for (int run = 0; run < 25; ++run) {
         test::TempFolder maps;
         fs::copy(oldMaps.path() / "vyxKilled8", maps.path() / "vyxKilled8");
-        runMakerProcess(maps.path(), "2", std::uniform_int_distribution<int>(0, 25000)(delays));
-        const Files left = visibleFiles(maps.path() / "vyxKilled8");
-        bool allNew = true;
-        for (const auto& [name, bytes] : left) {
-            const bool old = before.count(name) && before.at(name) == bytes;
-            const bool fresh = after.count(name) && after.at(name) == bytes;
-            EXPECT_TRUE(old || fresh) << name << " is neither the old nor the new file (run " << run << ")";
-            allNew = allNew && fresh;
-        }
-        for (const auto& [name, bytes] : before)
-            EXPECT_TRUE(left.count(name)) << name << " went missing (run " << run << ")";
-        interrupted += allNew ? 0 : 1;
+        runMakerProcess(maps.path(), "2", std::uniform_int_distribution<int>(0, 40000)(delays));
+        const std::optional<FolderTree> left = levelTree(maps.path(), "vyxKilled8");
+        EXPECT_TRUE(left == before || left == after) << "run " << run;
+        interrupted += left == after ? 0 : 1;
 
         // The next write completes the map and clears what the killed one left.
         runMakerProcess(maps.path(), "2");
-        Files completed = visibleFiles(maps.path() / "vyxKilled8");
-        for (const auto& [name, bytes] : after)
-            EXPECT_EQ(completed[name], bytes) << name;
-        for (const auto& entry : fs::directory_iterator(maps.path() / "vyxKilled8"))
-            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        EXPECT_EQ(levelTree(maps.path(), "vyxKilled8"), after) << "run " << run;
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << "run " << run;
     }
     RecordProperty("interrupted", interrupted);
+}
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+// Starts makers with the seeds first to first + count - 1 at the same moment
+// and waits for them all.
+std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& existing, int count, int first = 1)
+{
+    std::vector<std::unique_ptr<test::ChildProcess>> children;
+    std::vector<fs::path> errorFiles;
+    for (int i = 0; i < count; ++i) {
+        errorFiles.push_back(maps.parent_path() / (maps.filename().string() + ".err" + std::to_string(i)));
+        children.push_back(std::make_unique<test::ChildProcess>(
+            KESTRUNE_MAKER_PATH,
+            std::vector<std::string>{"Race", "4", "--maps", maps.string(), "--seed", std::to_string(first + i), "--existing", existing,
+                                     "--description", "Race"},
+            errorFiles.back()));
+    }
+    std::vector<Outcome> outcomes;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const int status = children[i]->wait();
+        outcomes.push_back({status < 0 ? 128 : status, test::readBytes(errorFiles[i])});
+        fs::remove(errorFiles[i]);
+    }
+    return outcomes;
+}
+
+TEST(MakersAtOnce, EachRenamedMapGetsAFolderOfItsOwn)
+{
+    for (int round = 0; round < 4; ++round) {
+        test::TempFolder maps;
+        const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "rename", 8);
+        for (const Outcome& outcome : outcomes)
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+        std::set<std::string> folders;
+        for (const auto& entry : fs::directory_iterator(maps.path()))
+            if (entry.is_directory())
+                folders.insert(entry.path().filename().string());
+        EXPECT_EQ(folders, (std::set<std::string>{"vyxRace4", "vyxRaceA4", "vyxRaceB4", "vyxRaceC4", "vyxRaceD4", "vyxRaceE4",
+                                                  "vyxRaceF4", "vyxRaceG4"}));
+        for (const std::string& folder : folders) {
+            const std::string level = test::readBytes(maps.path() / folder / (folder + ".level"));
+            EXPECT_NE(level.find("; Multiplayer Level: " + folder + "\r\n"), std::string::npos) << folder;
+        }
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
+    }
+}
+
+TEST(MakersAtOnce, OverwritingLeavesExactlyTheMapOfOneWriterThatSucceeded)
+{
+    constexpr int kWriters = 8;
+    // What each seed writes on its own.
+    std::vector<FolderTree> alone;
+    for (int i = 0; i < kWriters; ++i) {
+        test::TempFolder maps;
+        EXPECT_EQ(makersAtOnce(maps.path(), "overwrite", 1, i + 1)[0].status, 0);
+        alone.push_back(test::folderTree(maps.path() / "vyxRace4"));
+    }
+    for (int round = 0; round < 4; ++round) {
+        test::TempFolder maps;
+        const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "overwrite", kWriters);
+        const FolderTree final = test::folderTree(maps.path() / "vyxRace4");
+        bool matched = false;
+        for (int i = 0; i < kWriters; ++i) {
+            const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(outcome.status == 0 || outcome.err.find("another Kestrune is writing") != std::string::npos) << outcome.err;
+            // Files of earlier maps with more pocket sets stay, so compare the files this map writes.
+            bool same = outcome.status == 0;
+            for (const auto& [name, bytes] : alone[static_cast<std::size_t>(i)])
+                same = same && final.count(name) && final.at(name) == bytes;
+            matched = matched || same;
+        }
+        EXPECT_TRUE(matched) << "round " << round;
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
+    }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "support/file_size_limit.h"
+#include "support/folder_tree.h"
 #include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
+#include "writer/file_system.h"
+#include "writer/level_folder.h"
 #include "writer/map_folder.h"
 #include "writer/map_writer.h"
 
@@ -22,6 +25,8 @@ protected:
     test::TempFolder maps;
     test::ScriptedQuestions questions;
 
+    void TearDown() override { writerTestHooks() = {}; }
+
     MapPlan planNamed(const std::string& name, Integer players = 2)
     {
         MapPlan plan = test::planFor(players, 80000, name);
@@ -30,13 +35,21 @@ protected:
         plan.musicName = "SongNumber 01";
         return plan;
     }
+    // The maps folder's entries but the writers' lock file.
     std::vector<std::string> folders() const
     {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(maps.path()))
-            names.push_back(entry.path().filename().string());
+            if (entry.path().filename() != kLockFileName)
+                names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+    test::FolderTree mapsTree() const
+    {
+        test::FolderTree tree = test::folderTree(maps.path());
+        tree.erase(kLockFileName);
+        return tree;
     }
 };
 
@@ -48,18 +61,41 @@ TEST_F(LevelFolderNaming, BlanksAreRemovedAndCaseKept)
     EXPECT_EQ(withTrailingSeparator("/maps"), "/maps" + test::kSeparator);
 }
 
-TEST_F(LevelFolderNaming, YesReusesAFolderWhoseNameDiffersOnlyInCase)
+TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnly)
 {
-    fs::create_directory(maps.path() / "VYXMYBIGMAP2");
-    writeBytes(maps.path() / "VYXMYBIGMAP2" / "Ast5.dist", "kept");
-    MapPlan plan = planNamed("My Big Map");
-    questions.overwriteAnswers = {true};
-    ASSERT_TRUE(writeMap(plan, "", questions).written);
-    EXPECT_EQ(questions.asked, (std::vector<std::string>{"folder vyxMyBigMap2 already exists. Overwrite map?"}));
-    EXPECT_EQ(folders(), (std::vector<std::string>{"VYXMYBIGMAP2"}));
-    EXPECT_EQ(plan.mapFolderName, "vyxMyBigMap2");
-    EXPECT_TRUE(fs::exists(maps.path() / "VYXMYBIGMAP2" / "vyxMyBigMap2.level"));
-    EXPECT_EQ(readBytes(maps.path() / "VYXMYBIGMAP2" / "Ast5.dist"), "kept");
+    struct Case {
+        std::string existing;
+        std::string mapName;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"vyxDEEPSPACE2", "Deep Space", "vyxDeepSpace2"},
+        {"vyxcafé2", "CAFÉ", "vyxCAFÉ2"},
+        {"vyxΣΟΦΊΑ2", "σοφία", "vyxσοφία2"},
+    };
+    for (const Case& c : cases) {
+        const fs::path old = maps.path() / c.existing;
+        fs::create_directories(old / "notes");
+        writeBytes(old / (c.existing + ".level"), "the old map");
+        writeBytes(old / "Ast5.dist", "kept");
+        writeBytes(old / "notes" / "mine.txt", "the user's own");
+        MapPlan plan = planNamed(c.mapName);
+        questions.asked.clear();
+        questions.overwriteAnswers = {true};
+        ASSERT_TRUE(writeMap(plan, "", questions).written) << c.mapName;
+
+        EXPECT_EQ(questions.asked, (std::vector<std::string>{"folder " + c.folder + " already exists. Overwrite map?"}));
+        EXPECT_EQ(folders(), (std::vector<std::string>{c.folder}));
+        EXPECT_EQ(plan.mapFolderPath, (maps.path() / c.folder).string() + "/");
+        std::vector<std::string> levelFiles;
+        for (const auto& entry : fs::directory_iterator(maps.path() / c.folder))
+            if (entry.path().extension() == ".level")
+                levelFiles.push_back(entry.path().filename().string());
+        EXPECT_EQ(levelFiles, (std::vector<std::string>{c.folder + ".level"}));
+        EXPECT_EQ(readBytes(maps.path() / c.folder / "Ast5.dist"), "kept");
+        EXPECT_EQ(readBytes(maps.path() / c.folder / "notes" / "mine.txt"), "the user's own");
+        fs::remove_all(maps.path() / c.folder);
+    }
 }
 
 TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
@@ -95,16 +131,44 @@ TEST_F(LevelFolderNaming, NoFreeNameAfterZ)
     EXPECT_EQ(folders().size(), 27u);
 }
 
-TEST_F(LevelFolderNaming, AFileInTheWayFailsNamingThePath)
+TEST_F(LevelFolderNaming, AFileOrALinkInTheWayFailsNamingThePath)
 {
+    // A file and a broken link are no folders: no question, and nothing replaces them.
     writeBytes(maps.path() / "vyxBlocked2", "not a folder");
-    MapPlan plan = planNamed("Blocked");
-    const WriteResult result = writeMap(plan, "", questions);
-    EXPECT_FALSE(result.written);
-    EXPECT_TRUE(questions.asked.empty());
-    EXPECT_NE(result.message.find((maps.path() / "vyxBlocked2").string()), std::string::npos) << result.message;
+    fs::create_symlink(maps.path() / "nowhere", maps.path() / "vyxDangling2");
+    for (const std::string name : {"Blocked", "Dangling"}) {
+        MapPlan plan = planNamed(name);
+        const WriteResult result = writeMap(plan, "", questions);
+        EXPECT_FALSE(result.written);
+        EXPECT_TRUE(questions.asked.empty());
+        EXPECT_NE(result.message.find((maps.path() / ("vyx" + name + "2")).string() + ": a file of that name is in the way"),
+                  std::string::npos)
+            << result.message;
+        EXPECT_EQ(plan.mapFolderPath, "");
+    }
     EXPECT_EQ(readBytes(maps.path() / "vyxBlocked2"), "not a folder");
-    EXPECT_EQ(plan.mapFolderPath, "");
+    EXPECT_TRUE(fs::is_symlink(maps.path() / "vyxDangling2"));
+    EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
+}
+
+TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
+{
+    test::TempFolder elsewhere;
+    writeBytes(elsewhere.path() / "vyxLinked2.level", "outside the maps folder");
+    fs::create_directory_symlink(elsewhere.path(), maps.path() / "vyxLinked2");
+    MapPlan plan = planNamed("Linked");
+    questions.overwriteAnswers = {true};
+    const WriteResult refused = writeMap(plan, "", questions);
+    EXPECT_FALSE(refused.written);
+    EXPECT_NE(refused.message.find((maps.path() / "vyxLinked2").string() + ": is a link; not replaced"), std::string::npos)
+        << refused.message;
+    EXPECT_EQ(test::folderTree(elsewhere.path()), (test::FolderTree{{"vyxLinked2.level", "outside the maps folder"}}));
+    EXPECT_TRUE(fs::is_symlink(maps.path() / "vyxLinked2"));
+
+    // A No renames as for any folder.
+    questions.overwriteAnswers = {false};
+    ASSERT_TRUE(writeMap(plan, "", questions).written);
+    EXPECT_EQ(plan.mapFolderName, "vyxLinkedA2");
 }
 
 TEST_F(LevelFolderNaming, AMissingMapsFolderIsOfferedForCreation)
@@ -125,44 +189,50 @@ TEST_F(LevelFolderNaming, AMissingMapsFolderIsOfferedForCreation)
     }
 }
 
-TEST_F(LevelFolderNaming, AFailedFileLeavesTheExistingFolderAsItWas)
+// A failure at any step, for a new folder and for an overwrite, on file
+// systems with and without folder swaps: the maps folder is as it was, the
+// plan too, and the next write goes through and leaves no staging behind.
+TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
 {
-    // A folder in the way of each file in turn makes exactly that file fail.
-    const std::vector<std::string> files{"Resources.missphere", "Ast1.dist", "Ast2.dist", "Dust1.dist", "Type1.dist",
-                                         "Type3.dist", "Mothership_0.missphere", "Mothership_1.missphere",
-                                         "vyxDeepSpace2.level", "Description.txt"};
-    const fs::path folder = maps.path() / "vyxDeepSpace2";
-    for (const std::string& failing : files) {
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        for (const std::string& file : files)
-            if (file != failing)
-                writeBytes(folder / file, "old " + file);
-        fs::create_directory(folder / failing);
-
-        MapPlan plan = test::handMadePlan(maps.path().string());
-        const MapPlan before = plan;
-        questions.overwriteAnswers = {true};
-        const WriteResult result = writeMap(plan, "new", questions);
-        EXPECT_FALSE(result.written);
-        EXPECT_NE(result.message.find((folder / failing).string()), std::string::npos) << result.message;
-        for (const std::string& file : files) {
-            if (file != failing) {
-                EXPECT_EQ(readBytes(folder / file), "old " + file) << "failing at " << failing;
+    for (const bool overwrite : {false, true}) {
+        for (const bool withoutExchange : {false, true}) {
+            const std::string mode = std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
+            fs::remove_all(maps.path() / "vyxDeepSpace2");
+            if (overwrite) {
+                fs::create_directory(maps.path() / "vyxDeepSpace2");
+                writeBytes(maps.path() / "vyxDeepSpace2" / "Resources.missphere", "old sphere");
+                writeBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist", "old and kept");
             }
+            const test::FolderTree before = mapsTree();
+            int steps = 0;
+            for (int failing = 1;; ++failing) {
+                steps = 0;
+                bool placed = false;
+                writerTestHooks().withoutExchange = withoutExchange;
+                writerTestHooks().afterStep = [&](const std::string& step) {
+                    placed = placed || step == "placed";
+                    if (!placed && ++steps == failing)
+                        throw WriteError(maps.path(), "injected at " + step);
+                };
+                MapPlan plan = test::handMadePlan(maps.path().string());
+                const MapPlan before_plan = plan;
+                questions.overwriteAnswers = {true};
+                const WriteResult result = writeMap(plan, "new", questions);
+                if (steps < failing) {
+                    ASSERT_TRUE(result.written) << mode << ": " << result.message;
+                    break;
+                }
+                EXPECT_FALSE(result.written) << mode;
+                EXPECT_NE(result.message.find("injected"), std::string::npos) << result.message;
+                EXPECT_EQ(mapsTree(), before) << mode << ", failing at step " << failing;
+                EXPECT_EQ(plan.mapFolderPath, before_plan.mapFolderPath);
+                EXPECT_EQ(plan.universeSizeX, before_plan.universeSizeX);
+            }
+            EXPECT_GE(steps, 12) << mode;
+            EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << mode;
+            EXPECT_NE(readBytes(maps.path() / "vyxDeepSpace2" / "Resources.missphere"), "old sphere");
+            EXPECT_EQ(fs::exists(maps.path() / "vyxDeepSpace2" / "Ast9.dist"), overwrite) << mode;
         }
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
-            ++entries;
-        EXPECT_EQ(entries, files.size()) << "a temporary file was left behind";
-        EXPECT_EQ(plan.mapFolderName, before.mapFolderName);
-        EXPECT_EQ(plan.universeSizeX, before.universeSizeX);
-
-        // Once the way is clear, a second attempt succeeds.
-        fs::remove(folder / failing);
-        questions.overwriteAnswers = {true};
-        ASSERT_TRUE(writeMap(plan, "new", questions).written);
-        EXPECT_NE(readBytes(folder / "Resources.missphere"), "old Resources.missphere");
     }
 }
 
@@ -178,24 +248,48 @@ TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
     EXPECT_FALSE(result.written);
     EXPECT_NE(result.message.find("Resources.missphere"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find("large"), std::string::npos) << result.message;
-    EXPECT_TRUE(fs::is_empty(maps.path())) << "the new level folder stays only when the map is written";
+    EXPECT_TRUE(folders().empty()) << "the new level folder appears only when the map is written";
     EXPECT_EQ(plan.mapFolderPath, "");
     EXPECT_TRUE(writeMap(plan, "", questions).written);
 }
 
-TEST_F(LevelFolderNaming, StagingFilesOfAnInterruptedWriteAreCleared)
+TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
 {
     const fs::path folder = maps.path() / "vyxDeepSpace2";
     fs::create_directory(folder);
     writeBytes(folder / ".Ast7.dist.kestrune-new", "half");
     writeBytes(folder / ".Ast8.dist.kestrune-old", "old");
     writeBytes(folder / ".hidden", "the user's own");
+    // A half-built folder, an old map whose replacement is in place, and an
+    // old map set aside whose replacement never came.
+    fs::create_directory(maps.path() / ".kestrune-stage-99999-0");
+    writeBytes(maps.path() / ".kestrune-stage-99999-0" / "Resources.missphere", "half");
+    fs::create_directory(maps.path() / ".kestrune-parked-99999-vyxdeepspace2");
+    fs::create_directory(maps.path() / ".kestrune-parked-99999-vyxGone3");
+    writeBytes(maps.path() / ".kestrune-parked-99999-vyxGone3" / "vyxGone3.level", "the old map");
+
     MapPlan plan = test::handMadePlan(maps.path().string());
     questions.overwriteAnswers = {true};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
+    EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2", "vyxGone3"}));
+    EXPECT_EQ(readBytes(maps.path() / "vyxGone3" / "vyxGone3.level"), "the old map");
     EXPECT_FALSE(fs::exists(folder / ".Ast7.dist.kestrune-new"));
     EXPECT_FALSE(fs::exists(folder / ".Ast8.dist.kestrune-old"));
-    EXPECT_TRUE(fs::exists(folder / ".hidden"));
+    EXPECT_EQ(readBytes(folder / ".hidden"), "the user's own");
+}
+
+TEST_F(LevelFolderNaming, AnotherWriterHoldingTheFolderMakesThisOneWaitThenFail)
+{
+    writerTestHooks().lockPatience = std::chrono::milliseconds(50);
+    MapPlan plan = planNamed("Busy");
+    {
+        const FolderLock other(maps.path(), std::chrono::milliseconds(0));
+        const WriteResult result = writeMap(plan, "", questions);
+        EXPECT_FALSE(result.written);
+        EXPECT_NE(result.message.find("another Kestrune is writing a map into this folder"), std::string::npos) << result.message;
+        EXPECT_TRUE(folders().empty());
+    }
+    EXPECT_TRUE(writeMap(plan, "", questions).written);
 }
 
 TEST_F(LevelFolderNaming, AMapsFolderThatIsAFileFails)

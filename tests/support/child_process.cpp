@@ -1,5 +1,7 @@
 #include "support/child_process.h"
 
+#include <stdexcept>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -44,7 +46,7 @@ void appendQuoted(std::wstring& line, const std::wstring& argument)
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile)
 {
     std::wstring line;
     appendQuoted(line, wide(program));
@@ -54,19 +56,23 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    HANDLE errors = errorFile.empty()
+                        ? INVALID_HANDLE_VALUE
+                        : CreateFileW(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = nul;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION created{};
     if (CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &created)) {
         CloseHandle(created.hThread);
         m_process = created.hProcess;
     }
-    if (nul != INVALID_HANDLE_VALUE)
-        CloseHandle(nul);
+    for (HANDLE handle : {nul, errors})
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
 }
 
 ChildProcess::~ChildProcess()
@@ -103,9 +109,20 @@ int ChildProcess::wait()
     return m_status;
 }
 
+int runInForkedCopy(const std::function<int()>&)
+{
+    throw std::logic_error("this system cannot fork; check kForkAvailable first");
+}
+
+void killThisProcess()
+{
+    TerminateProcess(GetCurrentProcess(), 255);
+    ExitProcess(255);
+}
+
 #else
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -114,8 +131,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     argv.push_back(nullptr);
     m_pid = ::fork();
     if (m_pid == 0) {
-        const int nul = ::open("/dev/null", O_WRONLY);
-        ::dup2(nul, STDOUT_FILENO);
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        if (!errorFile.empty())
+            ::dup2(::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -149,6 +167,22 @@ int ChildProcess::wait()
         m_waited = true;
     }
     return m_status;
+}
+
+int runInForkedCopy(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void killThisProcess()
+{
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(255);
 }
 
 #endif

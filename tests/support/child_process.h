@@ -1,15 +1,18 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kestrune::test {
 
-// Another program run by a test, its standard output discarded: started at
-// once, killed or waited for. Each system starts, kills and waits in its own way.
+// Another program run by a test, its standard output discarded and its
+// errors, when a file is given, written there: started at once, killed or
+// waited for. Each system starts, kills and waits in its own way.
 class ChildProcess {
 public:
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -29,5 +32,19 @@ private:
     bool m_waited = false;
     int m_status = -1;
 };
+
+// Whether this system can copy a running process (fork); Windows cannot.
+#ifdef _WIN32
+inline constexpr bool kForkAvailable = false;
+#else
+inline constexpr bool kForkAvailable = true;
+#endif
+
+// Runs `body` in a copy of this process and returns the exit status it
+// returns, or -1 when the copy was killed. Only where kForkAvailable.
+int runInForkedCopy(const std::function<int()>& body);
+
+// Ends this process at once, as a crash or a power cut would.
+[[noreturn]] void killThisProcess();
 
 }  // namespace kestrune::test

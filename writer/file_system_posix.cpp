@@ -1,0 +1,157 @@
+#include "writer/file_system.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace kestrune {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kLockPoll = std::chrono::milliseconds(20);
+
+[[noreturn]] void failWith(const fs::path& path, int error)
+{
+    throw WriteError(path, std::strerror(error));
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+WriteError::WriteError(const fs::path& path, const std::string& reason)
+    : std::runtime_error(utf8Path(path) + ": " + reason)
+{
+}
+
+fs::path nativePath(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Path(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+void writeDurableFile(const fs::path& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        failWith(path, errno);
+    bool ok = writeAll(fd, bytes) && ::fdatasync(fd) == 0;
+    int reason = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        ::unlink(path.c_str());
+        failWith(path, reason);
+    }
+}
+
+void flushFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failWith(folder, errno);
+    const bool ok = ::fsync(fd) == 0;
+    const int reason = errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder; their names are then as safe as they get.
+    if (!ok && reason != EINVAL && reason != ENOTSUP)
+        failWith(folder, reason);
+}
+
+bool exchangeFolders(const fs::path& first, const fs::path& second)
+{
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return false;
+    failWith(second, errno);
+#else
+    (void)first;
+    (void)second;
+    return false;
+#endif
+}
+
+void renameNoReplace(const fs::path& from, const fs::path& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        failWith(to, errno);
+#endif
+    // Without the flag, a check just before the rename; the writers' lock keeps
+    // other writers of Kestrune out of that gap.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(to, error)))
+        failWith(to, EEXIST);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw WriteError(to, error.message());
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        failWith(to, errno);
+}
+
+std::string writerTag()
+{
+    return std::to_string(::getpid());
+}
+
+FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience)
+{
+    const fs::path file = folder / kLockFileName;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        failWith(file, errno);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        if (reason == EINTR)
+            continue;
+        if (reason != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            if (reason == EWOULDBLOCK)
+                throw WriteError(folder, "another Kestrune is writing a map into this folder; try again when it has finished");
+            failWith(file, reason);
+        }
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    m_handle = fd;
+}
+
+FolderLock::~FolderLock()
+{
+    ::close(static_cast<int>(m_handle));
+}
+
+}  // namespace kestrune
