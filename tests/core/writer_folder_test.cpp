@@ -41,7 +41,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(maps.path()))
             if (entry.path().filename() != kLockFileName)
-                names.push_back(entry.path().filename().string());
+                names.push_back(utf8Path(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -74,9 +74,10 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
         {"vyxΣΟΦΊΑ2", "σοφία", "vyxσοφία2"},
     };
     for (const Case& c : cases) {
-        const fs::path old = maps.path() / c.existing;
+        const fs::path old = maps.path() / nativePath(c.existing);
+        const fs::path folder = maps.path() / nativePath(c.folder);
         fs::create_directories(old / "notes");
-        writeBytes(old / (c.existing + ".level"), "the old map");
+        writeBytes(old / nativePath(c.existing + ".level"), "the old map");
         writeBytes(old / "Ast5.dist", "kept");
         writeBytes(old / "notes" / "mine.txt", "the user's own");
         MapPlan plan = planNamed(c.mapName);
@@ -86,15 +87,15 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
 
         EXPECT_EQ(questions.asked, (std::vector<std::string>{"folder " + c.folder + " already exists. Overwrite map?"}));
         EXPECT_EQ(folders(), (std::vector<std::string>{c.folder}));
-        EXPECT_EQ(plan.mapFolderPath, (maps.path() / c.folder).string() + "/");
+        EXPECT_EQ(plan.mapFolderPath, utf8Path(folder) + test::kSeparator);
         std::vector<std::string> levelFiles;
-        for (const auto& entry : fs::directory_iterator(maps.path() / c.folder))
+        for (const auto& entry : fs::directory_iterator(folder))
             if (entry.path().extension() == ".level")
-                levelFiles.push_back(entry.path().filename().string());
+                levelFiles.push_back(utf8Path(entry.path().filename()));
         EXPECT_EQ(levelFiles, (std::vector<std::string>{c.folder + ".level"}));
-        EXPECT_EQ(readBytes(maps.path() / c.folder / "Ast5.dist"), "kept");
-        EXPECT_EQ(readBytes(maps.path() / c.folder / "notes" / "mine.txt"), "the user's own");
-        fs::remove_all(maps.path() / c.folder);
+        EXPECT_EQ(readBytes(folder / "Ast5.dist"), "kept");
+        EXPECT_EQ(readBytes(folder / "notes" / "mine.txt"), "the user's own");
+        fs::remove_all(folder);
     }
 }
 
@@ -135,8 +136,13 @@ TEST_F(LevelFolderNaming, AFileOrALinkInTheWayFailsNamingThePath)
 {
     // A file and a broken link are no folders: no question, and nothing replaces them.
     writeBytes(maps.path() / "vyxBlocked2", "not a folder");
-    fs::create_symlink(maps.path() / "nowhere", maps.path() / "vyxDangling2");
-    for (const std::string name : {"Blocked", "Dangling"}) {
+    // Windows makes links only with a privilege, and Wine not at all; the file is tried there alone.
+    std::error_code linkError;
+    fs::create_symlink(maps.path() / "nowhere", maps.path() / "vyxDangling2", linkError);
+    std::vector<std::string> names{"Blocked"};
+    if (!linkError)
+        names.push_back("Dangling");
+    for (const std::string& name : names) {
         MapPlan plan = planNamed(name);
         const WriteResult result = writeMap(plan, "", questions);
         EXPECT_FALSE(result.written);
@@ -147,7 +153,7 @@ TEST_F(LevelFolderNaming, AFileOrALinkInTheWayFailsNamingThePath)
         EXPECT_EQ(plan.mapFolderPath, "");
     }
     EXPECT_EQ(readBytes(maps.path() / "vyxBlocked2"), "not a folder");
-    EXPECT_TRUE(fs::is_symlink(maps.path() / "vyxDangling2"));
+    EXPECT_TRUE(linkError || fs::is_symlink(maps.path() / "vyxDangling2"));
     EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
 }
 
@@ -155,7 +161,10 @@ TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
 {
     test::TempFolder elsewhere;
     writeBytes(elsewhere.path() / "vyxLinked2.level", "outside the maps folder");
-    fs::create_directory_symlink(elsewhere.path(), maps.path() / "vyxLinked2");
+    std::error_code linkError;
+    fs::create_directory_symlink(elsewhere.path(), maps.path() / "vyxLinked2", linkError);
+    if (linkError)
+        GTEST_SKIP() << "this system made no symbolic link (" << linkError.message() << "); Windows needs a privilege for them";
     MapPlan plan = planNamed("Linked");
     questions.overwriteAnswers = {true};
     const WriteResult refused = writeMap(plan, "", questions);
