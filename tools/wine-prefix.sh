@@ -11,5 +11,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
-wineserver -p
+# A server already up (a calling script's) is used as it is.
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's own background programs start with the first program and would keep
+# its output pipe open; started here, they hold nothing a test reads.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1

@@ -111,7 +111,7 @@ void runMakerProcess(const fs::path& maps, const char* seed, int killAfterMicros
     test::ChildProcess maker(KESTRUNE_MAKER_PATH, {"Killed", "8", "--maps", maps.string(), "--seed", seed, "--existing", "overwrite",
                                                    "--description", "Fixed", "--resources", "auto:3000000:50:120:120:mix:mix",
                                                    "--crystals", "20,20", "--gates", "16,16,16"});
-    ASSERT_TRUE(maker.started());
+    ASSERT_TRUE(maker.started()) << maker.startError();
     if (killAfterMicroseconds >= 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
         maker.kill();

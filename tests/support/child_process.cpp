@@ -69,6 +69,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &created)) {
         CloseHandle(created.hThread);
         m_process = created.hProcess;
+    } else {
+        m_startError = program + ": CreateProcessW failed with error " + std::to_string(GetLastError());
     }
     for (HANDLE handle : {nul, errors})
         if (handle != INVALID_HANDLE_VALUE)
@@ -130,6 +132,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     m_pid = ::fork();
+    if (m_pid < 0)
+        m_startError = program + ": fork failed";
     if (m_pid == 0) {
         ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
         if (!errorFile.empty())

@@ -18,6 +18,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const;
+    // Why the program did not start, when it did not.
+    const std::string& startError() const { return m_startError; }
     // Ends the program at once, as a crash or a power cut would.
     void kill();
     // The exit status once the program has ended; -1 when it was killed or crashed.
@@ -29,6 +31,7 @@ private:
 #else
     int m_pid = -1;
 #endif
+    std::string m_startError;
     bool m_waited = false;
     int m_status = -1;
 };
