@@ -35,7 +35,8 @@ option_sets=(
   "Fleet|7|--ships sRecon:3,sMimic:0,sAcv:99 --size random --crystals 0,20 --gates 16,0,0 --description Line1\nLine2"
   "Café Niño|2|--crystals 3,4 --gates 1,1,1"
 )
-seeds=(0 1 42 4294967296 18446744073709551615)
+# KESTRUNE_COMPARE_SEEDS="..." compares other seeds, for a longer run.
+read -r -a seeds <<<"${KESTRUNE_COMPARE_SEEDS:-0 1 42 4294967296 18446744073709551615}"
 
 runs=0
 differ=0
