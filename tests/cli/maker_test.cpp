@@ -2,9 +2,16 @@
 #include <map>
 #include <sstream>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "cli/maker.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 
 namespace kestrune {
@@ -141,6 +148,16 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Map", "2", "--existing", "maybe"}, "--existing"},
         {{"Map", "2", "--frobnicate", "1"}, "--frobnicate"},
         {{"Map", "2", "--maps"}, "--maps"},
+        // Control characters and text that is not UTF-8.
+        {{"Tab\tName", "2"}, "NAME"},
+        {{"Del\x7f", "2"}, "NAME"},
+        {{"C1\xc2\x85", "2"}, "NAME"},
+        {{"C1\xc2\x9f", "2"}, "NAME"},
+        {{"Overlong\xc1\x81", "2"}, "NAME"},
+        {{"Surrogate\xed\xa0\x80", "2"}, "NAME"},
+        {{"Beyond\xf4\x90\x80\x80", "2"}, "NAME"},
+        {{"Cut\xc3", "2"}, "NAME"},
+        {{"Twentyone letters ab\xc3\xa9", "2"}, "NAME"},
     };
     for (const auto& [arguments, named] : cases) {
         const MakerRun run = make(arguments);
@@ -150,6 +167,82 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(make({"--help"}).status, 0);
+
+    // The last control character and the first letter after them are taken;
+    // twenty characters are the limit, however many bytes they take.
+    for (const std::string& name : {std::string("A\xc2\xa0" "B"), std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9")}) {
+        test::TempFolder maps;
+        EXPECT_EQ(make({name, "2", "--maps", maps.path().string()}).status, 0) << name;
+    }
+}
+
+// Runs the maker without --maps in `env`'s environment, in a fresh working
+// folder, as the user `uid` when given; gives its exit status and what it printed.
+MakerRun makeWithoutMaps(const std::vector<std::string>& env, const fs::path& workingFolder, int uid = -1)
+{
+    const fs::path out = workingFolder.parent_path() / (workingFolder.filename().string() + ".out");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::chdir(workingFolder.c_str());
+        ::freopen(out.c_str(), "w", stdout);
+        ::dup2(::fileno(stdout), 2);
+        if (uid >= 0 && ::setuid(static_cast<uid_t>(uid)) != 0)
+            ::_exit(126);
+        std::vector<char*> environment;
+        for (const std::string& variable : env)
+            environment.push_back(const_cast<char*>(variable.c_str()));
+        environment.push_back(nullptr);
+        const char* arguments[] = {KESTRUNE_MAKER_PATH, "Home", "2", "--seed", "3", nullptr};
+        ::execve(KESTRUNE_MAKER_PATH, const_cast<char* const*>(arguments), environment.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    MakerRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::readBytes(out), ""};
+    fs::remove(out);
+    return run;
+}
+
+TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
+{
+    test::TempFolder home;
+    test::TempFolder prefix;
+    test::TempFolder work;
+    const fs::path maps = "drive_c/Ostvane/Halcyra/Multiplayer/vyxHome2";
+    const MakerRun underPrefix = makeWithoutMaps({"HOME=" + home.path().string(), "WINEPREFIX=" + prefix.path().string()}, work.path());
+    EXPECT_EQ(underPrefix.status, 0) << underPrefix.out;
+    EXPECT_TRUE(fs::exists(prefix.path() / maps / "vyxHome2.level"));
+    const MakerRun underHome = makeWithoutMaps({"HOME=" + home.path().string()}, work.path());
+    EXPECT_EQ(underHome.status, 0) << underHome.out;
+    EXPECT_TRUE(fs::exists(home.path() / ".wine" / maps / "vyxHome2.level"));
+
+    // Without HOME and without an account entry there is no default: nothing
+    // is written, least of all into the working folder.
+    if (::getuid() != 0)
+        GTEST_SKIP() << "an account without an entry takes root to become";
+    const MakerRun homeless = makeWithoutMaps({}, work.path(), 54321);
+    EXPECT_EQ(homeless.status, 1);
+    EXPECT_NE(homeless.out.find("no home folder"), std::string::npos) << homeless.out;
+    EXPECT_TRUE(fs::is_empty(work.path()));
+}
+
+TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
+{
+    if (::system("strace -V > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    test::TempFolder maps;
+    const fs::path out = maps.path() / "out";
+    const std::string command = "strace -f -o /dev/null -e inject=getdents64:error=EIO " + std::string(KESTRUNE_MAKER_PATH) +
+                                " Unread 2 --maps " + maps.path().string() + " > " + out.string() + " 2>&1";
+    const int status = ::system(command.c_str());
+    const std::string printed = test::readBytes(out);
+    if (printed.find("ptrace") != std::string::npos)
+        GTEST_SKIP() << "this machine does not let strace trace: " << printed;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
+    EXPECT_NE(printed.find(maps.path().string() + ": Input/output error"), std::string::npos) << printed;
+    fs::remove(out);
+    EXPECT_EQ(test::stagingLeftovers(maps.path()), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(maps.path() / "vyxUnread2"));
 }
 
 }  // namespace
@@ -177,6 +270,32 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
     const MakerRun failed = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
+}
+
+TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
+{
+    test::TempFolder maps;
+    // A folder and a device are refused before anything is written.
+    for (const std::string& target : {maps.path().string(), std::string("/dev/null")}) {
+        const MakerRun refused = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", target});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(target + ": is not a regular file; not replaced"), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(maps.path() / "vyxPictured3"));
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A pipe stays a pipe and gets the whole picture.
+    const fs::path pipe = maps.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = test::readBytes(pipe); });
+    const MakerRun piped = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", pipe.string()});
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    const fs::path file = maps.path() / "file.png";
+    ASSERT_EQ(make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", file.string()}).status, 0);
+    EXPECT_EQ(received, test::readBytes(file));
 }
 
 }  // namespace
