@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <system_error>
+#include <unordered_set>
 
 #include "writer/name_case.h"
 
@@ -149,6 +150,7 @@ void LevelFolder::addFile(const std::string& name, const std::vector<std::string
 void LevelFolder::carryOverOldEntries()
 {
     std::vector<std::string> present = m_written;
+    const std::unordered_set<std::string> exact(m_written.begin(), m_written.end());
     for (const std::string& folder : m_replaced) {
         const fs::path old = m_root / nativePath(folder);
         for (const std::string& entry : entryNames(old)) {
@@ -157,9 +159,10 @@ void LevelFolder::carryOverOldEntries()
                 staleStaging = staleStaging || (startsWith(entry, ".") && endsWith(entry, suffix));
             if (staleStaging)
                 continue;
-            bool taken = false;
-            for (const std::string& name : present)
-                taken = taken || sameNameIgnoringCase(name, entry);
+            // Most names are the same as the new map's; only the others need case folding.
+            bool taken = exact.count(entry) != 0;
+            for (std::size_t i = 0; !taken && i < present.size(); ++i)
+                taken = sameNameIgnoringCase(present[i], entry);
             if (taken)
                 continue;
             carryOver(old / nativePath(entry), m_stage / nativePath(entry));
