@@ -49,6 +49,7 @@ TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCentre)
     };
     const Case cases[] = {
         {4, 3, {}, 3},
+        {4, 4, {1}, 0},
         {4, 10, {1, 5}, 2},
         {2, 20, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, 0},
         {8, 0, {}, 0},
@@ -112,7 +113,7 @@ TEST(PlaceSlipgates, GroupsOfRotatedPairsThenFreePairs)
         Integer players, count;
         std::size_t groups, freePairs;
     };
-    const Case cases[] = {{4, 3, 0, 3}, {4, 10, 2, 2}, {2, 16, 8, 0}, {3, 0, 0, 0}};
+    const Case cases[] = {{4, 3, 0, 3}, {4, 4, 1, 0}, {4, 10, 2, 2}, {2, 16, 8, 0}, {3, 0, 0, 0}};
     test::SeededDraws seeded(77u);
     for (const Case& c : cases) {
         MapPlan plan = planFor(c.players, 120000);
