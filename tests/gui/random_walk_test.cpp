@@ -244,7 +244,9 @@ TEST_F(RandomWalk, EveryWalkEndsInAMapThatReadsBackAsItsPlan)
             checkInvariant(false);
         }
         ASSERT_TRUE(find(QStringLiteral("cmdMakeMap"))->isEnabledTo(wizard()));
-        const std::string description = wizard()->description().toStdString();
+        std::vector<std::string> description;
+        for (const QString& line : wizard()->description().split(QStringLiteral("\r\n")))
+            description.push_back(line.toStdString());
         bool madeIt = false;
         m_boxes->onShow = [&](const MessageBox& box) { madeIt = madeIt || box.title == QStringLiteral("Nice Work!"); };
         click(QStringLiteral("cmdMakeMap"));
