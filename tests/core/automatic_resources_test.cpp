@@ -351,6 +351,22 @@ TEST(StartPatch, RandomPatchHalfTheTimeWithRoundedCounts)
     }
 }
 
+TEST(AutomaticResources, TheDustSplitReseedsBeforeEachDraw)
+{
+    // 24 dust pockets for 2 players: 12 groups; 0.3 makes 4 sets, and 0.5 splits them 5, 3, 2 and the last 2.
+    MapPlan plan = automaticPlan(2, 0, 24);
+    test::ScriptedDraws draws{0.3f};
+    pushMany(draws, 0.5f);
+    generateAutomaticResources(plan);
+    ASSERT_EQ(plan.numDustPocketSets, 4);
+    EXPECT_EQ(plan.dustSetGroups.at(1), 5);
+    EXPECT_EQ(plan.dustSetGroups.at(2), 3);
+    EXPECT_EQ(plan.dustSetGroups.at(3), 2);
+    EXPECT_EQ(plan.dustSetGroups.at(4), 2);
+    // One at the start, one per split draw, five per set's mix and three per point of the 12 groups.
+    EXPECT_EQ(draws->reseeds(), 1 + 3 + 4 * 5 + 12 * 3);
+}
+
 TEST(RandomResources, DrawsBudgetCountsAndNeverTheLargeClass)
 {
     MapPlan plan = planFor(4);

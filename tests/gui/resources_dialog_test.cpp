@@ -52,6 +52,20 @@ TEST_F(ResourcesDialog, OpensWithOnlyTheModeChoice)
         EXPECT_FALSE(enabled(name)) << name;
     for (const char* name : {"lblNumAsteroidPockets", "sldNumDustPockets", "Label3", "optAst(0)", "optDust(2)", "cmdContinue2"})
         EXPECT_FALSE(shown(name)) << name;
+    // Range, small and large step, tick interval and start of each slider.
+    const std::tuple<const char*, int, int, int, int, int, int> sliders[] = {
+        {"sldTotalRUs", 200000, 3000000, 20000, 50000, 100000, 200000},
+        {"sldPercentAsteroids", 0, 100, 1, 5, 5, 0},
+        {"sldNumAsteroidPockets", 1, 120, 1, 5, 5, 1},
+        {"sldNumDustPockets", 1, 120, 1, 5, 5, 1},
+    };
+    for (const auto& [name, low, high, small, large, tick, start] : sliders) {
+        const auto* slider = control<QSlider>(QString::fromLatin1(name));
+        EXPECT_EQ(std::tuple(slider->minimum(), slider->maximum(), slider->singleStep(), slider->pageStep(), slider->tickInterval(),
+                             slider->value()),
+                  std::tuple(low, high, small, large, tick, start))
+            << name;
+    }
     EXPECT_TRUE(control<QRadioButton>(QStringLiteral("optAst(2)"))->isChecked());
     EXPECT_TRUE(control<QRadioButton>(QStringLiteral("optDust(2)"))->isChecked());
     EXPECT_EQ(m_plan.centerAsteroidRadius, 1000.0f);
