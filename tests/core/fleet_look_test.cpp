@@ -104,6 +104,16 @@ TEST(ChooseRandomFleet, TiesGoToTheLowerNumberAndZeroScoresToTheFirstFreeType)
     chooseRandomFleet(plan);
     EXPECT_EQ(plan.startPositions[0].shipTypes, (std::vector<std::string>{"sRecon", "sWorker"}));
     EXPECT_EQ(plan.startPositions[0].shipCounts, (std::vector<Integer>{4, 4}));
+
+    // Scored in double, these draws tie sRecon and sAcolyte at 0.75000155; a product
+    // rounded to float first would lift sAcolyte above it.
+    MapPlan tied = planFor(2);
+    test::ScriptedDraws tieDraws{0.0f};
+    for (int j = 0; j < 23; ++j)
+        tieDraws->push(j == 0 ? 4415066.0f / 16777216.0f : j == 3 ? 5592417.0f / 16777216.0f : 0.0f);
+    tieDraws->push(0.0f);
+    chooseRandomFleet(tied);
+    EXPECT_EQ(tied.startPositions[0].shipTypes, std::vector<std::string>{"sRecon"});
 }
 
 TEST(ChooseRandomFleet, NeverRepeatsATypeOrExceedsItsMaximum)
