@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QSlider>
 #include <QTest>
 
 namespace kestrune::test {
@@ -151,6 +152,19 @@ int GuiTest::enabledStep() const
         ++count;
     }
     return count == 1 ? enabled : -count;
+}
+
+void GuiTest::slide(const QString& form, const QString& name, int value)
+{
+    QWidget* window = find(form);
+    ASSERT_NE(window, nullptr) << form.toStdString();
+    auto* slider = window->findChild<QSlider*>(name);
+    const std::string where = form.toStdString() + "." + name.toStdString();
+    ASSERT_NE(slider, nullptr) << where;
+    ASSERT_TRUE(slider->isVisibleTo(window)) << where << " is hidden";
+    ASSERT_TRUE(slider->isEnabled()) << where << " is disabled";
+    slider->setValue(value);
+    settle();
 }
 
 }  // namespace kestrune::test

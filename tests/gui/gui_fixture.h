@@ -74,6 +74,11 @@ protected:
 
 private:
     std::unique_ptr<MessageBoxes> m_realBoxes;
+
+protected:
+    // Moves the slider `name` of the window `form` as a user can: only while
+    // it is shown and enabled.
+    void slide(const QString& form, const QString& name, int value);
 };
 
 }  // namespace kestrune::test

@@ -92,11 +92,11 @@ TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)
     doStep(3, 'D');
     EXPECT_TRUE(redrawn()) << "a centre dust pocket";
     click(QStringLiteral("cmdCrystals"));
-    find(QStringLiteral("frmCrystals"))->findChild<QSlider*>(QStringLiteral("sldLargeCrystals"))->setValue(8);
+    slide(QStringLiteral("frmCrystals"), QStringLiteral("sldLargeCrystals"), 8);
     clickIn(QStringLiteral("frmCrystals"), QStringLiteral("Command1"));
     EXPECT_TRUE(redrawn()) << "crystals";
     click(QStringLiteral("cmdSlipGates"));
-    find(QStringLiteral("frmSlipGates"))->findChild<QSlider*>(QStringLiteral("sldLargeGate"))->setValue(4);
+    slide(QStringLiteral("frmSlipGates"), QStringLiteral("sldLargeGate"), 4);
     clickIn(QStringLiteral("frmSlipGates"), QStringLiteral("cmdOK"));
     EXPECT_TRUE(redrawn()) << "slipgates";
     doStep(6, 'R');
