@@ -207,7 +207,8 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
                (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
     };
     EXPECT_EQ(word(16), 1000u);
-    EXPECT_EQ(word(20), 1200u);
+    // The top view, the side view (a fifth) and five summary lines below them.
+    EXPECT_EQ(word(20), 1297u);
 
     const MakerRun failed = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);
