@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,16 +38,26 @@ frmMapPreview::frmMapPreview(MDIForm1& main)
 
     m_fairness->setObjectName(QStringLiteral("grdFairness"));
     m_fairness->setColumnCount(7);
-    m_fairness->setHorizontalHeaderLabels({QStringLiteral("Player"), QStringLiteral("RUs within 20 %"), QStringLiteral("RUs within 40 %"),
-                                           QStringLiteral("Nearest asteroids"), QStringLiteral("Nearest dust"), QStringLiteral("Nearest crystal"),
-                                           QStringLiteral("Nearest slipgate")});
+    const QString headings[] = {QStringLiteral("Player"),    QStringLiteral("RUs 20 %"), QStringLiteral("RUs 40 %"), QStringLiteral("Asteroids"),
+                                QStringLiteral("Dust"),      QStringLiteral("Crystal"),  QStringLiteral("Slipgate")};
+    const QString explained[] = {QString(),
+                                 QStringLiteral("RUs of the pockets within 20 % of the map's size of the start"),
+                                 QStringLiteral("RUs of the pockets within 40 % of the map's size of the start"),
+                                 QStringLiteral("The nearest asteroid pocket"),
+                                 QStringLiteral("The nearest dust pocket"),
+                                 QStringLiteral("The nearest crystal"),
+                                 QStringLiteral("The nearest slipgate end")};
+    for (int column = 0; column < 7; ++column) {
+        auto* heading = new QTableWidgetItem(headings[column]);
+        heading->setToolTip(explained[column]);
+        m_fairness->setHorizontalHeaderItem(column, heading);
+    }
     m_fairness->verticalHeader()->hide();
     m_fairness->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_fairness->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_fairness->setSelectionMode(QAbstractItemView::NoSelection);
     m_fairness->setFocusPolicy(Qt::NoFocus);
     m_fairness->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_fairness->setToolTip(QStringLiteral("The RUs of the pockets near each start, and how far the nearest objects are"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +107,9 @@ void frmMapPreview::fillFairness()
     }
     // Tall enough for every row, so the table never scrolls.
     m_fairness->resizeRowsToContents();
-    int height = m_fairness->horizontalHeader()->sizeHint().height() + 2 * m_fairness->frameWidth();
+    // Room for the scroll bar that a narrow window shows.
+    int height = m_fairness->horizontalHeader()->sizeHint().height() + m_fairness->horizontalScrollBar()->sizeHint().height() +
+                 2 * m_fairness->frameWidth();
     for (int row = 0; row < m_fairness->rowCount(); ++row)
         height += m_fairness->rowHeight(row);
     m_fairness->setFixedHeight(height);

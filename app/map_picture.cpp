@@ -384,14 +384,16 @@ void MapPicture::render(QImage& image) const
     };
     const QRectF band = legendRect();
     const int line = lineHeight();
+    const double keysLeft = m_width * 0.62;
+    const QFontMetricsF textMetrics(font);
     painter.setPen(kTextColour);
     for (int k = 0; k < summary.size(); ++k)
-        painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3), summary[k]);
+        painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3), textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
     const QStringList keys{QStringLiteral("start"), QStringLiteral("asteroids"), QStringLiteral("dust"), QStringLiteral("crystals"),
                            QStringLiteral("slipgates")};
     const QColor keyColours[] = {kStartColour, asteroidColour(), dustColour(), kCrystalColour, gateColour(0)};
     for (int k = 0; k < keys.size(); ++k) {
-        const QPointF key(m_width * 0.62, band.top() + 4 + line * (k + 1) - 3);
+        const QPointF key(keysLeft, band.top() + 4 + line * (k + 1) - 3);
         painter.setPen(Qt::NoPen);
         painter.setBrush(keyColours[k]);
         painter.drawEllipse(key + QPointF(0, -line / 3.0), 4, 4);
