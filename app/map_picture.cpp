@@ -255,7 +255,7 @@ void MapPicture::render(QImage& image) const
     // Start patches: 3000 m about each centre.
     const bool patch = std::any_of(plan.startPatchRocks.begin(), plan.startPatchRocks.end(), [](Integer rocks) { return rocks != 0; });
     if (patch) {
-        painter.setPen(QPen(QColor(255, 220, 120), 1.5, Qt::DashLine));
+        painter.setPen(QPen(QColor(255, 220, 120), 0, Qt::DashLine));
         painter.setBrush(QColor(255, 220, 120, 60));
         for (const Vec3& p : plan.startPatchCenters)
             painter.drawEllipse(at(p), metres(3000), metres(3000));
@@ -280,7 +280,7 @@ void MapPicture::render(QImage& image) const
 
     // Crystals: diamonds, large and small.
     const auto drawCrystals = [&](const OneBased<Vec3>& crystals, Integer count, double size) {
-        painter.setPen(QPen(Qt::white, 0.8));
+        painter.setPen(QPen(Qt::white, 0));
         for (std::size_t e = 1; e <= placed(crystals, count); ++e) {
             const QPointF p = at(crystals.at(e));
             if (!visible.contains(p))
