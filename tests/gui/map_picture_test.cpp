@@ -104,6 +104,9 @@ TEST(MapPicture, TheObjectUnderAPointAndItsTooltip)
         {{}, {400, 283}, {Kind::LargeCrystal, 0, 1}},
         {{}, {753, 400}, {Kind::Start, 0, 0}},
         {{}, {47, 400}, {Kind::Start, 0, 1}},
+        // A marker's reach ends two pixels beyond its disc.
+        {{}, {763, 400}, {Kind::Start, 0, 0}},
+        {{}, {766, 400}, {}},
         {{}, {300, 250}, {}},
         {{}, {400, 900}, {}},
         // Zoomed in about the pocket, the point that held it is empty space.
