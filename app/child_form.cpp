@@ -1,7 +1,10 @@
 #include "app/child_form.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 #include "app/mdi_form1.h"
 
@@ -16,8 +19,10 @@ ChildForm::ChildForm(MDIForm1& main)
 void ChildForm::showAsChild(const QString& caption, int widthTwips, int heightTwips, TitleButtons buttons)
 {
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (buttons == TitleButtons::Close)
-        flags |= Qt::WindowCloseButtonHint;
+    // A subwindow's close button is drawn only together with the system menu.
+    m_closeBox = buttons == TitleButtons::Close;
+    if (m_closeBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     m_frame = m_main.area()->addSubWindow(this, flags);
     m_frame->setAttribute(Qt::WA_DeleteOnClose);
     m_frame->setWindowTitle(caption);
@@ -25,6 +30,7 @@ void ChildForm::showAsChild(const QString& caption, int widthTwips, int heightTw
     const QSize client = clientSize();
     moveFrameTo({client.width() / 2 - m_frame->width() / 2, client.height() / 2 - m_frame->height() / 2});
     m_frame->show();
+    bringToFront();
 }
 
 void ChildForm::moveFrameTo(QPoint topLeft)
@@ -42,18 +48,72 @@ QSize ChildForm::clientSize() const
     return m_main.area()->viewport()->size();
 }
 
+void ChildForm::setDialogButtons(QPushButton* defaultButton, QPushButton* cancelButton)
+{
+    m_defaultButton = defaultButton;
+    m_cancelButton = cancelButton;
+    if (defaultButton)
+        defaultButton->setDefault(true);
+}
+
 void ChildForm::setWindowEnabled(bool enabled)
 {
-    if (m_frame)
-        m_frame->setEnabled(enabled);
+    if (!m_frame)
+        return;
+    m_frame->setEnabled(enabled);
+    if (enabled)
+        bringToFront();
+}
+
+void ChildForm::bringToFront()
+{
+    if (!m_frame)
+        return;
+    m_frame->raise();
+    m_main.area()->setActiveSubWindow(m_frame);
 }
 
 void ChildForm::closeForm()
 {
+    m_closing = true;
     if (m_frame)
         m_frame->close();
     else
         close();
+}
+
+void ChildForm::closeEvent(QCloseEvent* event)
+{
+    const bool enabled = !m_frame || m_frame->isEnabled();
+    if (!m_closing && (!m_closeBox || !enabled)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void ChildForm::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressDialogKey(this, event, m_defaultButton, m_cancelButton))
+        QWidget::keyPressEvent(event);
+}
+
+bool pressDialogKey(QWidget* form, const QKeyEvent* event, QPushButton* defaultButton, QPushButton* cancelButton)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QPushButton* pressed = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // As in a dialog, a button with the focus is the one Enter presses.
+        auto* focused = qobject_cast<QPushButton*>(form->focusWidget());
+        pressed = focused && form->isAncestorOf(focused) ? focused : defaultButton;
+    } else if (event->key() == Qt::Key_Escape) {
+        pressed = cancelButton;
+    }
+    if (!pressed || !pressed->isEnabled() || !pressed->isVisible())
+        return false;
+    pressed->click();
+    return true;
 }
 
 }  // namespace kestrune

@@ -68,7 +68,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
         0, 1, 4);
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    setDialogButtons(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmMapSize::cmdOK_Click);
     layout->addWidget(cmdOK, 7, 3, Qt::AlignRight);
     layout->setColumnStretch(2, 1);
