@@ -67,6 +67,18 @@ protected:
     int enabledStep() const;
     const MessageBox& lastBox() const { return m_boxes->shown.back(); }
 
+    // As a person does it: keys to the widget that has the keyboard focus
+    // (the main window made active first), a paste through the clipboard
+    // and Ctrl+V, and the close request a window manager sends.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void pressTimes(Qt::Key key, int times);
+    void typeText(const QString& text);
+    void pasteInto(QLineEdit* box, const QString& text);
+    void closeWindow(QWidget* form);
+    // Presses Tab until `name` has the focus; fails when it never does.
+    void tabTo(const QString& name);
+    QString focusName() const;
+
     MapPlan m_plan;
     std::unique_ptr<MDIForm1> m_main;
     ScriptedMessageBoxes* m_boxes = nullptr;
