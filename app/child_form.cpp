@@ -1,5 +1,6 @@
 #include "app/child_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -61,8 +62,10 @@ void ChildForm::setWindowEnabled(bool enabled)
     if (!m_frame)
         return;
     m_frame->setEnabled(enabled);
+    // Once the dialog that gave the input back has closed, which takes the
+    // focus with it.
     if (enabled)
-        bringToFront();
+        QMetaObject::invokeMethod(this, &ChildForm::bringToFront, Qt::QueuedConnection);
 }
 
 void ChildForm::bringToFront()
@@ -71,6 +74,18 @@ void ChildForm::bringToFront()
         return;
     m_frame->raise();
     m_main.area()->setActiveSubWindow(m_frame);
+    if (isAncestorOf(QApplication::focusWidget()))
+        return;
+    if (QWidget* last = focusWidget(); last && last->isEnabled() && last->isVisible()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void ChildForm::closeForm()

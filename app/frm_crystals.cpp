@@ -68,6 +68,8 @@ void frmCrystals::Command1_Click()
     m_wizard.finishStep(4);
     m_done = true;
     close();
+    // The keyboard goes back to the wizard in the main window.
+    m_main.activateWindow();
 }
 
 void frmCrystals::closeEvent(QCloseEvent* event)

@@ -39,6 +39,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     auto* percent = new QLineEdit(QStringLiteral("%"), this);
     percent->setObjectName(QStringLiteral("Text1"));
     percent->setReadOnly(true);
+    percent->setFocusPolicy(Qt::NoFocus);
     percent->setFrame(false);
     percent->setMaximumWidth(twips(300));
     for (QLineEdit* box : {m_txtXsize, txtYSize, m_txtZSize, m_txt3DPlay})

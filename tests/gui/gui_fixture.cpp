@@ -160,7 +160,9 @@ void GuiTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         m_main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
     }
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                      : QApplication::focusWidget()     ? QApplication::focusWidget()
+                                                        : QApplication::activeWindow();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, key, modifiers);
     settle();
