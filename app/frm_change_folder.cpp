@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -96,6 +97,8 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     m_dir1->setHeaderHidden(true);
     m_dir1->setExpandsOnDoubleClick(false);
     m_dir1->installEventFilter(this);
+    m_dir1->viewport()->installEventFilter(this);
+    m_dir1->verticalScrollBar()->installEventFilter(this);
     QFont bold = m_lblFolder->font();
     bold.setBold(true);
     m_lblFolder->setFont(bold);
@@ -109,11 +112,11 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
 
     connect(m_drive1, &QComboBox::activated, this, &frmChangeFolder::Drive1_Change);
     connect(m_dir1, &QTreeView::doubleClicked, this, &frmChangeFolder::Dir1_DoubleClick);
-    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        const QString prefix = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
-        if (m_treeFolder == loaded || m_treeFolder.startsWith(prefix))
-            revealCurrent();
-    });
+    // The model reads folders in the background and adds and sorts their rows
+    // later: the tree is opened again as they come, until the user takes it over.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, &frmChangeFolder::revealCurrent);
+    connect(m_folders, &QFileSystemModel::rowsInserted, this, &frmChangeFolder::revealCurrent);
+    connect(m_folders, &QFileSystemModel::layoutChanged, this, &frmChangeFolder::revealCurrent);
     connect(cmdOK, &QPushButton::clicked, this, &frmChangeFolder::cmdOK_Click);
 
     auto* layout = new QVBoxLayout(this);
@@ -133,6 +136,9 @@ void frmChangeFolder::open()
     if (QDir::cleanPath(QDir::fromNativeSeparators(mapsRoot)) != m_treeFolder)
         showFolder(mapsRoot, false);
     showAsChild(QStringLiteral("Change Map Folder"), 4740, 4755);
+    revealCurrent();
+    // Enter at once is OK, which keeps the folder; in the tree it opens a folder.
+    findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
 }
 
 void frmChangeFolder::moveTo(const QString& folder)
@@ -141,6 +147,7 @@ void frmChangeFolder::moveTo(const QString& folder)
     if (existing.isEmpty() || !QFileInfo(existing).isReadable())
         return;
     m_treeFolder = existing;
+    m_revealing = true;
     revealCurrent();
     showFolder(QDir::toNativeSeparators(existing), true);
     const int drive = m_drive1->findText(QDir::toNativeSeparators(QStorageInfo(existing).rootPath()));
@@ -157,11 +164,14 @@ void frmChangeFolder::showFolder(const QString& folder, bool exists)
 
 void frmChangeFolder::revealCurrent()
 {
+    if (!m_revealing)
+        return;
     const QModelIndex index = m_folders->index(m_treeFolder);
     m_dir1->setCurrentIndex(index);
     for (QModelIndex parent = index; parent.isValid(); parent = parent.parent())
         m_dir1->expand(parent);
     m_dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+
 }
 
 QString frmChangeFolder::currentFolder() const
@@ -171,7 +181,11 @@ QString frmChangeFolder::currentFolder() const
 
 bool frmChangeFolder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_dir1 && event->type() == QEvent::KeyPress) {
+    // The user takes over the tree: it is no longer moved while folders load.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
+        m_revealing = false;
+    if (watched == m_dir1 && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_dir1->currentIndex().isValid()) {
             Dir1_DoubleClick(m_dir1->currentIndex());

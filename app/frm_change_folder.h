@@ -22,7 +22,8 @@ public:
     QString currentFolder() const;
 
 protected:
-    // Enter in the tree opens the folder there, as a double-click does.
+    // Enter in the tree opens the folder there, as a double-click does; any
+    // key, click or wheel in the tree ends its moves to the current folder.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -32,8 +33,7 @@ private slots:
 
 private:
     void showFolder(const QString& folder, bool exists);
-    // Opens the tree down to the folder it is at and scrolls there; again
-    // whenever the model has read one of the folders on the way.
+    // Opens the tree down to the folder it is at and scrolls there.
     void revealCurrent();
 
     QComboBox* m_drive1;
@@ -44,6 +44,7 @@ private:
     // Where the tree is, and the folder OK stores (the same once the user moves).
     QString m_treeFolder;
     QString m_folder;
+    bool m_revealing = false;
 };
 
 }  // namespace kestrune

@@ -116,6 +116,8 @@ TEST_F(FolderDialog, TheTreeOpensAtTheFolderWithHiddenFoldersAndPathsShownAsThey
     };
     for (int attempt = 0; attempt < 300 && !shown(); ++attempt)
         QTest::qWait(10);
+    // Still there once the model has read and sorted the folders on the way.
+    QTest::qWait(300);
     EXPECT_TRUE(shown());
     EXPECT_TRUE(model->filter() & QDir::Hidden);
     EXPECT_TRUE(model->testOption(QFileSystemModel::DontWatchForChanges));
