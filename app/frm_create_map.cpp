@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -145,6 +146,16 @@ void frmCreateMap::finishStep(int step)
 void frmCreateMap::complete(int step)
 {
     m_steps.complete(step);
+    // A ticked box disables itself and drops the focus: the keyboard goes on
+    // to the next step's button.
+    const QWidget* focused = QApplication::focusWidget();
+    if (frame()->isEnabled() && (!focused || !focused->isEnabled() || !isAncestorOf(focused))) {
+        for (QWidget* control : m_steps.controls(step + 1))
+            if (control->focusPolicy() & Qt::TabFocus) {
+                control->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
     if (m_preview)
         QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
 }

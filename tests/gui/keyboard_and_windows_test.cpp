@@ -156,8 +156,15 @@ TEST_F(PeopleDrive, EnterAndEscapeActAsInADialog)
     EXPECT_EQ(find(QStringLiteral("frmMapSize")), nullptr);
     EXPECT_EQ(m_plan.universeSizeX, 140000.0f);
     EXPECT_EQ(enabledStep(), 2);
-    // Back in the wizard, which has the keyboard again.
+    // Back in the wizard, which has the keyboard again, on the next step.
     EXPECT_EQ(activeForm(), wizard());
+    EXPECT_EQ(focusName(), QStringLiteral("cmdStartShips"));
+    // A ticked box disables itself; the focus goes on to the next step.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("chkRandStartShips"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(enabledStep(), 3);
+    EXPECT_EQ(focusName(), QStringLiteral("cmdResources"));
 }
 
 TEST_F(PeopleDrive, AccessKeysActInTheChildWindowBeforeTheMenus)
