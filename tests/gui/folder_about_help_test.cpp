@@ -123,6 +123,22 @@ TEST_F(FolderDialog, TheTreeOpensAtTheFolderWithHiddenFoldersAndPathsShownAsThey
     EXPECT_TRUE(model->testOption(QFileSystemModel::DontWatchForChanges));
 }
 
+// Files such as /proc/kmsg block whoever reads them: the tree never opens one.
+TEST_F(FolderDialog, AFolderOfFilesThatBlockOpensAtOnce)
+{
+    frmChangeFolder* dialog = openFolderDialog();
+    auto* model = qobject_cast<QFileSystemModel*>(find<QTreeView>(QStringLiteral("Dir1"))->model());
+    bool loaded = false;
+    const auto connection = QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                                             [&](const QString& path) { loaded = loaded || path == QStringLiteral("/proc"); });
+    dialog->moveTo(QStringLiteral("/proc"));
+    for (int attempt = 0; attempt < 500 && !loaded; ++attempt)
+        QTest::qWait(10);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(label(), QStringLiteral("/proc"));
+}
+
 class AboutAndHelp : public GuiTest {};
 
 TEST_F(AboutAndHelp, AboutShowsTitleAndVersion)
