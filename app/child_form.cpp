@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 
 #include "app/mdi_form1.h"
@@ -26,6 +27,12 @@ void ChildForm::showAsChild(const QString& caption, int widthTwips, int heightTw
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     m_frame = m_main.area()->addSubWindow(this, flags);
     m_frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_closeBox) {
+        // The window's own menu offers what its title bar does: no resizing.
+        auto* systemMenu = new QMenu(m_frame);
+        systemMenu->addAction(QStringLiteral("&Close"), m_frame, &QWidget::close);
+        m_frame->setSystemMenu(systemMenu);
+    }
     m_frame->setWindowTitle(caption);
     m_frame->setFixedSize(twips(widthTwips), twips(heightTwips));
     const QSize client = clientSize();

@@ -44,6 +44,10 @@ TEST_F(PeopleDrive, CloseRequestsNeverStrandTheWizard)
     auto* about = find<ChildForm>(QStringLiteral("frmAbout"));
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->frame()->windowFlags().testFlags(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+    QStringList offered;
+    for (QAction* item : about->frame()->systemMenu()->actions())
+        offered << item->text();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("&Close")});
     closeWindow(about);
     EXPECT_EQ(find(QStringLiteral("frmAbout")), nullptr);
 
