@@ -240,6 +240,7 @@ TEST_F(PeopleDrive, PasteFiltersFirstThenKeepsWholeCharacters)
     // A full box keeps its text when more is typed before it.
     auto* name = find<QLineEdit>(QStringLiteral("txtMapName"));
     name->setText(nineteen + QStringLiteral("t"));
+    name->setFocus();
     name->home(false);
     typeText(QStringLiteral("Z"));
     EXPECT_EQ(name->text(), nineteen + QStringLiteral("t"));
