@@ -67,6 +67,11 @@ protected:
     int enabledStep() const;
     const MessageBox& lastBox() const { return m_boxes->shown.back(); }
 
+    MapPlan m_plan;
+    std::unique_ptr<MDIForm1> m_main;
+    ScriptedMessageBoxes* m_boxes = nullptr;
+    TempFolder m_maps;
+
     // As a person does it: keys to the widget that has the keyboard focus
     // (the main window made active first), a paste through the clipboard
     // and Ctrl+V, and the close request a window manager sends.
@@ -78,11 +83,6 @@ protected:
     // Presses Tab until `name` has the focus; fails when it never does.
     void tabTo(const QString& name);
     QString focusName() const;
-
-    MapPlan m_plan;
-    std::unique_ptr<MDIForm1> m_main;
-    ScriptedMessageBoxes* m_boxes = nullptr;
-    TempFolder m_maps;
 
 private:
     std::unique_ptr<MessageBoxes> m_realBoxes;
