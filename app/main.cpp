@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,6 +29,10 @@ bool displayAvailable()
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file size limit a write fails and is reported, instead of ending the program with the wizard.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     kestrune::CommandLine line;
     try {
         line = kestrune::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -54,7 +59,7 @@ int main(int argc, char** argv)
         main = kestrune::startApplication(plan, line.mapsRoot);
     } catch (const std::exception& error) {
         // No default maps folder can be worked out (no home folder, say).
-        std::fprintf(stderr, "kestrune: %s\nName the maps folder with --maps DIR.\n", error.what());
+        std::fprintf(stderr, "kestrune: %s\n", error.what());
         return 1;
     }
     return QApplication::exec();
