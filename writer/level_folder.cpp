@@ -183,10 +183,14 @@ void LevelFolder::commit()
         replaceOldFolders();
     m_committed = true;
     step("placed");
-    flushFolder(m_root);
+    // The map is in place and the user's to see: from here on nothing is a
+    // failure. A name the disk has not taken yet is flushed at the next write,
+    // and old maps that cannot go now are cleared by it.
+    try {
+        flushFolder(m_root);
+    } catch (const WriteError&) {
+    }
     step("flushed maps folder");
-
-    // What remains are old maps; a failure here leaves them for the next write to clear.
     std::error_code ignored;
     fs::remove_all(m_stage, ignored);
     for (std::size_t i = 1; i < m_replaced.size(); ++i) {

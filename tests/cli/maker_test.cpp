@@ -226,23 +226,75 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
     EXPECT_TRUE(fs::is_empty(work.path()));
 }
 
+bool straceCanInject()
+{
+    return ::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
+}
+
+// Runs the maker under strace with the `when`th call of `call` failing with EIO.
+MakerRun makeWithFault(const std::string& call, int when, const std::string& arguments, const fs::path& scratch)
+{
+    const fs::path out = scratch / "printed";
+    const std::string command = "strace -f -o /dev/null -e inject=" + call + ":error=EIO:when=" + std::to_string(when) + " " +
+                                KESTRUNE_MAKER_PATH + " " + arguments + " > " + out.string() + " 2>&1";
+    const int status = ::system(command.c_str());
+    MakerRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::readBytes(out), ""};
+    fs::remove(out);
+    return run;
+}
+
 TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
 {
-    if (::system("strace -V > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace is not installed";
+    if (!straceCanInject())
+        GTEST_SKIP() << "strace is missing or may not trace here";
     test::TempFolder maps;
-    const fs::path out = maps.path() / "out";
-    const std::string command = "strace -f -o /dev/null -e inject=getdents64:error=EIO " + std::string(KESTRUNE_MAKER_PATH) +
-                                " Unread 2 --maps " + maps.path().string() + " > " + out.string() + " 2>&1";
-    const int status = ::system(command.c_str());
-    const std::string printed = test::readBytes(out);
-    if (printed.find("ptrace") != std::string::npos)
-        GTEST_SKIP() << "this machine does not let strace trace: " << printed;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
-    EXPECT_NE(printed.find(maps.path().string() + ": Input/output error"), std::string::npos) << printed;
-    fs::remove(out);
+    test::TempFolder scratch;
+    const MakerRun run = makeWithFault("getdents64", 1, "Unread 2 --maps " + maps.path().string(), scratch.path());
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(maps.path().string() + ": Input/output error"), std::string::npos) << run.out;
     EXPECT_EQ(test::stagingLeftovers(maps.path()), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(maps.path() / "vyxUnread2"));
+}
+
+// One failing system call at a time during an overwrite: the maker exits 0
+// with the new map in place or 1 with the old one whole, never anything else.
+TEST(Maker, EveryFailingCallOfAnOverwriteLeavesOneMapWhole)
+{
+    if (!straceCanInject())
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    test::TempFolder scratch;
+    const fs::path old = scratch.path() / "old";
+    const std::string options = "Fault 3 --description x --existing overwrite --crystals 2,2 --gates 1,1,1 --seed ";
+    ASSERT_EQ(make({"Fault", "3", "--maps", old.string(), "--seed", "1", "--description", "x", "--crystals", "2,2", "--gates", "1,1,1"}).status, 0);
+    const fs::path reference = scratch.path() / "reference";
+    fs::copy(old, reference, fs::copy_options::recursive);
+    ASSERT_EQ(make({"Fault", "3", "--maps", reference.string(), "--seed", "2", "--description", "x", "--crystals", "2,2", "--gates",
+                    "1,1,1", "--existing", "overwrite"})
+                  .status,
+              0);
+    const test::FolderTree before = test::folderTree(old / "vyxFault3");
+    const test::FolderTree after = test::folderTree(reference / "vyxFault3");
+
+    // Calls the dynamic loader makes too are left out: their failures end the program before it starts.
+    for (const std::string call : {"write", "fdatasync", "fsync", "renameat2", "mkdir", "linkat", "flock", "getdents64", "unlinkat"}) {
+        for (const int when : {1, 2, 4}) {
+            const std::string where = call + " #" + std::to_string(when);
+            const fs::path maps = scratch.path() / "maps";
+            fs::remove_all(maps);
+            fs::copy(old, maps, fs::copy_options::recursive);
+            const MakerRun run = makeWithFault(call, when, options + "2 --maps " + maps.string(), scratch.path());
+            ASSERT_TRUE(run.status == 0 || run.status == 1) << where << ": " << run.out;
+            const test::FolderTree left = test::folderTree(maps / "vyxFault3");
+            EXPECT_EQ(left, run.status == 0 ? after : before) << where << ": " << run.out;
+            // Old maps that could not be removed or listed wait for the next write.
+            if (run.status == 0 && call != "unlinkat" && call != "getdents64") {
+                EXPECT_EQ(test::stagingLeftovers(maps), std::vector<std::string>{}) << where;
+            }
+            if (run.status == 1) {
+                EXPECT_NE(run.out.find("Input/output error"), std::string::npos) << where << ": " << run.out;
+            }
+        }
+    }
 }
 
 TEST(Maker, StatsPrintOneRowPerPlayer)
