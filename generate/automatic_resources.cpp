@@ -29,7 +29,7 @@ void splitGroups(OneBased<Integer>& setGroups, Integer sets, Integer pockets, In
         } else {
             if (reseedEachDraw)
                 reseed();
-            const int d = static_cast<int>(floor(uniform() * spare));
+            const int d = static_cast<int>(floor(double(uniform()) * spare));
             setGroups.at(i) = static_cast<Integer>(d + 1);
             spare -= d;
         }

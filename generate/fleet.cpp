@@ -67,7 +67,7 @@ void chooseRandomFleet(MapPlan& plan)
         for (std::size_t j = 0; j < catalogue.size(); ++j) {
             if (chosen[j])
                 continue;
-            const Single score = static_cast<Single>(uniform() * catalogue[j].weight * 3.0);
+            const Single score = static_cast<Single>(double(uniform()) * catalogue[j].weight * 3.0);
             if (score > best) {
                 type = static_cast<int>(j);
                 best = score;
@@ -81,7 +81,7 @@ void chooseRandomFleet(MapPlan& plan)
         }
         const ShipType& ship = catalogue[static_cast<std::size_t>(type)];
         chosen[static_cast<std::size_t>(type)] = true;
-        const auto count = static_cast<Integer>(floor(uniform() * ship.maximumCount) + 1);
+        const auto count = static_cast<Integer>(floor(double(uniform()) * ship.maximumCount) + 1);
         fleet.push_back({ship.identifier, count});
     }
     setFleet(plan, fleet);

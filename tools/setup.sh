@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          dpkg-dev desktop-file-utils groff-base)
+          dpkg-dev desktop-file-utils groff-base strace)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,5 +1,6 @@
 #include "writer/description_file.h"
 
+#include "writer/level_file_names.h"
 #include "writer/text_forms.h"
 
 namespace kestrune {
@@ -25,7 +26,7 @@ std::vector<std::string> descriptionFileLines(const std::string& description)
 
 void writeDescriptionFile(const std::string& description, LevelFolder& folder)
 {
-    folder.addFile("Description.txt", descriptionFileLines(description));
+    folder.addFile(kDescriptionFileName, descriptionFileLines(description));
 }
 
 }  // namespace kestrune

@@ -1,5 +1,6 @@
 #include "writer/distribution_files.h"
 
+#include "writer/level_file_names.h"
 #include "writer/text_forms.h"
 
 namespace kestrune {
@@ -21,16 +22,16 @@ void writeDistributionFiles(const MapPlan& plan, LevelFolder& folder)
 {
     if (plan.numAsteroidPockets != 0)
         for (int i = 1; i <= plan.numAsteroidPocketSets; ++i)
-            folder.addFile("Ast" + integerText(i) + ".dist", weightLines("Asteroid", 0, plan.asteroidPockets.at(i).mix));
+            folder.addFile(asteroidDistributionFileName(i), weightLines("Asteroid", 0, plan.asteroidPockets.at(i).mix));
     if (plan.numDustPockets != 0)
         for (int i = 1; i <= plan.numDustPocketSets; ++i)
-            folder.addFile("Dust" + integerText(i) + ".dist", weightLines("DustCloud", 0, plan.dustPockets.at(i).mix));
+            folder.addFile(dustDistributionFileName(i), weightLines("DustCloud", 0, plan.dustPockets.at(i).mix));
     for (int k = 1; k <= kStartPatchClasses; ++k) {
         if (plan.startPatchRocks.at(k) == 0)
             continue;
         std::array<Integer, kStartPatchClasses> single{};
         single[static_cast<std::size_t>(k - 1)] = 1;
-        folder.addFile("Type" + integerText(k) + ".dist", weightLines("Asteroid", 1, single));
+        folder.addFile(startPatchDistributionFileName(k), weightLines("Asteroid", 1, single));
     }
 }
 

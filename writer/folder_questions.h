@@ -18,8 +18,17 @@ public:
 };
 
 // The texts of the questions above.
-std::string overwriteQuestionText(const std::string& folderName);
-std::string renamedMessageText(const std::string& folderName);
-std::string createMapsFolderQuestionText(const std::string& path);
+inline std::string overwriteQuestionText(const std::string& folderName)
+{
+    return "folder " + folderName + " already exists. Overwrite map?";
+}
+inline std::string renamedMessageText(const std::string& folderName)
+{
+    return "Folder name changed to: " + folderName;
+}
+inline std::string createMapsFolderQuestionText(const std::string& path)
+{
+    return "The maps folder " + path + " does not exist. Create it?";
+}
 
 }  // namespace kestrune

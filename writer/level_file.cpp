@@ -1,5 +1,6 @@
 #include "writer/level_file.h"
 
+#include "writer/level_file_names.h"
 #include "writer/text_forms.h"
 
 namespace kestrune {
@@ -19,11 +20,10 @@ std::vector<std::string> levelFileLines(const MapPlan& plan)
         "",
         "[" + name + " (" + players + ")]",
         "",
-        "MissionSphere    -1,?,ResourceSphere,0.0,0.0,0.0,30000.0,0.0,Resources.missphere,?",
+        "MissionSphere    -1,?,ResourceSphere,0.0,0.0,0.0,30000.0,0.0," + kResourceSphereFileName + ",?",
     };
     for (int i = 0; i < plan.numPlayers; ++i)
-        lines.push_back("MissionSphere    " + integerText(i) + ",RACE_SECT,sMothership,0,0,0,30000,0,Mothership_" + integerText(i) +
-                        ".missphere,0");
+        lines.push_back("MissionSphere    " + integerText(i) + ",RACE_SECT,sMothership,0,0,0,30000,0," + mothershipFileName(i) + ",0");
     lines.insert(lines.end(), {
         "",
         "Lighting    " + plan.backgroundName,
@@ -60,7 +60,7 @@ void writeLevelFile(MapPlan& plan, LevelFolder& folder)
     plan.universeSizeX = static_cast<Single>(floor(plan.universeSizeX));
     plan.universeSizeY = static_cast<Single>(floor(plan.universeSizeY));
     plan.universeSizeZ = static_cast<Single>(floor(plan.universeSizeZ));
-    folder.addFile(plan.mapFolderName + ".level", levelFileLines(plan));
+    folder.addFile(levelFileName(plan.mapFolderName), levelFileLines(plan));
 }
 
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <system_error>
+#include <unordered_set>
 
 #include "writer/name_case.h"
 
@@ -52,6 +53,14 @@ void removeTree(const fs::path& path)
     fs::remove_all(path, error);
     if (error)
         throw WriteError(path, error.message());
+}
+
+void renameOver(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error)
+        throw WriteError(to, error.message());
 }
 
 // Hard links where the file system has them, copies elsewhere.
@@ -149,6 +158,7 @@ void LevelFolder::addFile(const std::string& name, const std::vector<std::string
 void LevelFolder::carryOverOldEntries()
 {
     std::vector<std::string> present = m_written;
+    const std::unordered_set<std::string> exact(m_written.begin(), m_written.end());
     for (const std::string& folder : m_replaced) {
         const fs::path old = m_root / nativePath(folder);
         for (const std::string& entry : entryNames(old)) {
@@ -157,9 +167,10 @@ void LevelFolder::carryOverOldEntries()
                 staleStaging = staleStaging || (startsWith(entry, ".") && endsWith(entry, suffix));
             if (staleStaging)
                 continue;
-            bool taken = false;
-            for (const std::string& name : present)
-                taken = taken || sameNameIgnoringCase(name, entry);
+            // Most names are the same as the new map's; only the others need case folding.
+            bool taken = exact.count(entry) != 0;
+            for (std::size_t i = 0; !taken && i < present.size(); ++i)
+                taken = sameNameIgnoringCase(present[i], entry);
             if (taken)
                 continue;
             carryOver(old / nativePath(entry), m_stage / nativePath(entry));
@@ -180,10 +191,14 @@ void LevelFolder::commit()
         replaceOldFolders();
     m_committed = true;
     step("placed");
-    flushFolder(m_root);
+    // The map is in place and the user's to see: from here on nothing is a
+    // failure. A name the disk has not taken yet is flushed at the next write,
+    // and old maps that cannot go now are cleared by it.
+    try {
+        flushFolder(m_root);
+    } catch (const WriteError&) {
+    }
     step("flushed maps folder");
-
-    // What remains are old maps; a failure here leaves them for the next write to clear.
     std::error_code ignored;
     fs::remove_all(m_stage, ignored);
     for (std::size_t i = 1; i < m_replaced.size(); ++i) {
@@ -203,7 +218,12 @@ void LevelFolder::replaceOldFolders()
         // case takes the new map's spelling, or the swap is undone.
         try {
             step("exchanged");
-            if (old != final)
+            // Where the file system ignores case, the new spelling names the
+            // same folder, and a plain rename changes just the case.
+            std::error_code sameError;
+            if (old != final && fs::equivalent(old, final, sameError))
+                renameOver(old, final);
+            else if (old != final)
                 renameNoReplace(old, final);
         } catch (const WriteError&) {
             // Should the swap back fail too, the new map stays in place.

@@ -19,21 +19,6 @@ namespace kestrune {
 
 namespace fs = std::filesystem;
 
-std::string overwriteQuestionText(const std::string& folderName)
-{
-    return "folder " + folderName + " already exists. Overwrite map?";
-}
-
-std::string renamedMessageText(const std::string& folderName)
-{
-    return "Folder name changed to: " + folderName;
-}
-
-std::string createMapsFolderQuestionText(const std::string& path)
-{
-    return "The maps folder " + path + " does not exist. Create it?";
-}
-
 std::string defaultMapsRoot()
 {
 #ifdef _WIN32

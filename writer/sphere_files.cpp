@@ -1,5 +1,6 @@
 #include "writer/sphere_files.h"
 
+#include "writer/level_file_names.h"
 #include "writer/text_forms.h"
 
 namespace kestrune {
@@ -42,7 +43,7 @@ std::vector<std::string> resourceSphereLines(const MapPlan& plan)
             const AsteroidPocket& set = plan.asteroidPockets.at(i);
             const int pockets = pocketsInSet(plan, i, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets, plan.asteroidSetGroups);
             for (int j = 1; j <= pockets; ++j)
-                lines.push_back("Resources    Asteroid," + position(set.positions.at(j)) + "Sphere,Ast" + integerText(i) + ".dist," +
+                lines.push_back("Resources    Asteroid," + position(set.positions.at(j)) + "Sphere," + asteroidDistributionFileName(i) + "," +
                                 integerText(set.rocks) + "," + coordText(set.radius) + ",0,0,0,0,0");
         }
     }
@@ -51,7 +52,7 @@ std::vector<std::string> resourceSphereLines(const MapPlan& plan)
             const DustPocket& set = plan.dustPockets.at(i);
             const int pockets = pocketsInSet(plan, i, plan.numDustPocketSets, plan.numCenterDustPockets, plan.dustSetGroups);
             for (int j = 1; j <= pockets; ++j)
-                lines.push_back("Resources    DustCloud," + position(set.positions.at(j)) + "Sphere,Dust" + integerText(i) + ".dist," +
+                lines.push_back("Resources    DustCloud," + position(set.positions.at(j)) + "Sphere," + dustDistributionFileName(i) + "," +
                                 integerText(set.clouds) + "," + coordText(set.radius) + ",0,0,0,0,0");
         }
     }
@@ -65,8 +66,8 @@ std::vector<std::string> resourceSphereLines(const MapPlan& plan)
         if (rocks == 0)
             continue;
         for (int p = 0; p < plan.numPlayers; ++p)
-            lines.push_back("Resources    Asteroid," + position(plan.startPatchCenters.at(static_cast<std::size_t>(p))) + "Sphere,Type" +
-                            integerText(k) + ".dist," + integerText(rocks) + ",3000,0,0,0,0,0");
+            lines.push_back("Resources    Asteroid," + position(plan.startPatchCenters.at(static_cast<std::size_t>(p))) + "Sphere," +
+                            startPatchDistributionFileName(k) + "," + integerText(rocks) + ",3000,0,0,0,0,0");
     }
     return lines;
 }
@@ -85,16 +86,11 @@ std::vector<std::string> mothershipSphereLines(const MapPlan& plan, int player)
     return lines;
 }
 
-std::string mothershipFileName(int player)
-{
-    return "Mothership_" + integerText(player) + ".missphere";
-}
-
 }  // namespace
 
 void writeResourceSphere(const MapPlan& plan, LevelFolder& folder)
 {
-    folder.addFile("Resources.missphere", resourceSphereLines(plan));
+    folder.addFile(kResourceSphereFileName, resourceSphereLines(plan));
 }
 
 void writeMothershipSpheres(const MapPlan& plan, LevelFolder& folder)

@@ -1,12 +1,17 @@
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "cli/maker.h"
 #include "cli/preview_file.h"
+#include "support/child_process.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
+#include "writer/map_folder.h"
 
 namespace kestrune {
 namespace {
@@ -142,6 +147,16 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Map", "2", "--existing", "maybe"}, "--existing"},
         {{"Map", "2", "--frobnicate", "1"}, "--frobnicate"},
         {{"Map", "2", "--maps"}, "--maps"},
+        // Control characters and text that is not UTF-8.
+        {{"Tab\tName", "2"}, "NAME"},
+        {{"Del\x7f", "2"}, "NAME"},
+        {{"C1\xc2\x85", "2"}, "NAME"},
+        {{"C1\xc2\x9f", "2"}, "NAME"},
+        {{"Overlong\xc1\x81", "2"}, "NAME"},
+        {{"Surrogate\xed\xa0\x80", "2"}, "NAME"},
+        {{"Beyond\xf4\x90\x80\x80", "2"}, "NAME"},
+        {{"Cut\xc3", "2"}, "NAME"},
+        {{"Twentyone letters ab\xc3\xa9", "2"}, "NAME"},
     };
     for (const auto& [arguments, named] : cases) {
         const MakerRun run = make(arguments);
@@ -151,6 +166,154 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(make({"--help"}).status, 0);
+
+    // The last control character and the first letter after them are taken;
+    // twenty characters are the limit, however many bytes they take.
+    for (const std::string& name : {std::string("A\xc2\xa0" "B"), std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9")}) {
+        test::TempFolder maps;
+        EXPECT_EQ(make({name, "2", "--maps", maps.path().string()}).status, 0) << name;
+    }
+}
+
+// Runs the maker without --maps in `env`'s environment, in a fresh working
+// folder, as the user `uid` when given; gives its exit status and what it printed.
+MakerRun makeWithoutMaps(const std::vector<std::string>& env, const fs::path& workingFolder, int uid = -1)
+{
+    const fs::path out = workingFolder.parent_path() / (workingFolder.filename().string() + ".out");
+    const int status = test::runInEnvironment(KESTRUNE_MAKER_PATH, {"Home", "2", "--seed", "3"}, env, workingFolder, out, uid);
+    MakerRun run{status, test::readBytes(out), ""};
+    fs::remove(out);
+    return run;
+}
+
+TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
+{
+    if (!test::kForkAvailable)
+        GTEST_SKIP() << "Windows has a C: drive of its own; Maker.TheDefaultMapsFolderOnWindowsIsOnDriveC covers it";
+    test::TempFolder home;
+    test::TempFolder prefix;
+    test::TempFolder work;
+    const fs::path maps = "drive_c/Ostvane/Halcyra/Multiplayer/vyxHome2";
+    const MakerRun underPrefix = makeWithoutMaps({"HOME=" + home.path().string(), "WINEPREFIX=" + prefix.path().string()}, work.path());
+    EXPECT_EQ(underPrefix.status, 0) << underPrefix.out;
+    EXPECT_TRUE(fs::exists(prefix.path() / maps / "vyxHome2.level"));
+    const MakerRun underHome = makeWithoutMaps({"HOME=" + home.path().string()}, work.path());
+    EXPECT_EQ(underHome.status, 0) << underHome.out;
+    EXPECT_TRUE(fs::exists(home.path() / ".wine" / maps / "vyxHome2.level"));
+
+    // Without HOME and without an account entry there is no default: nothing
+    // is written, least of all into the working folder.
+    if (!test::runningAsRoot())
+        GTEST_SKIP() << "an account without an entry takes root to become";
+    const MakerRun homeless = makeWithoutMaps({}, work.path(), 54321);
+    EXPECT_EQ(homeless.status, 1);
+    EXPECT_NE(homeless.out.find("no home folder"), std::string::npos) << homeless.out;
+    EXPECT_TRUE(fs::is_empty(work.path()));
+}
+
+bool straceCanInject()
+{
+    return test::kForkAvailable && std::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
+}
+
+// Runs the maker under strace with the `when`th call of `call` failing with EIO.
+MakerRun makeWithFault(const std::string& call, int when, const std::string& arguments, const fs::path& scratch)
+{
+    const fs::path out = scratch / "printed";
+    const std::string command = "strace -f -o /dev/null -e inject=" + call + ":error=EIO:when=" + std::to_string(when) + " " +
+                                KESTRUNE_MAKER_PATH + " " + arguments + " > " + out.string() + " 2>&1";
+    MakerRun run{test::systemExitStatus(std::system(command.c_str())), test::readBytes(out), ""};
+    fs::remove(out);
+    return run;
+}
+
+TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
+{
+    if (!straceCanInject())
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    test::TempFolder maps;
+    test::TempFolder scratch;
+    const MakerRun run = makeWithFault("getdents64", 1, "Unread 2 --maps " + maps.path().string(), scratch.path());
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(maps.path().string() + ": Input/output error"), std::string::npos) << run.out;
+    EXPECT_EQ(test::stagingLeftovers(maps.path()), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(maps.path() / "vyxUnread2"));
+}
+
+// One failing system call at a time during an overwrite: the maker exits 0
+// with the new map in place or 1 with the old one whole, never anything else.
+TEST(Maker, EveryFailingCallOfAnOverwriteLeavesOneMapWhole)
+{
+    if (!straceCanInject())
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    test::TempFolder scratch;
+    const fs::path old = scratch.path() / "old";
+    const std::string options = "Fault 3 --description x --existing overwrite --crystals 2,2 --gates 1,1,1 --seed ";
+    ASSERT_EQ(make({"Fault", "3", "--maps", old.string(), "--seed", "1", "--description", "x", "--crystals", "2,2", "--gates", "1,1,1"}).status, 0);
+    const fs::path reference = scratch.path() / "reference";
+    fs::copy(old, reference, fs::copy_options::recursive);
+    ASSERT_EQ(make({"Fault", "3", "--maps", reference.string(), "--seed", "2", "--description", "x", "--crystals", "2,2", "--gates",
+                    "1,1,1", "--existing", "overwrite"})
+                  .status,
+              0);
+    const test::FolderTree before = test::folderTree(old / "vyxFault3");
+    const test::FolderTree after = test::folderTree(reference / "vyxFault3");
+
+    // Calls the dynamic loader makes too are left out: their failures end the program before it starts.
+    for (const std::string call : {"write", "fdatasync", "fsync", "renameat2", "mkdir", "linkat", "flock", "getdents64", "unlinkat"}) {
+        for (const int when : {1, 2, 4}) {
+            const std::string where = call + " #" + std::to_string(when);
+            const fs::path maps = scratch.path() / "maps";
+            fs::remove_all(maps);
+            fs::copy(old, maps, fs::copy_options::recursive);
+            const MakerRun run = makeWithFault(call, when, options + "2 --maps " + maps.string(), scratch.path());
+            ASSERT_TRUE(run.status == 0 || run.status == 1) << where << ": " << run.out;
+            const test::FolderTree left = test::folderTree(maps / "vyxFault3");
+            EXPECT_EQ(left, run.status == 0 ? after : before) << where << ": " << run.out;
+            // Old maps that could not be removed or listed wait for the next write.
+            if (run.status == 0 && call != "unlinkat" && call != "getdents64") {
+                EXPECT_EQ(test::stagingLeftovers(maps), std::vector<std::string>{}) << where;
+            }
+            if (run.status == 1) {
+                EXPECT_NE(run.out.find("Input/output error"), std::string::npos) << where << ": " << run.out;
+            }
+        }
+    }
+}
+
+TEST(Maker, StatsPrintOneRowPerPlayer)
+{
+    test::TempFolder maps;
+    // Whole groups only and no crystals or gates: every player's row matches.
+    const MakerRun run = make({"Fair", "3", "--maps", maps.path().string(), "--seed", "7", "--size", "100000,20000,50", "--resources",
+                               "auto:1000000:70:12:6:small:small", "--crystals", "none", "--gates", "none", "--stats"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;)
+            fields.push_back(word);
+        rows.push_back(fields);
+    }
+    ASSERT_EQ(rows.size(), 6u) << run.out;
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"seed", "7"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"player", "RUs_20%", "RUs_40%", "asteroids_m", "dust_m", "crystal_m", "slipgate_m"}));
+    for (std::size_t p = 0; p < 3; ++p) {
+        const auto& row = rows[3 + p];
+        ASSERT_EQ(row.size(), 7u) << line;
+        EXPECT_EQ(row[0], std::to_string(p + 1));
+        EXPECT_EQ(std::vector(row.begin() + 1, row.begin() + 3), std::vector(rows[3].begin() + 1, rows[3].begin() + 3));
+        EXPECT_NE(row[3], "-");
+        EXPECT_NE(row[4], "-");
+        EXPECT_EQ(row[5], "-");
+        EXPECT_EQ(row[6], "-");
+    }
+    EXPECT_NE(make({"--help"}).out.find("--stats"), std::string::npos);
+    // Without the option nothing follows the seed.
+    EXPECT_EQ(make({"Fair", "3", "--maps", maps.path().string(), "--seed", "7"}).out.find("player"), std::string::npos);
 }
 
 }  // namespace
@@ -175,11 +338,41 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
                (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
     };
     EXPECT_EQ(word(16), 1000u);
-    EXPECT_EQ(word(20), 1200u);
+    // The top view, the side view (a fifth) and five summary lines below them.
+    EXPECT_EQ(word(20), 1297u);
 
     const MakerRun failed = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
+}
+
+TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
+{
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture (no Qt for its system)";
+    test::TempFolder maps;
+    // A folder and a device are refused before anything is written.
+    for (const std::string& target : {maps.path().string(), std::string("/dev/null")}) {
+        const MakerRun refused = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", target});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(target + ": is not a regular file; not replaced"), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(maps.path() / "vyxPictured3"));
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A pipe stays a pipe and gets the whole picture.
+    const fs::path pipe = maps.path() / "pipe";
+    if (!test::makeFifo(pipe))
+        GTEST_SKIP() << "this system has no named pipes in its file system";
+    std::string received;
+    std::thread reader([&] { received = test::readBytes(pipe); });
+    const MakerRun piped = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", pipe.string()});
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    const fs::path file = maps.path() / "file.png";
+    ASSERT_EQ(make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", file.string()}).status, 0);
+    EXPECT_EQ(received, test::readBytes(file));
 }
 
 }  // namespace
@@ -187,6 +380,15 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
 
 namespace kestrune {
 namespace {
+
+TEST(Maker, TheDefaultMapsFolderOnWindowsIsOnDriveC)
+{
+#ifdef _WIN32
+    EXPECT_EQ(defaultMapsRoot(), "C:\\Ostvane\\Halcyra\\Multiplayer");
+#else
+    GTEST_SKIP() << "elsewhere the default is a compatibility layer's drive C; Maker.TheDefaultMapsFolderIsTheCompatibilityLayersDriveC covers it";
+#endif
+}
 
 TEST(Maker, PreviewOfABuildWithoutPicturesIsRefused)
 {

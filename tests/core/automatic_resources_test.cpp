@@ -41,22 +41,63 @@ int groupSetTotal(const OneBased<Integer>& setGroups, Integer sets, Integer cent
     return total;
 }
 
-TEST(AutomaticResources, FewerPocketsThanPlayersMakeOneCentreSet)
+TEST(AutomaticResources, FewerPocketsThanPlayersMakeOneCentreSetWithTheClassRadius)
 {
-    MapPlan plan = automaticPlan(4, 3, 0);
+    // Radius ranges: Small 1000 .. 10000, Large 10000 .. 20000, Mix 1000 .. 20000.
+    const std::tuple<Integer, float, float> cases[] = {
+        {kSmallPockets, 0.0f, 1000},   {kSmallPockets, 0.5f, 5500},   {kSmallPockets, test::kJustBelowOne, 10000},
+        {kLargePockets, 0.0f, 10000},  {kLargePockets, 0.5f, 15000},  {kLargePockets, test::kJustBelowOne, 20000},
+        {kMixedPockets, 0.0f, 1000},   {kMixedPockets, 0.5f, 10500},  {kMixedPockets, test::kJustBelowOne, 20000},
+    };
+    for (const auto& [sizeClass, draw, radius] : cases) {
+        MapPlan plan = automaticPlan(4, 3, 0);
+        plan.asteroidSizeClass = sizeClass;
+        test::ScriptedDraws draws;
+        pushMany(draws, draw);
+        generateAutomaticResources(plan);
+        EXPECT_EQ(plan.numAsteroidPocketSets, 1);
+        EXPECT_EQ(plan.numCenterAsteroidPockets, 3);
+        EXPECT_EQ(plan.asteroidSetGroups.at(1), 3);
+        const AsteroidPocket& centre = plan.asteroidPockets.at(1);
+        ASSERT_EQ(centre.positions.size(), 3u);
+        for (const Vec3& p : centre.positions)
+            EXPECT_EQ(p, (Vec3{0, 0, 0}));
+        EXPECT_FLOAT_EQ(centre.radius, radius) << "class " << sizeClass << ", draw " << draw;
+        EXPECT_EQ(plan.numDustPocketSets, 0);
+        EXPECT_TRUE(plan.dustPockets.empty());
+    }
+}
+
+TEST(AutomaticResources, DustSetsTakeTheDustSizeClass)
+{
+    MapPlan plan = automaticPlan(4, 3, 2);
+    plan.asteroidSizeClass = kLargePockets;
+    plan.dustSizeClass = kSmallPockets;
     test::ScriptedDraws draws;
     pushMany(draws, 0.5f);
     generateAutomaticResources(plan);
-    EXPECT_EQ(plan.numAsteroidPocketSets, 1);
-    EXPECT_EQ(plan.numCenterAsteroidPockets, 3);
-    EXPECT_EQ(plan.asteroidSetGroups.at(1), 3);
-    const AsteroidPocket& centre = plan.asteroidPockets.at(1);
-    ASSERT_EQ(centre.positions.size(), 3u);
-    for (const Vec3& p : centre.positions)
-        EXPECT_EQ(p, (Vec3{0, 0, 0}));
-    EXPECT_FLOAT_EQ(centre.radius, 1000 + 0.5f * 19000);
-    EXPECT_EQ(plan.numDustPocketSets, 0);
-    EXPECT_TRUE(plan.dustPockets.empty());
+    EXPECT_FLOAT_EQ(plan.asteroidPockets.at(1).radius, 15000);
+    EXPECT_FLOAT_EQ(plan.dustPockets.at(1).radius, 5500);
+}
+
+TEST(AutomaticResources, GroupSplitDrawsInDoublePrecision)
+{
+    // 16 pockets for 2 players: 8 groups; a draw of 0.2 makes 2 sets, 6 groups spare.
+    // The draw 13981013 / 2^24 times 6 is 4.9999999 in double but 5 in float.
+    const std::pair<float, std::pair<Integer, Integer>> cases[] = {
+        {0.0f, {1, 7}},
+        {13981013.0f / 16777216.0f, {5, 3}},
+        {0.9f, {6, 2}},  // two groups left: the last set takes both
+    };
+    for (const auto& [split, groups] : cases) {
+        MapPlan plan = automaticPlan(2, 16, 0);
+        test::ScriptedDraws draws{0.2f, split};
+        pushMany(draws, 0.5f);
+        generateAutomaticResources(plan);
+        ASSERT_EQ(plan.numAsteroidPocketSets, 2);
+        EXPECT_EQ(plan.asteroidSetGroups.at(1), groups.first) << split;
+        EXPECT_EQ(plan.asteroidSetGroups.at(2), groups.second) << split;
+    }
 }
 
 TEST(AutomaticResources, PocketCountsSplitIntoGroupSetsAndACentreSet)
@@ -175,8 +216,10 @@ TEST(PocketMixes, RocksAreCappedFromFifteenPocketsAndAlwaysFitAnInteger)
 {
     const std::tuple<Integer, Single, float, Integer> cases[] = {
         {16, 200, 0.0f, 5},        // a tiny budget still gets 5 rocks
-        {16, 3000000, 0.99f, 50},  // a large one at most 50
+        {15, 200, 0.0f, 5},
+        {15, 3000000, 0.99f, 50},  // a large one at most 50
         {14, 200, 0.0f, 0},        // below 15 pockets there is no cap
+        {14, 3000000, 0.99f, 931},
     };
     for (const auto& [requested, budget, budgetDraw, expected] : cases) {
         MapPlan plan = oneSetPlan(2, requested, budget);
@@ -193,6 +236,29 @@ TEST(PocketMixes, RocksAreCappedFromFifteenPocketsAndAlwaysFitAnInteger)
     chooseAsteroidMixes(plan);
     EXPECT_EQ(plan.asteroidPockets.at(1).mix, (AsteroidMix{19, 1, 0, 0, 0}));
     EXPECT_EQ(plan.asteroidPockets.at(1).rocks, kMaxStoredCount);
+}
+
+TEST(PocketMixes, HighCoinsScaleTheWeightsAndACoinOfHalfIsLow)
+{
+    const std::pair<float, AsteroidMix> cases[] = {
+        {0.51f, {19, 19, 19, 14, 9}},
+        {0.5f, {1, 1, 1, 1, 1}},
+    };
+    for (const auto& [coin, mix] : cases) {
+        MapPlan plan = oneSetPlan(2, 2, 1000000);
+        test::ScriptedDraws draws;
+        pushAsteroidMix(draws, {{coin, test::kJustBelowOne}, {coin, test::kJustBelowOne}, {coin, test::kJustBelowOne},
+                                {coin, test::kJustBelowOne}, {coin, test::kJustBelowOne}}, 0.0f);
+        chooseAsteroidMixes(plan);
+        EXPECT_EQ(plan.asteroidPockets.at(1).mix, mix) << coin;
+    }
+
+    // One RU-bearing weight of 1 or more keeps the others' zeros.
+    MapPlan plan = oneSetPlan(2, 2, 1000000);
+    test::ScriptedDraws draws;
+    pushAsteroidMix(draws, {{0.4f, 0.4f}, {0.4f, 0.4f}, {0.4f, 0.4f}, {0.4f, 0.4f}, {0.6f, test::kJustBelowOne}}, 0.0f);
+    chooseAsteroidMixes(plan);
+    EXPECT_EQ(plan.asteroidPockets.at(1).mix, (AsteroidMix{0, 0, 0, 0, 9}));
 }
 
 TEST(PocketMixes, CentreSetBudgetIsStillSharedByThePlayers)
@@ -231,17 +297,24 @@ TEST(PocketMixes, TheLastDustSetTakesWhatTheOthersLeft)
 
 TEST(PocketMixes, DustCloudsAreCappedFromFifteenPockets)
 {
-    MapPlan plan = planFor(2);
-    plan.numDustPockets = 16;
-    plan.dustRUs = 3000000;
-    plan.numDustPocketSets = 1;
-    plan.dustPockets.makeAnew(1);
-    plan.dustSetGroups.makeAnew(1);
-    plan.dustSetGroups.at(1) = 8;
-    test::ScriptedDraws draws{0.0f, 0.0f, 0.0f, 0.0f, 0.9f};
-    chooseDustMixes(plan);
-    EXPECT_EQ(plan.dustPockets.at(1).mix, (DustMix{0, 0, 0, 0}));
-    EXPECT_EQ(plan.dustPockets.at(1).clouds, 5);
+    // Four zero weights carry nothing; equal weights over the 300000 RUs left carry 541 clouds.
+    const std::tuple<Integer, float, Integer> cases[] = {
+        {16, 0.0f, 5}, {15, 0.0f, 5}, {15, 0.5f, 40}, {14, 0.5f, 541}, {14, 0.0f, 0},
+    };
+    for (const auto& [requested, weightDraw, expected] : cases) {
+        MapPlan plan = planFor(2);
+        plan.numDustPockets = requested;
+        plan.dustRUs = 3000000;
+        plan.numDustPocketSets = 1;
+        plan.dustPockets.makeAnew(1);
+        plan.dustSetGroups.makeAnew(1);
+        plan.dustSetGroups.at(1) = 1;
+        test::ScriptedDraws draws{weightDraw, weightDraw, weightDraw, weightDraw, 0.9f};
+        chooseDustMixes(plan);
+        const Integer weight = weightDraw == 0 ? 0 : 20;
+        EXPECT_EQ(plan.dustPockets.at(1).mix, (DustMix{weight, weight, weight, weight}));
+        EXPECT_EQ(plan.dustPockets.at(1).clouds, expected) << requested << " pockets, weights " << weightDraw;
+    }
 }
 
 TEST(StartPatch, CentresLieOnTheStartLines7000MetresIn)
@@ -285,6 +358,22 @@ TEST(StartPatch, RandomPatchHalfTheTimeWithRoundedCounts)
     }
 }
 
+TEST(AutomaticResources, TheDustSplitReseedsBeforeEachDraw)
+{
+    // 24 dust pockets for 2 players: 12 groups; 0.3 makes 4 sets, and 0.5 splits them 5, 3, 2 and the last 2.
+    MapPlan plan = automaticPlan(2, 0, 24);
+    test::ScriptedDraws draws{0.3f};
+    pushMany(draws, 0.5f);
+    generateAutomaticResources(plan);
+    ASSERT_EQ(plan.numDustPocketSets, 4);
+    EXPECT_EQ(plan.dustSetGroups.at(1), 5);
+    EXPECT_EQ(plan.dustSetGroups.at(2), 3);
+    EXPECT_EQ(plan.dustSetGroups.at(3), 2);
+    EXPECT_EQ(plan.dustSetGroups.at(4), 2);
+    // One at the start, one per split draw, five per set's mix and three per point of the 12 groups.
+    EXPECT_EQ(draws->reseeds(), 1 + 3 + 4 * 5 + 12 * 3);
+}
+
 TEST(RandomResources, DrawsBudgetCountsAndNeverTheLargeClass)
 {
     MapPlan plan = planFor(4);
@@ -302,6 +391,40 @@ TEST(RandomResources, DrawsBudgetCountsAndNeverTheLargeClass)
     EXPECT_EQ(plan.startPatchCenters.size(), 0u);
     EXPECT_EQ(plan.numCenterAsteroidPockets, 1);
     EXPECT_EQ(plan.numCenterDustPockets, 2);
+}
+
+TEST(RandomResources, TopDrawsGiveTheLargestCounts)
+{
+    MapPlan plan = planFor(4);
+    test::ScriptedDraws draws{0.8f, /*70 %*/ 0.0f, test::kJustBelowOne, /*Mix*/ test::kJustBelowOne,
+                              test::kJustBelowOne, /*1.5 rounds to Mix*/ 0.75f, /*no patch*/ 0.5f};
+    pushMany(draws, 0.5f);
+    chooseRandomResources(plan);
+    EXPECT_FLOAT_EQ(plan.totalRUs, 2000000);
+    EXPECT_FLOAT_EQ(plan.asteroidRUs, 1400000);
+    EXPECT_FLOAT_EQ(plan.dustRUs, 600000);
+    EXPECT_EQ(plan.numAsteroidPockets, 89);
+    EXPECT_EQ(plan.asteroidSizeClass, kMixedPockets);
+    EXPECT_EQ(plan.numDustPockets, 39);
+    EXPECT_EQ(plan.dustSizeClass, kMixedPockets);
+    EXPECT_EQ(plan.startPatchCenters.size(), 0u);
+}
+
+TEST(ResourceBudget, PercentSplitsTheTotal)
+{
+    const std::tuple<Single, int, Single, Single> cases[] = {
+        {200000, 0, 0, 200000},
+        {1000000, 30, 300000, 700000},
+        {2980000, 37, 1102600, 1877400},
+        {3000000, 100, 3000000, 0},
+    };
+    for (const auto& [total, percent, asteroids, dust] : cases) {
+        MapPlan plan = planFor(2);
+        setResourceBudget(plan, total, percent);
+        EXPECT_EQ(plan.totalRUs, total);
+        EXPECT_FLOAT_EQ(plan.asteroidRUs, asteroids) << percent;
+        EXPECT_FLOAT_EQ(plan.dustRUs, dust) << percent;
+    }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCentre)
     };
     const Case cases[] = {
         {4, 3, {}, 3},
+        {4, 4, {1}, 0},
         {4, 10, {1, 5}, 2},
         {2, 20, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, 0},
         {8, 0, {}, 0},
@@ -74,20 +75,26 @@ TEST(PlaceCrystals, CentrePointsIgnoreTheSpread)
     MapPlan plan = planFor(4);
     plan.verticalSpread = 0;
     plan.numLargeCrystals = 1;
-    test::ScriptedDraws draws{0.0f, 0.5f, 0.99f};
+    test::ScriptedDraws draws{0.25f, 0.5f, 0.99f};
     placeCrystals(plan);
     EXPECT_EQ(draws->reseeds(), 3);
-    EXPECT_EQ(plan.largeCrystals.at(1), (Vec3{-5000, 0, 4900}));
+    EXPECT_EQ(plan.largeCrystals.at(1), (Vec3{-2500, 0, 4900}));
 }
 
 TEST(RandomCrystalCounts, ZeroToTwentyWithoutReseed)
 {
-    MapPlan plan = planFor(2);
-    test::ScriptedDraws draws{0.0f, 0.99999f};
-    chooseRandomCrystalCounts(plan);
-    EXPECT_EQ(plan.numLargeCrystals, 0);
-    EXPECT_EQ(plan.numSmallCrystals, 20);
-    EXPECT_EQ(draws->reseeds(), 0);
+    const std::tuple<float, float, Integer, Integer> cases[] = {
+        {0.0f, test::kJustBelowOne, 0, 20},
+        {test::kJustBelowOne, 0.5f, 20, 10},
+    };
+    for (const auto& [largeDraw, smallDraw, large, small] : cases) {
+        MapPlan plan = planFor(2);
+        test::ScriptedDraws draws{largeDraw, smallDraw};
+        chooseRandomCrystalCounts(plan);
+        EXPECT_EQ(plan.numLargeCrystals, large);
+        EXPECT_EQ(plan.numSmallCrystals, small);
+        EXPECT_EQ(draws->reseeds(), 0);
+    }
 }
 
 TEST(SlipgateSpacing, SmallerMapsDemandMore)
@@ -106,7 +113,7 @@ TEST(PlaceSlipgates, GroupsOfRotatedPairsThenFreePairs)
         Integer players, count;
         std::size_t groups, freePairs;
     };
-    const Case cases[] = {{4, 3, 0, 3}, {4, 10, 2, 2}, {2, 16, 8, 0}, {3, 0, 0, 0}};
+    const Case cases[] = {{4, 3, 0, 3}, {4, 4, 1, 0}, {4, 10, 2, 2}, {2, 16, 8, 0}, {3, 0, 0, 0}};
     test::SeededDraws seeded(77u);
     for (const Case& c : cases) {
         MapPlan plan = planFor(c.players, 120000);
@@ -130,8 +137,17 @@ TEST(PlaceSlipgates, GroupsOfRotatedPairsThenFreePairs)
         const float spacing = 2 * 0.5f * 120000;
         for (std::size_t g = 0; g < c.groups; ++g)
             EXPECT_GT(distance(endsA.at(g * c.players + 1), endsB.at(g * c.players + 1)), spacing);
-        for (std::size_t e = c.groups * c.players + 1; e <= plan.smallGates.size(); ++e)
+        // Free pairs are drawn one by one: no two share an end or a distance from the axis.
+        const std::size_t firstFree = c.groups * c.players + 1;
+        EXPECT_EQ(plan.smallGates.size() + 1 - firstFree, c.freePairs);
+        for (std::size_t e = firstFree; e <= plan.smallGates.size(); ++e) {
             EXPECT_GT(distance(endsA.at(e), endsB.at(e)), spacing);
+            for (std::size_t other = e + 1; other <= plan.smallGates.size(); ++other) {
+                EXPECT_GT(std::fabs(std::hypot(endsA.at(e).x, endsA.at(e).y) - std::hypot(endsA.at(other).x, endsA.at(other).y)), 1)
+                    << c.players << " players, free pairs " << e << " and " << other;
+                EXPECT_GT(distance(endsB.at(e), endsB.at(other)), 1);
+            }
+        }
     }
 }
 
@@ -145,6 +161,33 @@ TEST(PlaceSlipgates, OneReseedPerAttemptAndRetriesUntilFarEnough)
     EXPECT_EQ(draws->reseeds(), 2);
     EXPECT_NEAR(plan.largeGates.at(1).endA.x, 0.98f * 0.96f * 100000, 1);
     EXPECT_NEAR(plan.largeGates.at(1).endB.x, -0.98f * 0.96f * 100000, 1);
+}
+
+TEST(PlaceSlipgates, EndsLieInsideTheOpenDiscOfTheFullSize)
+{
+    // As for map points: r = 100000 as a Single is drawn again, r = 0.976 times the size is kept.
+    struct Case {
+        float margin;
+        std::vector<float> script;
+        Vec3 endA;
+    };
+    const Case cases[] = {
+        {1, {0.8125f, 0.8903123736f, 0.5f, 0.8125f, 0.8903123140f, 0.5f, 0.1875f, 0.5f, 0.5f}, {62500, 78062.461f, 0}},
+        {0.96f, {0.859375f, 0.859375f, 0.5f, 0.5f, 0.1f, 0.5f}, {69000, 69000, 0}},
+    };
+    for (const Case& c : cases) {
+        MapPlan plan = planFor(2, 100000);
+        plan.edgeMargin = c.margin;
+        plan.numLargeGatePairs = 1;
+        test::ScriptedDraws draws;
+        for (float draw : c.script)
+            draws->push(draw);
+        placeSlipgates(plan);
+        ASSERT_EQ(plan.largeGates.size(), 1u);
+        EXPECT_EQ(plan.largeGates.at(1).endA, c.endA) << c.margin;
+        EXPECT_EQ(draws->remaining(), 0u);
+        EXPECT_EQ(draws->reseeds(), 1);
+    }
 }
 
 TEST(PlaceSlipgates, EveryPairMeetsTheSpacingOnTheSmallestMap)

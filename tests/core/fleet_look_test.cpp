@@ -48,6 +48,47 @@ TEST(ChooseRandomFleet, PicksTheHighestScoreAndGivesEveryPlayerTheSameFleet)
     }
 }
 
+TEST(ChooseRandomFleet, CountDrawCoversOneToTheTypesMaximum)
+{
+    // 13981013 / 2^24 times 6 is 4.9999999 in double but 5 in float.
+    const std::tuple<int, float, const char*, Integer> cases[] = {
+        {1, 13981013.0f / 16777216.0f, "sWorker", 5},
+        {4, test::kJustBelowOne, "sMimic", 4},
+        {0, 0.5f, "sRecon", 4},
+        {10, test::kJustBelowOne, "sDestroyer", 1},
+    };
+    for (const auto& [winner, countDraw, identifier, count] : cases) {
+        MapPlan plan = planFor(2);
+        test::ScriptedDraws draws{0.0f};
+        pushPick(draws, 23, winner, countDraw);
+        chooseRandomFleet(plan);
+        EXPECT_EQ(plan.startPositions[1].shipTypes, std::vector<std::string>{identifier});
+        EXPECT_EQ(plan.startPositions[1].shipCounts, std::vector<Integer>{count}) << identifier;
+    }
+}
+
+TEST(ShipCatalogue, HoldsTheTwentyThreeTypesWithWeightAndMaximum)
+{
+    const std::tuple<const char*, float, int> table[] = {
+        {"sRecon", 0.95f, 7},           {"sWorker", 0.95f, 6},          {"sProcessor", 0.65f, 1},
+        {"sAcolyte", 0.75f, 5},         {"sMimic", 0.5f, 4},            {"sAcv", 0.75f, 5},
+        {"sMcv", 0.5f, 4},              {"sRammingFrigate", 0.4f, 2},   {"sMultibeamFrigate", 0.4f, 2},
+        {"sHiveFrigate", 0.4f, 2},      {"sDestroyer", 0.25f, 1},       {"sDreadnought", 0.1f, 1},
+        {"sCarrier", 0.2f, 1},          {"sLeech", 0.4f, 3},            {"sSentinel", 0.6f, 5},
+        {"bInterceptor", 0.4f, 5},      {"bCloakedFighter", 0.4f, 5},   {"bAttackBomber", 0.4f, 5},
+        {"bMultigunCorvette", 0.4f, 5}, {"bMissileCorvette", 0.4f, 5},  {"bHeavyCorvette", 0.4f, 5},
+        {"bIonArrayFrigate", 0.3f, 2},  {"bHeavyCruiser", 0.1f, 1},
+    };
+    const auto& catalogue = shipCatalogue();
+    ASSERT_EQ(catalogue.size(), 23u);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const auto& [identifier, weight, maximum] = table[i];
+        EXPECT_EQ(std::string(catalogue[i].identifier), identifier) << i;
+        EXPECT_EQ(catalogue[i].weight, weight) << identifier;
+        EXPECT_EQ(catalogue[i].maximumCount, maximum) << identifier;
+    }
+}
+
 TEST(ChooseRandomFleet, TiesGoToTheLowerNumberAndZeroScoresToTheFirstFreeType)
 {
     MapPlan plan = planFor(2);
@@ -63,6 +104,16 @@ TEST(ChooseRandomFleet, TiesGoToTheLowerNumberAndZeroScoresToTheFirstFreeType)
     chooseRandomFleet(plan);
     EXPECT_EQ(plan.startPositions[0].shipTypes, (std::vector<std::string>{"sRecon", "sWorker"}));
     EXPECT_EQ(plan.startPositions[0].shipCounts, (std::vector<Integer>{4, 4}));
+
+    // Scored in double, these draws tie sRecon and sAcolyte at 0.75000155; a product
+    // rounded to float first would lift sAcolyte above it.
+    MapPlan tied = planFor(2);
+    test::ScriptedDraws tieDraws{0.0f};
+    for (int j = 0; j < 23; ++j)
+        tieDraws->push(j == 0 ? 4415066.0f / 16777216.0f : j == 3 ? 5592417.0f / 16777216.0f : 0.0f);
+    tieDraws->push(0.0f);
+    chooseRandomFleet(tied);
+    EXPECT_EQ(tied.startPositions[0].shipTypes, std::vector<std::string>{"sRecon"});
 }
 
 TEST(ChooseRandomFleet, NeverRepeatsATypeOrExceedsItsMaximum)

@@ -79,6 +79,32 @@ TEST(DrawMapPoint, RedrawsAllThreeCoordinatesOutsideTheDisc)
     EXPECT_EQ(drawn.r, 0.0f);
 }
 
+TEST(DrawMapPoint, TheDiscIsOpenAtTheFullMapSize)
+{
+    // (62500, 78062.477) lies at r = 100000 exactly as a Single and is drawn again;
+    // (62500, 78062.461) lies just inside; (69000, 69000) lies beyond 0.96 times the size.
+    struct Case {
+        float margin;
+        std::vector<float> script;
+        Vec3 point;
+    };
+    const Case cases[] = {
+        {1, {0.8125f, 0.8903123736f, 0.5f, 0.8125f, 0.8903123140f, 0.5f}, {62500, 78062.461f, 0}},
+        {0.96f, {0.859375f, 0.859375f, 0.5f}, {69000, 69000, 0}},
+    };
+    for (const Case& c : cases) {
+        MapPlan plan = planFor(2, 100000);
+        plan.edgeMargin = c.margin;
+        test::ScriptedDraws draws;
+        for (float draw : c.script)
+            draws->push(draw);
+        const DrawnPoint drawn = drawMapPoint(plan);
+        EXPECT_EQ(drawn.point, c.point) << c.margin;
+        EXPECT_LT(drawn.r, 100000.0f);
+        EXPECT_EQ(draws->remaining(), 0u);
+    }
+}
+
 TEST(DrawMapPoint, StaysInsideTheDiscSquareAndHeight)
 {
     MapPlan plan = planFor(3, 60000);

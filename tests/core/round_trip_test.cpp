@@ -117,11 +117,18 @@ TEST(RoundTrip, EveryLineOfManyRandomMapsSaysWhatThePlanHolds)
         startNewMap(plan, options.mapName, options.numPlayers);
         resetForWizard(plan);
         buildMap(plan, options);
-        const std::string description = draws.oneOf<std::string>({"", "One line", "Two\r\nlines\r\n", "a\rb\nc\r\r\n\xe2\x82\xac"});
+        // Each description with the lines it reads back as: a CR or LF alone is no line break and is dropped.
+        using Lines = std::vector<std::string>;
+        const auto [description, lines] = draws.oneOf<std::pair<std::string, Lines>>({
+            {"", {""}},
+            {"One line", {"One line"}},
+            {"Two\r\nlines\r\n", {"Two", "lines", ""}},
+            {"a\rb\nc\r\r\n\xe2\x82\xac", {"abc", "\xe2\x82\xac"}},
+        });
         const WriteResult result = writeMap(plan, description, questions);
         ASSERT_TRUE(result.written) << result.message;
         ++maps_written;
-        const auto problems = test::roundTripMismatches(plan, description, maps.path() / std::to_string(run) / nativePath(plan.mapFolderName));
+        const auto problems = test::roundTripMismatches(plan, lines, maps.path() / std::to_string(run) / nativePath(plan.mapFolderName));
         ASSERT_TRUE(problems.empty()) << "run " << run << ": " << problems.size() << " problems, the first: " << problems.front();
     }
     EXPECT_EQ(maps_written, 210);
@@ -141,11 +148,17 @@ TEST(RoundTrip, TheReaderNoticesAChangedLine)
     buildMap(plan, options);
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     const auto folder = maps.path() / plan.mapFolderName;
-    ASSERT_TRUE(test::roundTripMismatches(plan, "", folder).empty());
+    ASSERT_TRUE(test::roundTripMismatches(plan, {""}, folder).empty());
     plan.startPositions[1].x += 1;
-    EXPECT_FALSE(test::roundTripMismatches(plan, "", folder).empty());
+    EXPECT_FALSE(test::roundTripMismatches(plan, {""}, folder).empty());
     plan.startPositions[1].x -= 1;
-    EXPECT_FALSE(test::roundTripMismatches(plan, "other", folder).empty());
+    plan.startPositions[2].heading += 0.01f;
+    EXPECT_FALSE(test::roundTripMismatches(plan, {""}, folder).empty());
+    plan.startPositions[2].heading -= 0.01f;
+    plan.mapName = "Changes";
+    EXPECT_FALSE(test::roundTripMismatches(plan, {""}, folder).empty());
+    plan.mapName = "Changed";
+    EXPECT_FALSE(test::roundTripMismatches(plan, {"other"}, folder).empty());
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_F(DerelictDialogs, CrystalsIsAWindowOfItsOwnOverTheMainWindow)
     auto* large = crystals->findChild<QSlider*>(QStringLiteral("sldLargeCrystals"));
     EXPECT_EQ(large->maximum(), 20);
     EXPECT_EQ(large->pageStep(), 1);
-    large->setValue(10);
-    crystals->findChild<QSlider*>(QStringLiteral("sldSmallCrystals"))->setValue(3);
+    slide(QStringLiteral("frmCrystals"), QStringLiteral("sldLargeCrystals"), 10);
+    slide(QStringLiteral("frmCrystals"), QStringLiteral("sldSmallCrystals"), 3);
     EXPECT_EQ(crystals->findChild<QLineEdit*>(QStringLiteral("txtNumLargeCrystals"))->text(), QStringLiteral("10"));
     const QRect over = m_main->frameGeometry();
     EXPECT_NEAR(crystals->x() + crystals->width() / 2, over.left() + over.width() / 2, 1);
@@ -62,8 +62,8 @@ TEST_F(DerelictDialogs, SlipgatesShowTheNoteAndThePlayers)
     auto* large = gates->findChild<QSlider*>(QStringLiteral("sldLargeGate"));
     EXPECT_EQ(large->maximum(), 16);
     EXPECT_EQ(large->pageStep(), 5);
-    large->setValue(4);
-    gates->findChild<QSlider*>(QStringLiteral("sldSmallGate"))->setValue(3);
+    slide(QStringLiteral("frmSlipGates"), QStringLiteral("sldLargeGate"), 4);
+    slide(QStringLiteral("frmSlipGates"), QStringLiteral("sldSmallGate"), 3);
     screenshot(gates, QStringLiteral("slipgates_dialog"));
     clickIn(QStringLiteral("frmSlipGates"), QStringLiteral("cmdOK"));
     EXPECT_EQ(m_plan.numLargeGatePairs, 4);

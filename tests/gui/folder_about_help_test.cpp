@@ -1,9 +1,11 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeView>
 
 #include "app/frm_change_folder.h"
@@ -51,14 +53,17 @@ TEST_F(FolderDialog, AnotherFolderChangesWhereTheNextMapGoes)
     auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
     dialog->moveTo(QString::fromStdString((m_maps.path() / "Other").string()));
     const auto* model = tree->model();
+    // The model lists a folder from a thread of its own: wait for it, with a limit, however busy the machine.
     QModelIndex maps;
-    for (int attempt = 0; attempt < 200 && !maps.isValid(); ++attempt) {
-        settle();
-        for (int row = 0; row < model->rowCount(tree->currentIndex()); ++row)
-            if (model->index(row, 0, tree->currentIndex()).data().toString() == QStringLiteral("Maps"))
-                maps = model->index(row, 0, tree->currentIndex());
-    }
-    ASSERT_TRUE(maps.isValid());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            for (int row = 0; row < model->rowCount(tree->currentIndex()); ++row)
+                if (model->index(row, 0, tree->currentIndex()).data().toString() == QStringLiteral("Maps"))
+                    maps = model->index(row, 0, tree->currentIndex());
+            return maps.isValid();
+        },
+        10000));
     emit tree->doubleClicked(maps);
     const QString chosen = QString::fromStdString((m_maps.path() / "Other" / "Maps").string());
     EXPECT_EQ(label(), chosen);
@@ -69,16 +74,72 @@ TEST_F(FolderDialog, AnotherFolderChangesWhereTheNextMapGoes)
     EXPECT_TRUE(fs::exists(m_maps.path() / "Other" / "Maps" / "vyxMoved2" / "vyxMoved2.level"));
 }
 
-TEST_F(FolderDialog, AMissingFolderOpensAtItsNearestAncestorAndARootKeepsItsSeparator)
+TEST_F(FolderDialog, AMissingFolderIsKeptAndTheTreeOpensAtItsNearestAncestor)
 {
-    m_plan.mapsRoot = (m_maps.path() / "not" / "there").string();
+    const QString missing = QString::fromStdString((m_maps.path() / "not" / "there").string());
+    m_plan.mapsRoot = missing.toStdString();
     frmChangeFolder* dialog = openFolderDialog();
-    EXPECT_EQ(label(), QString::fromStdString(m_maps.path().string()));
+    EXPECT_EQ(label(), missing);
+    EXPECT_TRUE(find(QStringLiteral("lblMissing"))->isVisible());
+    auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    EXPECT_EQ(model->filePath(tree->currentIndex()), QString::fromStdString(m_maps.path().string()));
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(m_plan.mapsRoot, missing.toStdString());
+
+    // A move of the tree stores where it is; a root keeps its separator.
+    dialog = openFolderDialog();
     dialog->moveTo(QStringLiteral("/"));
     EXPECT_EQ(label(), QStringLiteral("/"));
+    EXPECT_FALSE(find(QStringLiteral("lblMissing"))->isVisible());
     clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
     EXPECT_EQ(m_plan.mapsRoot, "/");
     EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - />"));
+}
+
+TEST_F(FolderDialog, TheTreeOpensAtTheFolderWithHiddenFoldersAndPathsShownAsTheyAre)
+{
+    // Enough folders beside it that the current one is out of sight unless scrolled to.
+    for (int i = 0; i < 60; ++i)
+        fs::create_directories(m_maps.path() / ("a" + std::to_string(100 + i)));
+    const fs::path deep = m_maps.path() / ".wine" / "drive_c" / "R&D <b>x</b>";
+    fs::create_directories(deep);
+    m_plan.mapsRoot = deep.string();
+    m_main->refreshFolderCaption();
+    EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - %1>").arg(QString::fromStdString(deep.string()).replace(QStringLiteral("&"), QStringLiteral("&&"))));
+    openFolderDialog();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblFolder"))->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label(), QString::fromStdString(deep.string()));
+    auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    const auto shown = [&] {
+        const QModelIndex current = tree->currentIndex();
+        return model->filePath(current) == QString::fromStdString(deep.string()) &&
+               tree->viewport()->rect().contains(tree->visualRect(current).center());
+    };
+    for (int attempt = 0; attempt < 300 && !shown(); ++attempt)
+        QTest::qWait(10);
+    // Still there once the model has read and sorted the folders on the way.
+    QTest::qWait(300);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(model->filter() & QDir::Hidden);
+    EXPECT_TRUE(model->testOption(QFileSystemModel::DontWatchForChanges));
+}
+
+// Files such as /proc/kmsg block whoever reads them: the tree never opens one.
+TEST_F(FolderDialog, AFolderOfFilesThatBlockOpensAtOnce)
+{
+    frmChangeFolder* dialog = openFolderDialog();
+    auto* model = qobject_cast<QFileSystemModel*>(find<QTreeView>(QStringLiteral("Dir1"))->model());
+    bool loaded = false;
+    const auto connection = QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                                             [&](const QString& path) { loaded = loaded || path == QStringLiteral("/proc"); });
+    dialog->moveTo(QStringLiteral("/proc"));
+    for (int attempt = 0; attempt < 500 && !loaded; ++attempt)
+        QTest::qWait(10);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(label(), QStringLiteral("/proc"));
 }
 
 class AboutAndHelp : public GuiTest {};
@@ -100,16 +161,74 @@ TEST_F(AboutAndHelp, AboutShowsTitleAndVersion)
     EXPECT_EQ(find(QStringLiteral("frmAbout")), nullptr);
 }
 
+// The help pages line by line, as the resource help describes them.
+const QStringList kDistributionsPage = {
+    QStringLiteral("Distributions"),
+    QStringLiteral("------------------"),
+    QString(),
+    QStringLiteral("The distributions are used in the .dist files for determining the relative proportions of each rock type. "
+                   "They *do not* indicate the actual number you will get in an RU pocket."),
+    QString(),
+    QStringLiteral("e.g)\tAsteroid0   5"),
+    QStringLiteral("\tAsteroid1      7"),
+    QStringLiteral("\tAsteroid2      10"),
+    QStringLiteral("\tAsteroid3      3"),
+    QStringLiteral("\tAsteroid4      2"),
+    QString(),
+    QStringLiteral("\tTotal   =      27"),
+    QString(),
+    QStringLiteral("     Now say you want 50 rocks in a pocket:"),
+    QString(),
+    QStringLiteral("     Actual number of Asteroid0 = (5/27) x 50 = 9.25 =\t9"),
+    QStringLiteral("     Actual number of Asteroid1 = (7/27) x 50 = 12.96 =\t12"),
+    QStringLiteral("     Actual number of Asteroid2 = (10/27) x 50 = 18.51 =\t18"),
+    QStringLiteral("     Actual number of Asteroid3 = (3/27) x 50 = 5.55 =\t5"),
+    QStringLiteral("     Actual number of Asteroid4 = (2/27) x 50 = 3.70 =\t3"),
+    QString(),
+    QStringLiteral("Note: Asteroid0's are dust motes and have no RU value. They're just the dots that appear in sensors manager."),
+    QString(),
+    QStringLiteral("Groups"),
+    QStringLiteral("-----------"),
+    QString(),
+    QStringLiteral("A group is just a collection of resource pockets equal to the number of players, and spaced symetrically "
+                   "around the map, so that each player gets the same thing."),
+    QString(),
+};
+const QStringList kPocketPage = {
+    QStringLiteral("Pocket Sizes"),
+    QStringLiteral("--------------------"),
+    QString(),
+    QStringLiteral("The choices are Small, Large, and Mix. Small is in the 1000-10000m range, Large between 10000-20000m and Mix "
+                   "between 1000-20000m. "),
+    QString(),
+    QStringLiteral("Number of Asteroid/Dust Pockets"),
+    QStringLiteral("--------------------------------------------------"),
+    QString(),
+    QStringLiteral("The program takes the number you select and divides by the number of players. It uses the whole number result "
+                   "to determine the number of groups, and the remainder as center resources. So the if you want center resources, "
+                   "just choose a number that will yield a non-whole number when divided by the player number. [Sorry for the "
+                   "confusing method :)] "),
+    QString(),
+    QStringLiteral("e.g."),
+    QString(),
+    QStringLiteral("\tNumber of Asteroid Pockets = 89"),
+    QStringLiteral("\tNumber of players = 5"),
+    QString(),
+    QStringLiteral("\t# of Groups = 89/5 = 17.8 = 17  (whole number result)"),
+    QStringLiteral("\t# of Center Pockets = 89 - (17 x 5) = 3  (remainder)"),
+    QString(),
+};
+
 TEST_F(AboutAndHelp, EachHelpButtonShowsItsPage)
 {
     startMap(QStringLiteral("Helped"), QStringLiteral("5"));
     doStep(1, 'R');
     doStep(2, 'N');
-    const std::tuple<const char*, const char*, const char*, int, int> cases[] = {
-        {"optManual", nullptr, "Distributions", 28, 0},
-        {"optAutomatic", "cmdContinue", "Pocket Sizes", 18, 1},
+    const std::tuple<const char*, const char*, const QStringList*, int> cases[] = {
+        {"optManual", nullptr, &kDistributionsPage, 0},
+        {"optAutomatic", "cmdContinue", &kPocketPage, 1},
     };
-    for (const auto& [mode, first, title, lines, topic] : cases) {
+    for (const auto& [mode, first, page, topic] : cases) {
         click(QStringLiteral("cmdResources"));
         clickIn(QStringLiteral("frmResources"), QString::fromLatin1(mode));
         if (first)
@@ -122,17 +241,13 @@ TEST_F(AboutAndHelp, EachHelpButtonShowsItsPage)
         EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
         EXPECT_EQ(text->palette().color(QPalette::Text), QColor(0, 128, 0));
         EXPECT_DOUBLE_EQ(text->font().pointSizeF(), 9.75);
-        const QStringList pageLines = text->toPlainText().split(QLatin1Char('\n'));
-        EXPECT_EQ(pageLines.first(), QString::fromLatin1(title));
-        // The page's lines and the empty line after the last break.
-        EXPECT_EQ(pageLines.size(), lines + 1);
+        // Every line ends with a break, the last one too.
+        EXPECT_EQ(text->toPlainText(), page->join(QLatin1Char('\n')) + QLatin1Char('\n'));
         EXPECT_FALSE(find(QStringLiteral("frmResources"))->parentWidget()->isEnabled());
         screenshot(find(QStringLiteral("frmHelp")), QStringLiteral("help_%1").arg(topic));
         clickIn(QStringLiteral("frmHelp"), QStringLiteral("cmdOK"));
         EXPECT_TRUE(find(QStringLiteral("frmResources"))->parentWidget()->isEnabled());
         if (topic == 0) {
-            EXPECT_EQ(pageLines[5], QStringLiteral("e.g)\tAsteroid0   5"));
-            EXPECT_EQ(pageLines[15], QStringLiteral("     Actual number of Asteroid0 = (5/27) x 50 = 9.25 =\t9"));
             // Leave the dialog so that the next case opens it afresh.
             m_boxes->setNextAnswer(false);
             clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue3"));
@@ -141,8 +256,6 @@ TEST_F(AboutAndHelp, EachHelpButtonShowsItsPage)
             startMap(QStringLiteral("Helped"), QStringLiteral("5"));
             doStep(1, 'R');
             doStep(2, 'N');
-        } else {
-            EXPECT_EQ(pageLines[15], QStringLiteral("\t# of Groups = 89/5 = 17.8 = 17  (whole number result)"));
         }
     }
 }

@@ -91,7 +91,12 @@ protected:
 
 TEST_F(DescriptionDialog, SuggestsNameAndPlayersThenTheDate)
 {
-    const QString today = QLocale::system().toString(QDate::currentDate(), QStringLiteral("MMMM dd, yyyy"));
+    // The month's full name, a two-digit day and the year.
+    const QDate date = QDate::currentDate();
+    const QString today = QStringLiteral("%1 %2, %3")
+                              .arg(QLocale::system().monthName(date.month()))
+                              .arg(date.day(), 2, 10, QLatin1Char('0'))
+                              .arg(date.year());
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("Outpost [4]\n\n\n\n") + today);
     screenshot(find(QStringLiteral("frmDescription")), QStringLiteral("description_dialog"));
     const std::string prefix = "Description         ";

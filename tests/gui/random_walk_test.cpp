@@ -42,7 +42,8 @@ protected:
         auto* slider = form->findChild<QSlider*>(QString::fromLatin1(name));
         ASSERT_NE(slider, nullptr) << name;
         const int choice = pick(0, 3);
-        slider->setValue(choice == 0 ? slider->minimum() : choice == 1 ? slider->maximum() : pick(slider->minimum(), slider->maximum()));
+        slide(form->objectName(), QString::fromLatin1(name),
+              choice == 0 ? slider->minimum() : choice == 1 ? slider->maximum() : pick(slider->minimum(), slider->maximum()));
     }
 
     // Digits typed into a box after emptying it, or the box left empty.
@@ -143,12 +144,13 @@ protected:
             slideAtRandom(form, "sldTotalRUs");
             slideAtRandom(form, "sldPercentAsteroids");
             clickIn(resources, QStringLiteral("cmdContinue"));
+            // Every row that is shown can be set.
             for (const char* slider : {"sldNumAsteroidPockets", "sldNumDustPockets"})
-                if (form->findChild<QSlider*>(QString::fromLatin1(slider))->isEnabled())
+                if (form->findChild<QSlider*>(QString::fromLatin1(slider))->isVisibleTo(form))
                     slideAtRandom(form, slider);
             for (const char* sizes : {"optAst(%1)", "optDust(%1)"})
-                if (auto* option = form->findChild<QRadioButton*>(QString::fromLatin1(sizes).arg(pick(0, 2))); option->isEnabled())
-                    option->click();
+                if (const QString option = QString::fromLatin1(sizes).arg(pick(0, 2)); form->findChild<QWidget*>(option)->isVisibleTo(form))
+                    clickIn(resources, option);
             if (coin())
                 help(QStringLiteral("cmdHelp(1)"));
             clickIn(resources, QStringLiteral("cmdContinue2"));
@@ -242,7 +244,9 @@ TEST_F(RandomWalk, EveryWalkEndsInAMapThatReadsBackAsItsPlan)
             checkInvariant(false);
         }
         ASSERT_TRUE(find(QStringLiteral("cmdMakeMap"))->isEnabledTo(wizard()));
-        const std::string description = wizard()->description().toStdString();
+        std::vector<std::string> description;
+        for (const QString& line : wizard()->description().split(QStringLiteral("\r\n")))
+            description.push_back(line.toStdString());
         bool madeIt = false;
         m_boxes->onShow = [&](const MessageBox& box) { madeIt = madeIt || box.title == QStringLiteral("Nice Work!"); };
         click(QStringLiteral("cmdMakeMap"));

@@ -26,13 +26,14 @@ protected:
         return resources()->findChild<T*>(name);
     }
     void clickResources(const char* name) { clickIn(QStringLiteral("frmResources"), QString::fromLatin1(name)); }
+    void slideResources(const char* name, int value) { slide(QStringLiteral("frmResources"), QString::fromLatin1(name), value); }
     bool shown(const char* name) const { return control(QString::fromLatin1(name))->isVisibleTo(resources()); }
     bool enabled(const char* name) const { return control(QString::fromLatin1(name))->isEnabledTo(resources()); }
     void budget(int total, int asteroidPercent)
     {
         clickResources("optAutomatic");
-        control<QSlider>(QStringLiteral("sldTotalRUs"))->setValue(total);
-        control<QSlider>(QStringLiteral("sldPercentAsteroids"))->setValue(asteroidPercent);
+        slideResources("sldTotalRUs", total);
+        slideResources("sldPercentAsteroids", asteroidPercent);
         clickResources("cmdContinue");
     }
 };
@@ -51,6 +52,20 @@ TEST_F(ResourcesDialog, OpensWithOnlyTheModeChoice)
         EXPECT_FALSE(enabled(name)) << name;
     for (const char* name : {"lblNumAsteroidPockets", "sldNumDustPockets", "Label3", "optAst(0)", "optDust(2)", "cmdContinue2"})
         EXPECT_FALSE(shown(name)) << name;
+    // Range, small and large step, tick interval and start of each slider.
+    const std::tuple<const char*, int, int, int, int, int, int> sliders[] = {
+        {"sldTotalRUs", 200000, 3000000, 20000, 50000, 100000, 200000},
+        {"sldPercentAsteroids", 0, 100, 1, 5, 5, 0},
+        {"sldNumAsteroidPockets", 1, 120, 1, 5, 5, 1},
+        {"sldNumDustPockets", 1, 120, 1, 5, 5, 1},
+    };
+    for (const auto& [name, low, high, small, large, tick, start] : sliders) {
+        const auto* slider = control<QSlider>(QString::fromLatin1(name));
+        EXPECT_EQ(std::tuple(slider->minimum(), slider->maximum(), slider->singleStep(), slider->pageStep(), slider->tickInterval(),
+                             slider->value()),
+                  std::tuple(low, high, small, large, tick, start))
+            << name;
+    }
     EXPECT_TRUE(control<QRadioButton>(QStringLiteral("optAst(2)"))->isChecked());
     EXPECT_TRUE(control<QRadioButton>(QStringLiteral("optDust(2)"))->isChecked());
     EXPECT_EQ(m_plan.centerAsteroidRadius, 1000.0f);
@@ -59,6 +74,37 @@ TEST_F(ResourcesDialog, OpensWithOnlyTheModeChoice)
     const QSize client = m_main->area()->viewport()->size();
     EXPECT_EQ(frame->x(), client.width() / 2 - frame->width() / 3);
     screenshot(resources(), QStringLiteral("resources_dialog"));
+}
+
+TEST_F(ResourcesDialog, AutomaticLocksTheModeAndSharesTheBudget)
+{
+    clickResources("optAutomatic");
+    EXPECT_FALSE(enabled("optAutomatic"));
+    EXPECT_FALSE(enabled("optManual"));
+    EXPECT_FALSE(enabled("cmdAddAst"));
+    slideResources("sldTotalRUs", 2980000);
+    slideResources("sldPercentAsteroids", 37);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtAsteroidpct"))->text(), QStringLiteral("37"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtDustCloudpct"))->text(), QStringLiteral("63"));
+    clickResources("cmdContinue");
+    EXPECT_FLOAT_EQ(m_plan.totalRUs, 2980000);
+    EXPECT_FLOAT_EQ(m_plan.asteroidRUs, 1102600);
+    EXPECT_FLOAT_EQ(m_plan.dustRUs, 1877400);
+    EXPECT_FALSE(enabled("sldPercentAsteroids"));
+
+    // Both rows, each kind with its own pocket count and size class.
+    slideResources("sldNumAsteroidPockets", 9);
+    slideResources("sldNumDustPockets", 6);
+    clickResources("optAst(0)");
+    clickResources("optDust(1)");
+    m_boxes->setNextAnswer(false);
+    clickResources("cmdContinue2");
+    EXPECT_EQ(m_plan.numAsteroidPockets, 9);
+    EXPECT_EQ(m_plan.numDustPockets, 6);
+    EXPECT_EQ(m_plan.asteroidSizeClass, 0);
+    EXPECT_EQ(m_plan.dustSizeClass, 1);
+    EXPECT_EQ(m_plan.numCenterAsteroidPockets, 1);
+    EXPECT_EQ(m_plan.numCenterDustPockets, 2);
 }
 
 TEST_F(ResourcesDialog, AllToDustShowsOnlyTheDustRow)
@@ -75,8 +121,8 @@ TEST_F(ResourcesDialog, AllToDustShowsOnlyTheDustRow)
     EXPECT_EQ(control<QLabel>(QStringLiteral("lblNumDustPockets"))->text(), QStringLiteral("Number of Dust Pockets"));
     EXPECT_FLOAT_EQ(m_plan.dustRUs, 1000000);
     EXPECT_EQ(m_plan.asteroidRUs, 0.0f);
-    control<QSlider>(QStringLiteral("sldNumDustPockets"))->setValue(10);
-    control<QRadioButton>(QStringLiteral("optDust(0)"))->click();
+    slideResources("sldNumDustPockets", 10);
+    clickResources("optDust(0)");
     screenshot(resources(), QStringLiteral("resources_dialog_pockets"));
     m_boxes->setNextAnswer(false);
     clickResources("cmdContinue2");
@@ -96,7 +142,7 @@ TEST_F(ResourcesDialog, AllToAsteroidsAndAStartPatch)
     budget(3000000, 100);
     EXPECT_TRUE(shown("sldNumAsteroidPockets"));
     EXPECT_FALSE(shown("txtNumDustPockets"));
-    control<QSlider>(QStringLiteral("sldNumAsteroidPockets"))->setValue(8);
+    slideResources("sldNumAsteroidPockets", 8);
     m_boxes->setNextAnswer(true);
     clickResources("cmdContinue2");
     EXPECT_EQ(m_plan.numAsteroidPockets, 8);
@@ -189,7 +235,7 @@ TEST_F(ManualResources, TypeDialogsWriteTheirBoxesBack)
     box("frmAsteroidData", "txtAsteroid0")->clear();
     retype("frmAsteroidData", "txtNumRocks", QStringLiteral("-1x2"));
     retype("frmAsteroidData", "txtNumSubSets", QStringLiteral("2"));
-    typeDialog("frmAsteroidData")->findChild<QSlider*>(QStringLiteral("sldPocketSize"))->setValue(5000);
+    slide(QStringLiteral("frmAsteroidData"), QStringLiteral("sldPocketSize"), 5000);
     clickIn(QStringLiteral("frmAsteroidData"), QStringLiteral("cmdOK"));
     const AsteroidPocketType& type = m_plan.asteroidPocketTypes.at(1);
     EXPECT_EQ(type.mix, (AsteroidMix{0, 7, 0, 0, 0}));
@@ -224,7 +270,7 @@ TEST_F(ManualResources, CentreDialogsStartAtZeroAndKeepWhatOkStored)
     EXPECT_EQ(box("frmCenterAsteroids", "txtPocketSize")->text(), QStringLiteral("1000"));
     retype("frmCenterAsteroids", "txtAsteroid2", QStringLiteral("3"));
     retype("frmCenterAsteroids", "txtNumRocks", QStringLiteral("5"));
-    typeDialog("frmCenterAsteroids")->findChild<QSlider*>(QStringLiteral("sldPocketSize"))->setValue(7000);
+    slide(QStringLiteral("frmCenterAsteroids"), QStringLiteral("sldPocketSize"), 7000);
     screenshot(typeDialog("frmCenterAsteroids"), QStringLiteral("centre_asteroids_dialog"));
     clickIn(QStringLiteral("frmCenterAsteroids"), QStringLiteral("cmdOK"));
     EXPECT_EQ(m_plan.centerAsteroidMix, (AsteroidMix{0, 0, 3, 0, 0}));

@@ -48,9 +48,9 @@ TEST_F(MapSizeDialog, StartsAtTheGamesLargeMapAndStoresIt)
 
 TEST_F(MapSizeDialog, TheXSliderDrivesBothXAndY)
 {
-    find<QSlider>(QStringLiteral("sldrXsize"))->setValue(80000);
-    find<QSlider>(QStringLiteral("sldrZsize"))->setValue(23000);
-    find<QSlider>(QStringLiteral("sld3DPlay"))->setValue(0);
+    slide(QStringLiteral("frmMapSize"), QStringLiteral("sldrXsize"), 80000);
+    slide(QStringLiteral("frmMapSize"), QStringLiteral("sldrZsize"), 23000);
+    slide(QStringLiteral("frmMapSize"), QStringLiteral("sld3DPlay"), 0);
     EXPECT_EQ(box("txtXsize"), QStringLiteral("80000"));
     EXPECT_EQ(box("txtYSize"), QStringLiteral("80000"));
     EXPECT_EQ(box("txtZSize"), QStringLiteral("23000"));

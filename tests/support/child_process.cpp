@@ -7,6 +7,7 @@
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -122,6 +123,27 @@ void killThisProcess()
     ExitProcess(255);
 }
 
+int runInEnvironment(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&, const std::filesystem::path&,
+                     const std::filesystem::path&, int)
+{
+    throw std::logic_error("this system cannot fork; check kForkAvailable first");
+}
+
+int systemExitStatus(int result)
+{
+    return result;
+}
+
+bool runningAsRoot()
+{
+    return false;
+}
+
+bool makeFifo(const std::filesystem::path&)
+{
+    return false;
+}
+
 #else
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile)
@@ -187,6 +209,49 @@ void killThisProcess()
 {
     ::kill(::getpid(), SIGKILL);
     ::_exit(255);
+}
+
+int runInEnvironment(const std::string& program, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                     const std::filesystem::path& workingFolder, const std::filesystem::path& output, int uid)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(workingFolder.c_str()) != 0)
+            ::_exit(126);
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        if (uid >= 0 && ::setuid(static_cast<uid_t>(uid)) != 0)
+            ::_exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> env;
+        for (const std::string& variable : environment)
+            env.push_back(const_cast<char*>(variable.c_str()));
+        env.push_back(nullptr);
+        ::execve(program.c_str(), argv.data(), env.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+int systemExitStatus(int result)
+{
+    return WIFEXITED(result) ? WEXITSTATUS(result) : 128;
+}
+
+bool runningAsRoot()
+{
+    return ::getuid() == 0;
+}
+
+bool makeFifo(const std::filesystem::path& path)
+{
+    return ::mkfifo(path.c_str(), 0600) == 0;
 }
 
 #endif

@@ -50,4 +50,18 @@ int runInForkedCopy(const std::function<int()>& body);
 // Ends this process at once, as a crash or a power cut would.
 [[noreturn]] void killThisProcess();
 
+// Runs a program with exactly the environment given, in `workingFolder`, as
+// the user `uid` when it is not negative, its output and errors both going to
+// `output`; gives its exit status, 128 when it did not exit. Only where kForkAvailable.
+int runInEnvironment(const std::string& program, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                     const std::filesystem::path& workingFolder, const std::filesystem::path& output, int uid = -1);
+
+// The exit status of a command from what std::system returned.
+int systemExitStatus(int result);
+
+bool runningAsRoot();
+
+// Makes a named pipe; false where the system has none in its file system.
+bool makeFifo(const std::filesystem::path& path);
+
 }  // namespace kestrune::test

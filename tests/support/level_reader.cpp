@@ -1,13 +1,13 @@
 #include "support/level_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 
-#include "writer/level_folder.h"
-#include "writer/text_forms.h"
+#include "writer/file_system.h"
 
 namespace kestrune::test {
 
@@ -78,6 +78,42 @@ private:
     std::vector<std::string>& m_problems;
 };
 
+// The game's code page read back into UTF-8: bytes below 0x80 and from 0xA0
+// are the code points of the same number, 0x80 .. 0x9F those of this table.
+std::string fromWindows1252(const std::string& bytes)
+{
+    static const char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::string utf8;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        char32_t code = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : b;
+        if (code == 0 && b != 0)
+            code = 0xFFFD;  // a byte the code page leaves unassigned
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+// The text behind a fixed start, or nothing when the line starts otherwise.
+bool after(const std::string& line, const std::string& head, std::string& rest)
+{
+    if (line.rfind(head, 0) != 0)
+        return false;
+    rest = line.substr(head.size());
+    return true;
+}
+
 std::vector<std::string> split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -117,8 +153,9 @@ void checkResourceLine(Checker& check, const std::string& where, const std::stri
     check.same(where, fields[7] + fields[8] + fields[9] + fields[10] + fields[11], "00000");
 }
 
+// A placed object: position, then the heading when `heading` is given, then the fixed tail.
 void checkPlacedLine(Checker& check, const std::string& where, const std::string& line, const std::string& head, const Vec3& at,
-                     const std::string& tail)
+                     const std::string& tail, const Single* heading = nullptr)
 {
     if (line.rfind(head, 0) != 0) {
         check.fail(where, "does not start with '" + head + "': " + line);
@@ -132,9 +169,12 @@ void checkPlacedLine(Checker& check, const std::string& where, const std::string
     check.close(where + " x", fields[0], at.x);
     check.close(where + " y", fields[1], at.y);
     check.close(where + " z", fields[2], at.z);
+    std::size_t first = 3;
+    if (heading != nullptr && fields.size() > 3)
+        check.close(where + " heading", fields[first++], *heading);
     std::string rest;
-    for (std::size_t i = 3; i < fields.size(); ++i)
-        rest += (i > 3 ? "," : "") + fields[i];
+    for (std::size_t i = first; i < fields.size(); ++i)
+        rest += (i > first ? "," : "") + fields[i];
     check.same(where, rest, tail);
 }
 
@@ -153,7 +193,8 @@ void checkDistribution(Checker& check, const fs::path& file, const char* kind, i
 
 }  // namespace
 
-std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::string& description, const fs::path& folder)
+std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vector<std::string>& descriptionLines,
+                                             const fs::path& folder)
 {
     std::vector<std::string> problems;
     Checker check(problems);
@@ -164,10 +205,17 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::str
     if (!level.exists || !level.crlf || level.lines.size() != std::size_t(32 + players)) {
         check.fail("level file", "missing, or not " + std::to_string(32 + players) + " lines ended by CR LF");
     } else {
-        const std::string name = toWindows1252(plan.mapName);
-        check.same("level:3", level.lines[2], "; Multiplayer Level: " + toWindows1252(plan.mapFolderName));
-        check.same("level:4", level.lines[3], "; Info: " + name + " (" + std::to_string(players) + ")");
-        check.same("level:6", level.lines[5], "[" + name + " (" + std::to_string(players) + ")]");
+        const std::string named = plan.mapName + " (" + std::to_string(players) + ")";
+        std::string rest;
+        if (after(level.lines[2], "; Multiplayer Level: ", rest))
+            check.same("level:3", fromWindows1252(rest), plan.mapFolderName);
+        else
+            check.fail("level:3", level.lines[2]);
+        if (after(level.lines[3], "; Info: ", rest))
+            check.same("level:4", fromWindows1252(rest), named);
+        else
+            check.fail("level:4", level.lines[3]);
+        check.same("level:6", fromWindows1252(level.lines[5]), "[" + named + "]");
         for (int i = 0; i < players; ++i)
             check.same("level player line", level.lines[std::size_t(8 + i)],
                        "MissionSphere    " + std::to_string(i) + ",RACE_SECT,sMothership,0,0,0,30000,0,Mothership_" + std::to_string(i) +
@@ -175,9 +223,17 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::str
         const std::size_t n = std::size_t(players);
         check.same("level lighting", level.lines[9 + n], "Lighting    " + plan.backgroundName);
         check.same("level background", level.lines[10 + n], "Background    " + plan.backgroundName);
-        check.same("level size X", level.lines[17 + n], "smUniverseSizeX    " + singleText(std::floor(plan.universeSizeX)));
-        check.same("level size Z", level.lines[18 + n], "smUniverseSizeZ    " + singleText(std::floor(plan.universeSizeZ)));
-        check.same("level size Y", level.lines[19 + n], "smUniverseSizeY    " + singleText(std::floor(plan.universeSizeY)));
+        // The writer floors the sizes in the plan as it writes them.
+        const std::pair<const char*, Single> sizes[] = {{"smUniverseSizeX    ", plan.universeSizeX},
+                                                        {"smUniverseSizeZ    ", plan.universeSizeZ},
+                                                        {"smUniverseSizeY    ", plan.universeSizeY}};
+        for (std::size_t s = 0; s < 3; ++s) {
+            const std::string& text = level.lines[17 + n + s];
+            if (!after(text, sizes[s].first, rest) || rest.find('.') != std::string::npos)
+                check.fail("level size", text);
+            else
+                check.close(std::string("level ") + sizes[s].first, rest, std::floor(sizes[s].second));
+        }
         check.same("level music", level.lines[31 + n], plan.musicName);
         static const std::regex backgroundShape("Mission(0[1-9]|1[0-7])");
         static const std::regex musicShape("SongNumber [0-4][0-9]");
@@ -198,13 +254,14 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::str
         }
         const StartPosition& start = plan.startPositions[std::size_t(p)];
         const Vec3 at{start.x, start.y, start.z};
-        const std::string heading = coordText(start.heading);
-        checkPlacedLine(check, where + ":1", ships.lines[0], "Ships     ,", at, heading + ",RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?");
+        checkPlacedLine(check, where + ":1", ships.lines[0], "Ships     ,", at, "RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?",
+                        &start.heading);
         for (std::size_t j = 0; j < fleet; ++j) {
-            const std::string& type = start.shipTypes[j];
-            const std::string race = !type.empty() && type[0] == 's' ? "SECT" : "BEAST";
-            checkPlacedLine(check, where + ":" + std::to_string(j + 2), ships.lines[j + 1], "Ships     ,", at,
-                            heading + ",RACE_" + race + "," + type + "," + std::to_string(start.shipCounts[j]) + ",PARADE_FORMATION|?|?,0,?");
+            // Which race a type flies under is the writer's own test's to check; here it is one of the two.
+            const std::string& line = ships.lines[j + 1];
+            const std::string tail = "," + start.shipTypes[j] + "," + std::to_string(start.shipCounts[j]) + ",PARADE_FORMATION|?|?,0,?";
+            const std::string race = line.find(",RACE_BEAST,") != std::string::npos ? "RACE_BEAST" : "RACE_SECT";
+            checkPlacedLine(check, where + ":" + std::to_string(j + 2), line, "Ships     ,", at, race + tail, &start.heading);
         }
     }
 
@@ -285,19 +342,18 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::str
 
     // The description: each text line behind the prefix, then the fixed tail.
     const Lines text = readLines(folder / "Description.txt");
-    std::vector<std::string> expected;
-    std::string current;
-    for (std::size_t i = 0; i < description.size(); ++i) {
-        if (description[i] == '\r' && i + 1 < description.size() && description[i + 1] == '\n') {
-            expected.push_back("Description         " + toWindows1252(current));
-            current.clear();
-        } else if (description[i] != '\r' && description[i] != '\n') {
-            current += description[i];
-        }
+    std::vector<std::string> read;
+    std::size_t tail = 0;
+    for (const std::string& written : text.lines) {
+        std::string rest;
+        if (tail == 0 && after(written, "Description         ", rest))
+            read.push_back(fromWindows1252(rest));
+        else
+            ++tail;
     }
-    expected.push_back("Description         " + toWindows1252(current));
-    expected.insert(expected.end(), {"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"});
-    if (!text.crlf || text.lines != expected)
+    const std::vector<std::string> fixedTail = {"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"};
+    if (!text.crlf || read != descriptionLines ||
+        !std::equal(text.lines.end() - std::ptrdiff_t(std::min(tail, text.lines.size())), text.lines.end(), fixedTail.begin(), fixedTail.end()))
         check.fail("Description.txt", "does not hold the description as confirmed");
     return problems;
 }

@@ -6,6 +6,9 @@
 
 namespace kestrune::test {
 
+// The largest draw below 1: 1 - 2^-24.
+inline constexpr Single kJustBelowOne = 0.99999994f;
+
 // Replaces the shared random source for one test and puts the old one back.
 template <typename Source>
 class ScopedSource {
