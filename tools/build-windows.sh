@@ -2,7 +2,8 @@
 # Cross-builds the core, the maker (without --preview: there is no Qt for
 # Windows here) and their tests for 64-bit Windows with MinGW-w64, into
 # build-windows/ (or the folder in KESTRUNE_WINDOWS_BUILD_DIR). Installs
-# MinGW-w64, Wine and GoogleTest's source when they are missing.
+# MinGW-w64, Wine and GoogleTest's source when they are missing. The
+# "windows" preset holds the settings; arguments go to CMake.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KESTRUNE_WINDOWS_BUILD_DIR:-$top/build-windows}"
@@ -20,8 +21,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-  -DKESTRUNE_BUILD_GUI=OFF -DKESTRUNE_BUILD_PREVIEW=OFF -DKESTRUNE_BUILD_BENCHMARKS=OFF \
-  -DKESTRUNE_GTEST_SOURCE_DIR=/usr/src/googletest "$@"
+cmake -S "$top" -B "$build" --preset windows "$@"
 cmake --build "$build" --parallel "${KESTRUNE_JOBS:-$(nproc)}"

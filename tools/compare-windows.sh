@@ -11,8 +11,7 @@ windows_maker="$build/cli/kestrune-make.exe"
 
 # The Linux maker, without Qt, so that nothing but the system differs.
 linux="$build/linux-maker"
-cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_BUILD_GUI=OFF -DKESTRUNE_BUILD_PREVIEW=OFF \
-  -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S "$top" -B "$linux" --preset core -DKESTRUNE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$linux" --target kestrune-make --parallel "${KESTRUNE_JOBS:-$(nproc)}" >/dev/null
 linux_maker="$linux/cli/kestrune-make"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined behaviour
-# sanitizers on) and runs each for FUZZ_SECONDS seconds (default 20).
+# sanitizers on: the "fuzz" preset) and runs each for FUZZ_SECONDS seconds
+# (default 20). Arguments go to CMake.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KESTRUNE_FUZZ_BUILD_DIR:-$top/build-fuzz}"
@@ -17,11 +18,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DKESTRUNE_FUZZ=ON -DKESTRUNE_BUILD_GUI=OFF -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build "$build" --parallel "$(nproc)" --target number_text_fuzzer maker_arguments_fuzzer
+cmake -S "$top" -B "$build" --preset fuzz "$@"
+cmake --build "$build" --parallel "${KESTRUNE_JOBS:-$(nproc)}" --target number_text_fuzzer maker_arguments_fuzzer
 
 for fuzzer in number_text_fuzzer maker_arguments_fuzzer; do
   corpus="$build/corpus/$fuzzer"

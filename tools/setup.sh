@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12, skipping what is there.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+packages=(cmake g++ make pkg-config qt6-base-dev libicu-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
           dpkg-dev desktop-file-utils groff-base strace)
 missing=()
 for package in "${packages[@]}"; do
