@@ -1,7 +1,6 @@
 #include "plan/random_source.h"
 
 #include <chrono>
-#include <stdexcept>
 
 namespace kestrune {
 
@@ -60,20 +59,6 @@ void MixingRandomSource::reseed()
 {
     // The old state goes into the mix, so an unchanged clock still moves the sequence on.
     m_state = splitMix(m_state ^ splitMix(m_fresh() + 0x632be59bd9b4e019ULL));
-}
-
-ScriptedRandomSource::ScriptedRandomSource(std::initializer_list<Single> draws)
-    : m_draws(draws)
-{
-}
-
-Single ScriptedRandomSource::uniform()
-{
-    if (m_draws.empty())
-        throw std::out_of_range("the scripted draws ran out");
-    const Single draw = m_draws.front();
-    m_draws.pop_front();
-    return draw;
 }
 
 RandomSource& randomSource()

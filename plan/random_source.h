@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -41,24 +40,6 @@ private:
 
     std::uint64_t m_state;
     FreshValue m_fresh;
-};
-
-// Hands out exactly the draws a test queued; running dry is a test error.
-class ScriptedRandomSource final : public RandomSource {
-public:
-    ScriptedRandomSource() = default;
-    ScriptedRandomSource(std::initializer_list<Single> draws);
-
-    void push(Single draw) { m_draws.push_back(draw); }
-    std::size_t remaining() const { return m_draws.size(); }
-    int reseeds() const { return m_reseeds; }
-
-    Single uniform() override;
-    void reseed() override { ++m_reseeds; }
-
-private:
-    std::deque<Single> m_draws;
-    int m_reseeds = 0;
 };
 
 // The shared source; a clock-mixed one until another is installed.

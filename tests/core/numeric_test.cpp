@@ -5,6 +5,7 @@
 
 #include "plan/numeric.h"
 #include "plan/random_source.h"
+#include "support/scripted_random_source.h"
 
 namespace kestrune {
 namespace {
@@ -100,7 +101,7 @@ TEST(RandomSource, ReseedAtAFrozenClockStillGivesNewDraws)
 
 TEST(ScriptedRandomSource, HandsOutTheQueueAndCountsReseeds)
 {
-    ScriptedRandomSource source{0.25f, 0.5f};
+    test::ScriptedRandomSource source{0.25f, 0.5f};
     source.reseed();
     EXPECT_EQ(source.uniform(), 0.25f);
     EXPECT_EQ(source.uniform(), 0.5f);

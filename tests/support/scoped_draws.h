@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "plan/random_source.h"
+#include "support/scripted_random_source.h"
 
 namespace kestrune::test {
 
