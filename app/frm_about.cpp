@@ -8,7 +8,7 @@
 
 #include "app/form_controls.h"
 #include "app/mdi_form1.h"
-#include "app/program_icon.h"
+#include "picture/program_icon.h"
 
 namespace kestrune {
 

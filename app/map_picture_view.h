@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/map_picture.h"
+#include "picture/map_picture.h"
 
 namespace kestrune {
 

@@ -9,7 +9,7 @@
 #include "app/frm_change_folder.h"
 #include "app/frm_create_map.h"
 #include "app/frm_map_name.h"
-#include "app/program_icon.h"
+#include "picture/program_icon.h"
 #include "writer/map_folder.h"
 
 namespace kestrune {

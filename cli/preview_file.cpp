@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 
-#include "app/map_picture.h"
+#include "picture/map_picture.h"
 #include "writer/file_system.h"
 
 namespace kestrune {

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "app/map_picture.h"
+#include "picture/map_picture.h"
 #include "support/largest_plan.h"
 
 namespace kestrune {

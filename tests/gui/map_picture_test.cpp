@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/frm_map_preview.h"
-#include "app/map_picture.h"
+#include "picture/map_picture.h"
 #include "app/map_picture_view.h"
 #include "app/save_dialogs.h"
 #include "gui_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/program_icon.h"
+#include "picture/program_icon.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "app/program_icon.h"
+#include "picture/program_icon.h"
 
 int main(int argc, char** argv)
 {
