@@ -14,7 +14,9 @@ expected=(
   usr/share/man/man1/kestrune.1
   usr/share/man/man1/kestrune-make.1
 )
-for size in 16 32 48 64 128 256; do
+icon_sizes="$(sed -n 's/^KESTRUNE_ICON_SIZES:INTERNAL=//p' "$build/CMakeCache.txt" | tr ';' ' ')"
+[ -n "$icon_sizes" ] || { echo "no icon sizes in the build's cache"; exit 1; }
+for size in $icon_sizes; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kestrune.png")
 done
 for file in "${expected[@]}"; do
