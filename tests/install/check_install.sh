@@ -34,6 +34,11 @@ manual="$(sed 's/\\//g' "$staging/root/usr/share/man/man1/kestrune-make.1")"
 for option in $("$build/cli/kestrune-make" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -q -- "$option" <<<"$manual" || { echo "kestrune-make.1 does not document $option"; exit 1; }
 done
+# The usage prints the ranges from the program's table of limits; the manual
+# gives each of them as "LOW to HIGH".
+for range in $("$build/cli/kestrune-make" --help | grep -oE '[0-9]+(\.\.| to )[0-9]+' | sed 's/ to /../' | sort -u); do
+  grep -q -- "${range/../ to }" <<<"$manual" || { echo "kestrune-make.1 does not give the range ${range/../ to }"; exit 1; }
+done
 
 (cd "$build" && cpack -G DEB -B "$staging/package" >/dev/null)
 package="$(ls "$staging"/package/kestrune_*.deb)"
