@@ -8,8 +8,8 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
+#include "generate/date_text.h"
 #include "generate/description.h"
-#include "generate/steps.h"
 
 namespace kestrune {
 
@@ -38,7 +38,7 @@ frmDescription::frmDescription(MDIForm1& main, frmCreateMap& wizard)
 
 void frmDescription::open()
 {
-    const std::string suggested = suggestedDescription(main().plan(), descriptionDate());
+    const std::string suggested = suggestedDescription(main().plan(), todayText());
     // The box holds its line breaks as LF; the description keeps CR LF pairs.
     m_txtDescription->setPlainText(QString::fromStdString(suggested).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     showAsChild(QStringLiteral("Description"), 7740, 4665);

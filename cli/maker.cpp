@@ -5,6 +5,7 @@
 #include "cli/preview_file.h"
 #include "generate/automatic_resources.h"
 #include "generate/back_music.h"
+#include "generate/date_text.h"
 #include "generate/description.h"
 #include "generate/fleet.h"
 #include "generate/slipgates.h"
@@ -159,7 +160,7 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     startNewMap(plan, options.mapName, options.numPlayers);
     resetForWizard(plan);
     buildMap(plan, options);
-    const std::string description = options.description ? *options.description : suggestedDescription(plan, descriptionDate());
+    const std::string description = options.description ? *options.description : suggestedDescription(plan, todayText());
 
     OptionAnswers answers(options.existing, mapsRoot);
     const WriteResult result = writeMap(plan, description, answers);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "cli/preview_file.h"
 #include "plan/limits.h"
 #include "plan/map_name.h"
 #include "plan/utf8.h"
@@ -313,6 +314,9 @@ const OptionRule kOptionRules[] = {
      }},
     {"--preview",
      [](Parsed& parsed, const std::string& option, const std::string& value) {
+         if (!previewAvailable())
+             throw UsageError(option + ": this kestrune-make was built without the map picture (no Qt for its system), "
+                                       "so it cannot save one; the map itself can still be made");
          if (value.empty())
              refuse(option, value, "a file name for the PNG picture");
          parsed.options.preview = value;
@@ -395,7 +399,8 @@ std::string makerUsage()
            "  --description TEXT       each line break becomes CR LF\n"
            "  --existing rename|overwrite|fail\n"
            "                           when the level folder exists (default: rename)\n"
-           "  --preview FILE           also save a PNG picture of the map seen from above\n"
+           "  --preview FILE           also save a PNG picture of the map seen from above\n" +
+           std::string(previewAvailable() ? "" : "                           (not in this build: it has no map picture)\n") +
            "  --stats                  also print, one line per player, the RUs of the\n"
            "                           pockets within 20% and 40% of the map's size of\n"
            "                           the start and the distances in metres to the\n"

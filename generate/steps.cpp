@@ -1,12 +1,5 @@
 #include "generate/steps.h"
 
-#include <chrono>
-#include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
-#include <stdexcept>
-
 #include "generate/automatic_resources.h"
 #include "generate/crystals.h"
 #include "generate/manual_resources.h"
@@ -84,27 +77,6 @@ void setGatePairs(MapPlan& plan, Integer large, Integer medium, Integer small)
     plan.numMediumGatePairs = medium;
     plan.numSmallGatePairs = small;
     placeSlipgates(plan);
-}
-
-std::string descriptionDate()
-{
-    std::locale system;
-    try {
-        system = std::locale("");
-    } catch (const std::runtime_error&) {
-        system = std::locale::classic();
-    }
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    std::ostringstream text;
-    text.imbue(system);
-    text << std::put_time(&local, "%B %d, %Y");
-    return text.str();
 }
 
 }  // namespace kestrune

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 #include "plan/map_plan.h"
 
@@ -44,9 +43,5 @@ void setNoCrystals(MapPlan& plan);
 
 // Step 5: the pair counts of the three sizes, then the gates.
 void setGatePairs(MapPlan& plan, Integer large, Integer medium, Integer small);
-
-// Step 7: today as the suggested description shows it ("March 09, 2002"),
-// the month's name in the system's language.
-std::string descriptionDate();
 
 }  // namespace kestrune

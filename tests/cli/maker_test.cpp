@@ -1,18 +1,17 @@
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
-
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "cli/maker.h"
+#include "cli/preview_file.h"
+#include "support/child_process.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
+#include "writer/map_folder.h"
 
 namespace kestrune {
 namespace {
@@ -63,7 +62,7 @@ TEST(Maker, OneSeedGivesIdenticalBytes)
     const MakerRun b = withMaps(second);
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + "/\nseed 12345\n");
+    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + test::kSeparator + "\nseed 12345\n");
     const auto filesA = folderBytes(first.path() / "vyxDeepSpace4");
     EXPECT_EQ(filesA, folderBytes(second.path() / "vyxDeepSpace4"));
     EXPECT_EQ(filesA.at("Description.txt").rfind("Description         Two bases\r\nDescription         Many rocks\r\n\r\n", 0), 0u);
@@ -184,30 +183,16 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 MakerRun makeWithoutMaps(const std::vector<std::string>& env, const fs::path& workingFolder, int uid = -1)
 {
     const fs::path out = workingFolder.parent_path() / (workingFolder.filename().string() + ".out");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::chdir(workingFolder.c_str());
-        ::freopen(out.c_str(), "w", stdout);
-        ::dup2(::fileno(stdout), 2);
-        if (uid >= 0 && ::setuid(static_cast<uid_t>(uid)) != 0)
-            ::_exit(126);
-        std::vector<char*> environment;
-        for (const std::string& variable : env)
-            environment.push_back(const_cast<char*>(variable.c_str()));
-        environment.push_back(nullptr);
-        const char* arguments[] = {KESTRUNE_MAKER_PATH, "Home", "2", "--seed", "3", nullptr};
-        ::execve(KESTRUNE_MAKER_PATH, const_cast<char* const*>(arguments), environment.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    MakerRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::readBytes(out), ""};
+    const int status = test::runInEnvironment(KESTRUNE_MAKER_PATH, {"Home", "2", "--seed", "3"}, env, workingFolder, out, uid);
+    MakerRun run{status, test::readBytes(out), ""};
     fs::remove(out);
     return run;
 }
 
 TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
 {
+    if (!test::kForkAvailable)
+        GTEST_SKIP() << "Windows has a C: drive of its own; Maker.TheDefaultMapsFolderOnWindowsIsOnDriveC covers it";
     test::TempFolder home;
     test::TempFolder prefix;
     test::TempFolder work;
@@ -221,7 +206,7 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
 
     // Without HOME and without an account entry there is no default: nothing
     // is written, least of all into the working folder.
-    if (::getuid() != 0)
+    if (!test::runningAsRoot())
         GTEST_SKIP() << "an account without an entry takes root to become";
     const MakerRun homeless = makeWithoutMaps({}, work.path(), 54321);
     EXPECT_EQ(homeless.status, 1);
@@ -231,7 +216,7 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
 
 bool straceCanInject()
 {
-    return ::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
+    return test::kForkAvailable && std::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
 }
 
 // Runs the maker under strace with the `when`th call of `call` failing with EIO.
@@ -240,8 +225,7 @@ MakerRun makeWithFault(const std::string& call, int when, const std::string& arg
     const fs::path out = scratch / "printed";
     const std::string command = "strace -f -o /dev/null -e inject=" + call + ":error=EIO:when=" + std::to_string(when) + " " +
                                 KESTRUNE_MAKER_PATH + " " + arguments + " > " + out.string() + " 2>&1";
-    const int status = ::system(command.c_str());
-    MakerRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::readBytes(out), ""};
+    MakerRun run{test::systemExitStatus(std::system(command.c_str())), test::readBytes(out), ""};
     fs::remove(out);
     return run;
 }
@@ -343,6 +327,8 @@ namespace {
 
 TEST(Maker, PreviewIsAPngOfASensibleSize)
 {
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture (no Qt for its system); Maker.PreviewOfABuildWithoutPicturesIsRefused covers it";
     test::TempFolder maps;
     const fs::path picture = maps.path() / "preview.png";
     const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", picture.string()});
@@ -365,6 +351,8 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
 
 TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
 {
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture (no Qt for its system)";
     test::TempFolder maps;
     // A folder and a device are refused before anything is written.
     for (const std::string& target : {maps.path().string(), std::string("/dev/null")}) {
@@ -377,7 +365,8 @@ TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
 
     // A pipe stays a pipe and gets the whole picture.
     const fs::path pipe = maps.path() / "pipe";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    if (!test::makeFifo(pipe))
+        GTEST_SKIP() << "this system has no named pipes in its file system";
     std::string received;
     std::thread reader([&] { received = test::readBytes(pipe); });
     const MakerRun piped = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", pipe.string()});
@@ -387,6 +376,32 @@ TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
     const fs::path file = maps.path() / "file.png";
     ASSERT_EQ(make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", file.string()}).status, 0);
     EXPECT_EQ(received, test::readBytes(file));
+}
+
+}  // namespace
+}  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+TEST(Maker, TheDefaultMapsFolderOnWindowsIsOnDriveC)
+{
+#ifdef _WIN32
+    EXPECT_EQ(defaultMapsRoot(), "C:\\Ostvane\\Halcyra\\Multiplayer");
+#else
+    GTEST_SKIP() << "elsewhere the default is a compatibility layer's drive C; Maker.TheDefaultMapsFolderIsTheCompatibilityLayersDriveC covers it";
+#endif
+}
+
+TEST(Maker, PreviewOfABuildWithoutPicturesIsRefused)
+{
+    if (previewAvailable())
+        GTEST_SKIP() << "this build draws the map picture";
+    test::TempFolder maps;
+    const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "p.png").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--preview: this kestrune-make was built without the map picture"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(maps.path())) << "a refused command writes nothing";
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <regex>
-
 #include <gtest/gtest.h>
 
 #include "generate/automatic_resources.h"
@@ -64,11 +62,6 @@ TEST(CentrePockets, StartEmptyWithARadiusOf1000)
     EXPECT_EQ(plan.centerDustClouds, 0);
     EXPECT_EQ(plan.centerAsteroidRadius, 1000.0f);
     EXPECT_EQ(plan.centerDustRadius, 1000.0f);
-}
-
-TEST(DescriptionDate, MonthTwoDigitDayAndYear)
-{
-    EXPECT_TRUE(std::regex_match(descriptionDate(), std::regex(R"(\S+ \d\d, \d{4})"))) << descriptionDate();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "writer/file_system.h"
 #include "writer/level_file_names.h"
 
 namespace kestrune::test {
@@ -201,7 +202,7 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
     const int players = plan.numPlayers;
 
     // The level file.
-    const Lines level = readLines(folder / levelFileName(plan.mapFolderName));
+    const Lines level = readLines(folder / nativePath(levelFileName(plan.mapFolderName)));
     if (!level.exists || !level.crlf || level.lines.size() != std::size_t(32 + players)) {
         check.fail("level file", "missing, or not " + std::to_string(32 + players) + " lines ended by CR LF");
     } else {
