@@ -216,6 +216,10 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
 
 bool straceCanInject()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own calls fail with the injected errors, and leak checks refuse to run traced.
+    return false;
+#endif
     return test::kForkAvailable && std::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
 }
 
@@ -233,7 +237,7 @@ MakerRun makeWithFault(const std::string& call, int when, const std::string& arg
 TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
 {
     if (!straceCanInject())
-        GTEST_SKIP() << "strace is missing or may not trace here";
+        GTEST_SKIP() << "strace is missing, may not trace here, or would trace the sanitizers too";
     test::TempFolder maps;
     test::TempFolder scratch;
     const MakerRun run = makeWithFault("getdents64", 1, "Unread 2 --maps " + maps.path().string(), scratch.path());
@@ -248,7 +252,7 @@ TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
 TEST(Maker, EveryFailingCallOfAnOverwriteLeavesOneMapWhole)
 {
     if (!straceCanInject())
-        GTEST_SKIP() << "strace is missing or may not trace here";
+        GTEST_SKIP() << "strace is missing, may not trace here, or would trace the sanitizers too";
     test::TempFolder scratch;
     const fs::path old = scratch.path() / "old";
     const std::string options = "Fault 3 --description x --existing overwrite --crystals 2,2 --gates 1,1,1 --seed ";
