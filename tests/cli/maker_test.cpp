@@ -157,6 +157,8 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Beyond\xf4\x90\x80\x80", "2"}, "NAME"},
         {{"Cut\xc3", "2"}, "NAME"},
         {{"Twentyone letters ab\xc3\xa9", "2"}, "NAME"},
+        // Characters, not UTF-16 units, as the new-map dialog counts them.
+        {{"abcdefghijklmnopqrs\xf0\x9f\x98\x80\xf0\x9f\x98\x80", "2"}, "NAME"},
     };
     for (const auto& [arguments, named] : cases) {
         const MakerRun run = make(arguments);
@@ -169,7 +171,8 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 
     // The last control character and the first letter after them are taken;
     // twenty characters are the limit, however many bytes they take.
-    for (const std::string& name : {std::string("A\xc2\xa0" "B"), std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9")}) {
+    for (const std::string& name : {std::string("A\xc2\xa0" "B"), std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9"),
+                                  std::string("abcdefghijklmnopqrs\xf0\x9f\x98\x80")}) {
         test::TempFolder maps;
         EXPECT_EQ(make({name, "2", "--maps", maps.path().string()}).status, 0) << name;
     }
@@ -213,6 +216,10 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
 
 bool straceCanInject()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own calls fail with the injected errors, and leak checks refuse to run traced.
+    return false;
+#endif
     return test::kForkAvailable && std::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
 }
 
@@ -230,7 +237,7 @@ MakerRun makeWithFault(const std::string& call, int when, const std::string& arg
 TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
 {
     if (!straceCanInject())
-        GTEST_SKIP() << "strace is missing or may not trace here";
+        GTEST_SKIP() << "strace is missing, may not trace here, or would trace the sanitizers too";
     test::TempFolder maps;
     test::TempFolder scratch;
     const MakerRun run = makeWithFault("getdents64", 1, "Unread 2 --maps " + maps.path().string(), scratch.path());
@@ -245,7 +252,7 @@ TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
 TEST(Maker, EveryFailingCallOfAnOverwriteLeavesOneMapWhole)
 {
     if (!straceCanInject())
-        GTEST_SKIP() << "strace is missing or may not trace here";
+        GTEST_SKIP() << "strace is missing, may not trace here, or would trace the sanitizers too";
     test::TempFolder scratch;
     const fs::path old = scratch.path() / "old";
     const std::string options = "Fault 3 --description x --existing overwrite --crystals 2,2 --gates 1,1,1 --seed ";
