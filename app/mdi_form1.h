@@ -19,6 +19,10 @@ public:
     MapPlan& plan() { return m_plan; }
     QMdiArea* area() const { return m_area; }
 
+    // Which resource help page the help window shows; kept for the whole run.
+    int helpTopic() const { return m_helpTopic; }
+    void setHelpTopic(int topic) { m_helpTopic = topic; }
+
     void setNewMapEnabled(bool enabled);
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
@@ -38,6 +42,7 @@ private:
     QMdiArea* m_area;
     QAction* m_mnuNewMap;
     QAction* m_mnuChangeFolder;
+    int m_helpTopic = 0;
 };
 
 // Sets the values of the plan that outlive any one map and opens the main window.
