@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "plan/pocket_kinds.h"
+
 namespace kestrune {
 
 namespace {
@@ -85,15 +87,14 @@ QImage MapPicture::draw() const
         painter.drawPolygon(outline);
     };
 
-    const auto drawPockets = [&](const auto& pockets, Integer requested, Integer sets, const OneBased<Integer>& setGroups,
-                                 Integer centrePockets, const QColor& colour) {
-        if (requested == 0)
+    const auto drawPockets = [&](const auto& kind, const QColor& colour) {
+        if (kind.numPockets == 0)
             return;
-        for (int i = 1; i <= sets && i <= static_cast<int>(pockets.size()); ++i) {
-            const auto& set = pockets.at(static_cast<std::size_t>(i));
-            const bool centreSet = i == sets && centrePockets > 0;
-            if (!centreSet && i <= static_cast<int>(setGroups.size()))
-                for (std::size_t g = 0; g < std::size_t(setGroups.at(static_cast<std::size_t>(i))); ++g)
+        for (int i = 1; i <= kind.numSets && i <= static_cast<int>(kind.pockets.size()); ++i) {
+            const auto& set = kind.pockets.at(static_cast<std::size_t>(i));
+            const bool centreSet = i == kind.numSets && kind.numCenterPockets > 0;
+            if (!centreSet && i <= static_cast<int>(kind.setGroups.size()))
+                for (std::size_t g = 0; g < std::size_t(kind.setGroups.at(static_cast<std::size_t>(i))); ++g)
                     groupOutline(set.positions, g * plan.numPlayers + 1, colour);
             painter.setPen(Qt::NoPen);
             for (const Vec3& p : set.positions) {
@@ -102,9 +103,8 @@ QImage MapPicture::draw() const
             }
         }
     };
-    drawPockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, plan.dustSetGroups, plan.numCenterDustPockets, dustColour());
-    drawPockets(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, plan.asteroidSetGroups,
-                plan.numCenterAsteroidPockets, asteroidColour());
+    drawPockets(dustFields(plan), dustColour());
+    drawPockets(asteroidFields(plan), asteroidColour());
 
     // Start patches: 3000 m about each centre.
     const bool patch = std::any_of(plan.startPatchRocks.begin(), plan.startPatchRocks.end(), [](Integer rocks) { return rocks != 0; });
@@ -176,16 +176,16 @@ QImage MapPicture::draw() const
     painter.setPen(QPen(QColor(60, 70, 100), 1, Qt::DashLine));
     painter.drawLine(QPointF(side.left(), side.center().y()), QPointF(side.right(), side.center().y()));
     painter.setPen(Qt::NoPen);
-    const auto sideDots = [&](const auto& pockets, Integer requested, const QColor& colour) {
-        if (requested == 0)
+    const auto sideDots = [&](const auto& kind, const QColor& colour) {
+        if (kind.numPockets == 0)
             return;
         painter.setBrush(colour);
-        for (const auto& set : pockets)
+        for (const auto& set : kind.pockets)
             for (const Vec3& p : set.positions)
                 painter.drawEllipse(sideAt(p), 2.5, 2.5);
     };
-    sideDots(plan.dustPockets, plan.numDustPockets, dustColour());
-    sideDots(plan.asteroidPockets, plan.numAsteroidPockets, asteroidColour());
+    sideDots(dustFields(plan), dustColour());
+    sideDots(asteroidFields(plan), asteroidColour());
     painter.setBrush(QColor(120, 255, 140));
     for (const OneBased<Vec3>* crystals : {&plan.largeCrystals, &plan.smallCrystals})
         for (const Vec3& p : *crystals)
@@ -201,14 +201,15 @@ QImage MapPicture::draw() const
     // The legend, in the corner the disc leaves free, where there is room for it.
     if (m_width < 360)
         return image;
-    int asteroids = 0;
-    int dust = 0;
-    if (plan.numAsteroidPockets != 0)
-        for (const AsteroidPocket& set : plan.asteroidPockets)
-            asteroids += static_cast<int>(set.positions.size());
-    if (plan.numDustPockets != 0)
-        for (const DustPocket& set : plan.dustPockets)
-            dust += static_cast<int>(set.positions.size());
+    const auto placedPockets = [](const auto& kind) {
+        int placed = 0;
+        if (kind.numPockets != 0)
+            for (const auto& set : kind.pockets)
+                placed += static_cast<int>(set.positions.size());
+        return placed;
+    };
+    const int asteroids = placedPockets(asteroidFields(plan));
+    const int dust = placedPockets(dustFields(plan));
     const QStringList legend{
         QString::fromStdString(plan.mapName) + QStringLiteral(" [%1]").arg(plan.numPlayers),
         QStringLiteral("%1 x %2 x %3 m").arg(static_cast<long>(plan.universeSizeX)).arg(static_cast<long>(plan.universeSizeY)).arg(static_cast<long>(plan.universeSizeZ)),

@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include "plan/pocket_kinds.h"
+
 namespace kestrune::test {
 
 namespace fs = std::filesystem;
@@ -275,28 +277,25 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         }
         return &sphere.lines[next++];
     };
-    const auto pockets = [&](const auto& sets, Integer requested, Integer setCount, const OneBased<Integer>& setGroups, Integer centre,
-                             const char* kind, const char* dist, auto countOf, auto checkMix) {
-        if (requested == 0)
+    const auto pockets = [&](const auto& kind, const char* object, const char* dist) {
+        if (kind.numPockets == 0)
             return;
-        for (int i = 1; i <= setCount; ++i) {
-            const auto& set = sets.at(std::size_t(i));
-            const int count = (i == setCount && centre != 0) ? setGroups.at(std::size_t(i)) : setGroups.at(std::size_t(i)) * players;
+        for (int i = 1; i <= kind.numSets; ++i) {
+            const auto& set = kind.pockets.at(std::size_t(i));
+            const int groups = kind.setGroups.at(std::size_t(i));
+            const int count = (i == kind.numSets && kind.numCenterPockets != 0) ? groups : groups * players;
+            const std::string file = dist + std::to_string(i) + ".dist";
             for (int j = 1; j <= count; ++j) {
-                const std::string where = std::string(kind) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
+                const std::string where = std::string(object) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
                 if (const std::string* text = line(where))
-                    checkResourceLine(check, where, *text, kind, set.positions.at(std::size_t(j)), dist + std::to_string(i) + ".dist",
-                                      countOf(set), set.radius, false);
+                    checkResourceLine(check, where, *text, object, set.positions.at(std::size_t(j)), file, countPerPocket(set),
+                                      set.radius, false);
             }
-            checkMix(i, set);
+            checkDistribution(check, folder / file, object, 0, set.mix);
         }
     };
-    pockets(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, plan.asteroidSetGroups, plan.numCenterAsteroidPockets,
-            "Asteroid", "Ast", [](const AsteroidPocket& set) { return set.rocks; },
-            [&](int i, const AsteroidPocket& set) { checkDistribution(check, folder / ("Ast" + std::to_string(i) + ".dist"), "Asteroid", 0, set.mix); });
-    pockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, plan.dustSetGroups, plan.numCenterDustPockets, "DustCloud",
-            "Dust", [](const DustPocket& set) { return set.clouds; },
-            [&](int i, const DustPocket& set) { checkDistribution(check, folder / ("Dust" + std::to_string(i) + ".dist"), "DustCloud", 0, set.mix); });
+    pockets(asteroidFields(plan), "Asteroid", "Ast");
+    pockets(dustFields(plan), "DustCloud", "Dust");
     const auto crystals = [&](const OneBased<Vec3>& kind, Integer count, const char* type) {
         for (int i = 1; i <= count; ++i)
             if (const std::string* text = line(std::string(type) + " " + std::to_string(i)))
