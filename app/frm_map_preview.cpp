@@ -1,37 +1,79 @@
 #include "app/frm_map_preview.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
-#include <QLabel>
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/map_picture.h"
+#include "app/map_picture_view.h"
 #include "app/mdi_form1.h"
+#include "app/message_boxes.h"
+#include "app/save_dialogs.h"
+#include "cli/preview_file.h"
+#include "plan/fairness.h"
 
 namespace kestrune {
 
 frmMapPreview::frmMapPreview(MDIForm1& main)
     : ChildForm(main)
-    , m_picture(new QLabel(this))
+    , m_picture(new MapPictureView(main.plan(), this))
+    , m_fairness(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("frmMapPreview"));
-    m_picture->setObjectName(QStringLiteral("picMap"));
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setMinimumSize(120, 140);
+    m_picture->setMinimumSize(120, 150);
+    m_picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* mnuSavePicture = new QAction(QStringLiteral("Save Picture…"), this);
+    mnuSavePicture->setObjectName(QStringLiteral("mnuSavePicture"));
+    connect(mnuSavePicture, &QAction::triggered, this, &frmMapPreview::mnuSavePicture_Click);
+    addAction(mnuSavePicture);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_fairness->setObjectName(QStringLiteral("grdFairness"));
+    m_fairness->setColumnCount(7);
+    const QString headings[] = {QStringLiteral("Player"),    QStringLiteral("RUs 20 %"), QStringLiteral("RUs 40 %"), QStringLiteral("Asteroids"),
+                                QStringLiteral("Dust"),      QStringLiteral("Crystal"),  QStringLiteral("Slipgate")};
+    const QString explained[] = {QString(),
+                                 QStringLiteral("RUs of the pockets within 20 % of the map's size of the start"),
+                                 QStringLiteral("RUs of the pockets within 40 % of the map's size of the start"),
+                                 QStringLiteral("The nearest asteroid pocket"),
+                                 QStringLiteral("The nearest dust pocket"),
+                                 QStringLiteral("The nearest crystal"),
+                                 QStringLiteral("The nearest slipgate end")};
+    for (int column = 0; column < 7; ++column) {
+        auto* heading = new QTableWidgetItem(headings[column]);
+        heading->setToolTip(explained[column]);
+        m_fairness->setHorizontalHeaderItem(column, heading);
+    }
+    m_fairness->verticalHeader()->hide();
+    m_fairness->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_fairness->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fairness->setSelectionMode(QAbstractItemView::NoSelection);
+    m_fairness->setFocusPolicy(Qt::NoFocus);
+    m_fairness->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_picture);
+    layout->setSpacing(2);
+    layout->addWidget(m_picture, 1);
+    layout->addWidget(m_fairness);
 }
 
 void frmMapPreview::open(const QRect& wizard)
 {
-    showAsChild(QStringLiteral("Map Preview"), 6600, 7800, TitleButtons::Close);
+    showAsChild(QStringLiteral("Map Preview"), 6600, 9400, TitleButtons::Close);
     const int roomRight = clientSize().width() - wizard.right() - 1;
     const int roomLeft = wizard.left();
     const int width = std::clamp(std::max(roomLeft, roomRight), 240, frame()->width());
     const int height = std::min(frame()->height() * width / frame()->width(), clientSize().height());
-    frame()->setMinimumSize(240, 280);
+    frame()->setMinimumSize(240, 320);
     frame()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     frame()->resize(width, height);
     const int left = roomRight + 1 >= roomLeft ? std::min(wizard.right() + 1, clientSize().width() - width) : std::max(0, wizard.left() - width);
@@ -41,18 +83,52 @@ void frmMapPreview::open(const QRect& wizard)
 
 void frmMapPreview::redraw()
 {
-    const QSize room = m_picture->size();
-    const int width = std::max(100, std::min(room.width(), room.height() * 5 / 6));
-    const QImage picture = MapPicture(main().plan(), width * devicePixelRatio()).draw();
-    QPixmap pixmap = QPixmap::fromImage(picture);
-    pixmap.setDevicePixelRatio(devicePixelRatio());
-    m_picture->setPixmap(pixmap);
+    m_picture->planChanged();
+    fillFairness();
 }
 
-void frmMapPreview::resizeEvent(QResizeEvent* event)
+void frmMapPreview::fillFairness()
 {
-    ChildForm::resizeEvent(event);
-    redraw();
+    const auto table = fairnessTable(main().plan());
+    const bool placed = main().plan().playerAngleStep != 0;
+    m_fairness->setRowCount(placed ? static_cast<int>(table.size()) : 0);
+    const auto distance = [](const std::optional<double>& metres) { return metres ? MapPicture::lengthText(*metres) : QStringLiteral("-"); };
+    for (int row = 0; placed && row < static_cast<int>(table.size()); ++row) {
+        const PlayerFairness& player = table[std::size_t(row)];
+        const QString cells[] = {QString::number(player.player),       QString::number(std::llround(player.nearRUs)),
+                                 QString::number(std::llround(player.farRUs)), distance(player.nearestAsteroids),
+                                 distance(player.nearestDust),         distance(player.nearestCrystal),
+                                 distance(player.nearestSlipgate)};
+        for (int column = 0; column < 7; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+            m_fairness->setItem(row, column, item);
+        }
+    }
+    // Tall enough for every row, so the table never scrolls.
+    m_fairness->resizeRowsToContents();
+    // Room for the scroll bar that a narrow window shows.
+    int height = m_fairness->horizontalHeader()->sizeHint().height() + m_fairness->horizontalScrollBar()->sizeHint().height() +
+                 2 * m_fairness->frameWidth();
+    for (int row = 0; row < m_fairness->rowCount(); ++row)
+        height += m_fairness->rowHeight(row);
+    m_fairness->setFixedHeight(height);
+}
+
+void frmMapPreview::mnuSavePicture_Click()
+{
+    const MapPlan& plan = main().plan();
+    QString name = QString::fromStdString(plan.mapName).remove(QLatin1Char(' '));
+    if (name.isEmpty())
+        name = QStringLiteral("map");
+    const QString path = saveDialogs().askSaveFileName(QStringLiteral("Save Picture"), QDir::home().filePath(name + QStringLiteral(".png")),
+                                                       QStringLiteral("PNG pictures (*.png)"), QStringLiteral("png"));
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (!savePreview(plan, path.toStdString(), error))
+        inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)), QStringLiteral("Save Picture"),
+               MessageBox::Icon::Warning);
 }
 
 }  // namespace kestrune

@@ -2,11 +2,14 @@
 
 #include "app/child_form.h"
 
-class QLabel;
+class QTableWidget;
 
 namespace kestrune {
 
-// The map as the steps so far have made it, beside the wizard.
+class MapPictureView;
+
+// The map as the steps so far have made it, beside the wizard, with what
+// each player finds around their start below it.
 class frmMapPreview final : public ChildForm {
     Q_OBJECT
 public:
@@ -18,11 +21,14 @@ public:
 public slots:
     void redraw();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+private slots:
+    void mnuSavePicture_Click();
 
 private:
-    QLabel* m_picture;
+    void fillFairness();
+
+    MapPictureView* m_picture;
+    QTableWidget* m_fairness;
 };
 
 }  // namespace kestrune

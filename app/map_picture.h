@@ -1,35 +1,84 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
+#include <QString>
 
 #include "plan/map_plan.h"
 
 namespace kestrune {
 
-// The map seen from above (x to the right, y up, the centre in the middle),
-// to scale, with a side view of the heights below it and a legend. Drawn
-// from the map plan alone, so the wizard and the headless maker show the
-// same picture.
+// Which part of the map the top view shows: the map point at its middle and
+// how many times closer than the whole disc.
+struct MapView {
+    double zoom = 1;
+    double centreX = 0;
+    double centreY = 0;
+};
+
+// One object of the map, found by where it is drawn.
+struct MapObject {
+    enum class Kind { None, Start, AsteroidPocket, DustPocket, LargeCrystal, SmallCrystal, GateEnd };
+    Kind kind = Kind::None;
+    // The pocket set, or the gate size (0 large, 1 medium, 2 small).
+    std::size_t set = 0;
+    // The entry in its list: a pocket's position, a crystal, a gate pair, or the player from 0.
+    std::size_t entry = 0;
+    bool operator==(const MapObject&) const = default;
+};
+
+// The map seen from above (x to the right, y up, the view's centre in the
+// middle), to scale, with a side view of the heights below it and the legend
+// and summary below that. Drawn from the map plan alone, so the wizard and
+// the headless maker show the same picture.
 class MapPicture {
 public:
-    explicit MapPicture(const MapPlan& plan, int width = 1000);
+    explicit MapPicture(const MapPlan& plan, int width = 1000, MapView view = {});
 
     QImage draw() const;
+    // Draws into `image`, which has size(); reusing one image saves
+    // allocating and clearing its memory on every redraw.
+    void render(QImage& image) const;
 
-    // Where a point of the map lands in the top view.
+    // Where a point of the map lands in the top view, and back.
     QPointF topView(Single x, Single y) const;
+    QPointF mapPoint(QPointF pixel) const;
+    // Pixels per metre in the top view.
+    double scale() const { return m_scale; }
+
     int width() const { return m_width; }
     int height() const;
+    QSize size() const { return {width(), height()}; }
+    QRectF topViewRect() const { return QRectF(0, 0, m_width, m_width); }
+    QRectF sideViewRect() const;
+    QRectF legendRect() const;
+
+    // The object drawn at `pixel` of the top view; markers and gate ends come
+    // before crystals, crystals before pockets, asteroids before dust.
+    MapObject objectAt(QPointF pixel) const;
+    // A few lines that name the object, for a tooltip.
+    QString describe(const MapObject& object) const;
+
+    // The length that the scale bar stands for, in metres, and its caption.
+    double scaleBarMetres() const;
+    static QString lengthText(double metres);
 
     static QColor background() { return {10, 14, 30}; }
     static QColor asteroidColour() { return {205, 140, 60}; }
     static QColor dustColour() { return {80, 170, 225}; }
 
 private:
+    int lineHeight() const;
+    double startDisc() const;
+
     const MapPlan& m_plan;
     int m_width;
+    MapView m_view;
+    double m_scale;
 };
 
 }  // namespace kestrune

@@ -15,6 +15,7 @@
 #include "generate/slipgates.h"
 #include "generate/start_patch.h"
 #include "generate/start_positions.h"
+#include "plan/fairness.h"
 #include "plan/random_source.h"
 #include "writer/file_system.h"
 #include "writer/map_folder.h"
@@ -200,6 +201,8 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
         return 1;
     }
     out << savedMessageText(plan) << "\nseed " << seed << "\n";
+    if (options.stats)
+        out << fairnessText(fairnessTable(plan));
     std::string previewError;
     if (options.preview && !savePreview(plan, *options.preview, previewError)) {
         err << "kestrune-make: the map was written, but its picture could not be saved: " << previewError << "\n";

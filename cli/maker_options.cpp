@@ -208,6 +208,10 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
             options.help = true;
             return options;
         }
+        if (argument == "--stats") {
+            options.stats = true;
+            continue;
+        }
         if (argument.rfind("--", 0) != 0) {
             positional.push_back(argument);
             continue;
@@ -334,6 +338,11 @@ A step that is not given is drawn at random, as its Randomize box does it.
   --existing rename|overwrite|fail
                            when the level folder exists (default: rename)
   --preview FILE           also save a PNG picture of the map seen from above
+  --stats                  also print, one line per player, the RUs of the
+                           pockets within 20% and 40% of the map's size of
+                           the start and the distances in metres to the
+                           nearest asteroid and dust pocket, crystal and
+                           slipgate end ("-" when there is none)
   --help                   this text
 )";
 }

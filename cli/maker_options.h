@@ -82,6 +82,7 @@ struct MakerOptions {
     std::optional<std::string> description;
     ExistingFolder existing = ExistingFolder::Rename;
     std::optional<std::string> preview;
+    bool stats = false;
 };
 
 // Reads the arguments after the program's name; throws UsageError.

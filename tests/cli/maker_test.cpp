@@ -245,6 +245,41 @@ TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
     EXPECT_FALSE(fs::exists(maps.path() / "vyxUnread2"));
 }
 
+TEST(Maker, StatsPrintOneRowPerPlayer)
+{
+    test::TempFolder maps;
+    // Whole groups only and no crystals or gates: every player's row matches.
+    const MakerRun run = make({"Fair", "3", "--maps", maps.path().string(), "--seed", "7", "--size", "100000,20000,50", "--resources",
+                               "auto:1000000:70:12:6:small:small", "--crystals", "none", "--gates", "none", "--stats"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;)
+            fields.push_back(word);
+        rows.push_back(fields);
+    }
+    ASSERT_EQ(rows.size(), 6u) << run.out;
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"seed", "7"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"player", "RUs_20%", "RUs_40%", "asteroids_m", "dust_m", "crystal_m", "slipgate_m"}));
+    for (std::size_t p = 0; p < 3; ++p) {
+        const auto& row = rows[3 + p];
+        ASSERT_EQ(row.size(), 7u) << line;
+        EXPECT_EQ(row[0], std::to_string(p + 1));
+        EXPECT_EQ(std::vector(row.begin() + 1, row.begin() + 3), std::vector(rows[3].begin() + 1, rows[3].begin() + 3));
+        EXPECT_NE(row[3], "-");
+        EXPECT_NE(row[4], "-");
+        EXPECT_EQ(row[5], "-");
+        EXPECT_EQ(row[6], "-");
+    }
+    EXPECT_NE(make({"--help"}).out.find("--stats"), std::string::npos);
+    // Without the option nothing follows the seed.
+    EXPECT_EQ(make({"Fair", "3", "--maps", maps.path().string(), "--seed", "7"}).out.find("player"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kestrune
 
@@ -265,7 +300,8 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
                (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
     };
     EXPECT_EQ(word(16), 1000u);
-    EXPECT_EQ(word(20), 1200u);
+    // The top view, the side view (a fifth) and five summary lines below them.
+    EXPECT_EQ(word(20), 1297u);
 
     const MakerRun failed = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);

@@ -1,18 +1,29 @@
+#include <QAction>
 #include <QImage>
-#include <QLabel>
 #include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include "app/frm_map_preview.h"
 #include "app/map_picture.h"
+#include "app/map_picture_view.h"
+#include "app/save_dialogs.h"
 #include "gui_fixture.h"
 #include "support/plans.h"
 
 namespace kestrune::test {
 namespace {
 
+// On an 800 pixel picture of this 100000 m map the top view's centre is at
+// (400, 400) and 10000 m are 39.2 pixels: (800 / 2 - 8) / 100000 per metre.
 MapPlan smallPlan()
 {
     MapPlan plan = planFor(2, 100000, "Picture");
+    plan.startPositions[0] = {90000, 0, 0, {"sRecon"}, {3}, 180};
+    plan.startPositions[1] = {-90000, 0, 0, {"sRecon"}, {3}, 360};
+    plan.numStartShipTypes = 1;
     plan.numAsteroidPockets = 2;
     plan.numAsteroidPocketSets = 1;
     plan.asteroidSetGroups.append(1);
@@ -20,6 +31,8 @@ MapPlan smallPlan()
     asteroids.positions.append({50000, 0, 0});
     asteroids.positions.append({-50000, 0, 0});
     asteroids.radius = 8000;
+    asteroids.rocks = 10;
+    asteroids.mix = {0, 1, 0, 0, 0};
     plan.asteroidPockets.append(asteroids);
     plan.numDustPockets = 1;
     plan.numDustPocketSets = 1;
@@ -29,24 +42,88 @@ MapPlan smallPlan()
     dust.positions.append({0, -40000, 0});
     dust.radius = 6000;
     plan.dustPockets.append(dust);
+    plan.numLargeCrystals = 1;
+    plan.largeCrystals.append({0, 30000, 0});
+    plan.numLargeGatePairs = 1;
+    plan.largeGates.append({{0, 60000, 0}, {-60000, 0, 0}});
     return plan;
 }
 
-TEST(MapPicture, PocketsShowTheirColourAtTheirCentreToScale)
+TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
 {
     const MapPlan plan = smallPlan();
+    const struct {
+        MapView view;
+        QPoint pixel;
+        QColor colour;
+        bool same;
+    } cases[] = {
+        // x to the right, y up.
+        {{}, {596, 400}, MapPicture::asteroidColour(), true},
+        {{}, {204, 400}, MapPicture::asteroidColour(), true},
+        {{}, {400, 557}, MapPicture::dustColour(), true},
+        {{}, {400, 243}, MapPicture::dustColour(), false},
+        // 8000 m across is 31 pixels.
+        {{}, {596, 372}, MapPicture::asteroidColour(), true},
+        {{}, {596, 366}, MapPicture::asteroidColour(), false},
+        // Twice as close, about the pocket: it fills the middle, twice as large.
+        {{2, 50000, 0}, {400, 400}, MapPicture::asteroidColour(), true},
+        {{2, 50000, 0}, {400, 345}, MapPicture::asteroidColour(), true},
+        {{2, 50000, 0}, {400, 330}, MapPicture::asteroidColour(), false},
+        // The legend lies below the map: the top view's corner stays empty.
+        {{}, {30, 30}, MapPicture::background(), true},
+    };
+    for (const auto& [view, pixel, colour, same] : cases) {
+        const QImage image = MapPicture(plan, 800, view).draw();
+        EXPECT_EQ(image.pixelColor(pixel) == colour, same) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
+    }
     const MapPicture picture(plan, 800);
+    ASSERT_EQ(picture.draw().size(), QSize(800, 800 + 160 + 5 * 14 + 12));
+    // A start's heading of 180 degrees points left, to the centre.
     const QImage image = picture.draw();
-    ASSERT_EQ(image.size(), QSize(800, 960));
-    const auto pixel = [&](Single x, Single y) { return image.pixelColor(picture.topView(x, y).toPoint()); };
-    EXPECT_EQ(pixel(50000, 0), MapPicture::asteroidColour());
-    EXPECT_EQ(pixel(-50000, 0), MapPicture::asteroidColour());
-    EXPECT_EQ(pixel(0, -40000), MapPicture::dustColour());
-    // To scale: 8000 m across is about 31 pixels on this picture.
-    EXPECT_EQ(pixel(50000, 6000), MapPicture::asteroidColour());
-    EXPECT_NE(pixel(50000, 10000), MapPicture::asteroidColour());
-    EXPECT_EQ(image.pixelColor(797, 2), MapPicture::background());
+    const QColor start(255, 200, 0);
+    EXPECT_EQ(image.pixelColor(753 - 20, 400), start);
+    EXPECT_NE(image.pixelColor(753 + 20, 400), start);
     image.save(QStringLiteral(KESTRUNE_SCREENSHOT_DIR "/map_picture_small.png"));
+}
+
+TEST(MapPicture, TheObjectUnderAPointAndItsTooltip)
+{
+    const MapPlan plan = smallPlan();
+    using Kind = MapObject::Kind;
+    const struct {
+        MapView view;
+        QPointF pixel;
+        MapObject object;
+    } cases[] = {
+        {{}, {596, 400}, {Kind::AsteroidPocket, 1, 1}},
+        {{}, {215, 410}, {Kind::AsteroidPocket, 1, 2}},
+        {{}, {400, 557}, {Kind::DustPocket, 1, 1}},
+        {{}, {400, 165}, {Kind::GateEnd, 0, 1}},
+        {{}, {165, 400}, {Kind::GateEnd, 0, 1}},
+        {{}, {400, 283}, {Kind::LargeCrystal, 0, 1}},
+        {{}, {753, 400}, {Kind::Start, 0, 0}},
+        {{}, {47, 400}, {Kind::Start, 0, 1}},
+        // A marker's reach ends two pixels beyond its disc.
+        {{}, {763, 400}, {Kind::Start, 0, 0}},
+        {{}, {766, 400}, {}},
+        {{}, {300, 250}, {}},
+        {{}, {400, 900}, {}},
+        // Zoomed in about the pocket, the point that held it is empty space.
+        {{2, 50000, 0}, {400, 400}, {Kind::AsteroidPocket, 1, 1}},
+        {{2, 50000, 0}, {596, 400}, {}},
+    };
+    for (const auto& [view, pixel, object] : cases)
+        EXPECT_EQ(MapPicture(plan, 800, view).objectAt(pixel), object) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
+
+    const MapPicture picture(plan, 800);
+    EXPECT_EQ(picture.describe({Kind::AsteroidPocket, 1, 2}), QStringLiteral("Asteroid pocket, set 1\n10 rocks, radius 8 km\nmix 0:1:0:0:0\n1600 RUs"));
+    EXPECT_EQ(picture.describe({Kind::DustPocket, 1, 1}), QStringLiteral("Dust pocket, set 1 (centre)\n0 clouds, radius 6 km\nmix 0:0:0:0\n0 RUs"));
+    EXPECT_EQ(picture.describe({Kind::GateEnd, 0, 1}), QStringLiteral("Large slipgate pair 1\nlength 84.85 km"));
+    EXPECT_EQ(picture.describe({Kind::Start, 0, 1}), QStringLiteral("Player 2\nheading 360°\nfleet: 3 sRecon"));
+    EXPECT_EQ(picture.describe({Kind::LargeCrystal, 0, 1}), QStringLiteral("Large crystal"));
+    EXPECT_EQ(MapPicture(plan, 1000).scaleBarMetres(), 20000);
+    EXPECT_EQ(MapPicture(plan, 1000, {8, 0, 0}).scaleBarMetres(), 5000);
 }
 
 TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
@@ -54,12 +131,9 @@ TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
     MapPlan plan = smallPlan();
     plan.asteroidPockets.at(1).positions.at(1).z = 20000;
     plan.asteroidPockets.at(1).positions.at(2).z = -20000;
-    const MapPicture picture(plan, 600);
-    const QImage image = picture.draw();
-    const QColor high = image.pixelColor(picture.topView(50000, 0).toPoint());
-    const QColor low = image.pixelColor(picture.topView(-50000, 0).toPoint());
-    EXPECT_GT(high.lightness(), MapPicture::asteroidColour().lightness());
-    EXPECT_LT(low.lightness(), MapPicture::asteroidColour().lightness());
+    const QImage image = MapPicture(plan, 800).draw();
+    EXPECT_GT(image.pixelColor(596, 400).lightness(), MapPicture::asteroidColour().lightness());
+    EXPECT_LT(image.pixelColor(204, 400).lightness(), MapPicture::asteroidColour().lightness());
 
     MapPlan empty;
     const QImage blank = MapPicture(empty, 300).draw();
@@ -67,7 +141,129 @@ TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
     EXPECT_EQ(blank.pixelColor(299, 1), MapPicture::background());
 }
 
-class PreviewWindow : public GuiTest {};
+// Answers the save dialog with a path set in advance and records the caption.
+class ScriptedSaveDialogs final : public SaveDialogs {
+public:
+    QString answer;
+    QStringList asked;
+    QString askSaveFileName(const QString& caption, const QString&, const QString&, const QString&) override
+    {
+        asked << caption;
+        return answer;
+    }
+};
+
+class PreviewWindow : public GuiTest {
+protected:
+    MapPictureView* openWithSmallPlan()
+    {
+        startMap(QStringLiteral("Picture"), QStringLiteral("2"));
+        m_plan = smallPlan();
+        auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+        preview->frame()->resize(520, 760);
+        preview->redraw();
+        settle();
+        auto* view = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+        view->grab();
+        return view;
+    }
+    // Where a map point is in the widget, as it is shown now.
+    static QPoint shownAt(const MapPictureView* view, Single x, Single y)
+    {
+        const QPointF pixel = view->picture().topView(x, y) / view->devicePixelRatio();
+        return view->pictureOrigin() + pixel.toPoint();
+    }
+    static void wheel(MapPictureView* view, QPoint at, int notches)
+    {
+        QWheelEvent event(at, view->mapToGlobal(at), {}, {0, notches * 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    }
+};
+
+TEST_F(PreviewWindow, WheelZoomsAboutThePointerDragPansAndHomeOrDoubleClickResets)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const QPoint pocket = shownAt(view, 50000, 0);
+    wheel(view, pocket, 2);
+    EXPECT_DOUBLE_EQ(view->view().zoom, 1.25 * 1.25);
+    // The pocket stays under the pointer.
+    EXPECT_LE((shownAt(view, 50000, 0) - pocket).manhattanLength(), 1);
+    EXPECT_EQ(view->objectAt(pocket).kind, MapObject::Kind::AsteroidPocket);
+
+    const double scale = view->picture().scale() / view->devicePixelRatio();
+    const double centreX = view->view().centreX;
+    QTest::mousePress(view, Qt::LeftButton, {}, pocket);
+    QTest::mouseMove(view, pocket + QPoint(-40, 0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, pocket + QPoint(-40, 0));
+    EXPECT_NEAR(view->view().centreX, centreX + 40 / scale, 1 / scale);
+    EXPECT_LE((shownAt(view, 50000, 0) - (pocket + QPoint(-40, 0))).manhattanLength(), 1);
+
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(view->view().zoom, 1);
+    EXPECT_EQ(view->view().centreX, 0);
+    wheel(view, pocket, 3);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, shownAt(view, 0, 0));
+    EXPECT_EQ(view->view().zoom, 1);
+    // Zooming out past the whole map leaves it whole.
+    wheel(view, pocket, -4);
+    EXPECT_EQ(view->view().zoom, 1);
+    EXPECT_EQ(view->view().centreX, 0);
+}
+
+TEST_F(PreviewWindow, TooltipNamesTheObjectUnderThePointer)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const auto tooltipAt = [&](QPoint at) {
+        QHelpEvent event(QEvent::ToolTip, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(shownAt(view, -25000, 40000)), QString());
+    EXPECT_TRUE(tooltipAt(shownAt(view, 50000, 0)).startsWith(QStringLiteral("Asteroid pocket, set 1\n10 rocks")));
+    EXPECT_TRUE(tooltipAt(shownAt(view, -90000, 0)).startsWith(QStringLiteral("Player 2\n")));
+}
+
+TEST_F(PreviewWindow, FairnessTableBelowThePicture)
+{
+    MapPictureView* view = openWithSmallPlan();
+    auto* table = find<QTableWidget>(QStringLiteral("grdFairness"));
+    ASSERT_EQ(table->rowCount(), 2);
+    // Each start is 40000 m from its own pocket, the edge of the wider circle.
+    const QStringList first{"1", "0", "1600", "40 km", "98.49 km", "94.87 km", "108.2 km"};
+    for (int column = 0; column < 7; ++column)
+        EXPECT_EQ(table->item(0, column)->text(), first[column]) << column;
+    EXPECT_EQ(table->item(1, 6)->text(), QStringLiteral("30 km"));
+    EXPECT_GE(table->geometry().top(), view->geometry().bottom());
+}
+
+TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)
+{
+    openWithSmallPlan();
+    auto dialogs = std::make_unique<ScriptedSaveDialogs>();
+    ScriptedSaveDialogs* scripted = dialogs.get();
+    auto real = installSaveDialogs(std::move(dialogs));
+    auto* save = find<frmMapPreview>(QStringLiteral("frmMapPreview"))->findChild<QAction*>(QStringLiteral("mnuSavePicture"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("Save Picture…"));
+
+    const QString path = QString::fromStdString((m_maps.path() / "picture.png").string());
+    scripted->answer = path;
+    save->trigger();
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), MapPicture(m_plan).draw());
+    const std::size_t boxes = m_boxes->shown.size();
+
+    scripted->answer = QString::fromStdString((m_maps.path() / "missing" / "picture.png").string());
+    save->trigger();
+    ASSERT_EQ(m_boxes->shown.size(), boxes + 1);
+    EXPECT_EQ(lastBox().icon, MessageBox::Icon::Warning);
+    EXPECT_TRUE(lastBox().text.contains(scripted->answer)) << lastBox().text.toStdString();
+
+    scripted->answer.clear();
+    save->trigger();
+    EXPECT_EQ(m_boxes->shown.size(), boxes + 1);
+    EXPECT_EQ(scripted->asked.size(), 3);
+    installSaveDialogs(std::move(real));
+}
 
 TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)
 {
@@ -75,18 +271,20 @@ TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)
     auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->frame()->windowTitle(), QStringLiteral("Map Preview"));
-    auto* picture = preview->findChild<QLabel*>(QStringLiteral("picMap"));
-    QImage shown = picture->pixmap().toImage();
+    auto* picture = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+    ASSERT_NE(picture, nullptr);
+    QImage shown = picture->grab().toImage();
     // Each step that places something changes the picture; the others leave it.
     const auto redrawn = [&] {
         settle();
-        const QImage next = picture->pixmap().toImage();
+        const QImage next = picture->grab().toImage();
         const bool changed = next != shown;
         shown = next;
         return changed;
     };
     doStep(1, 'D');
     EXPECT_TRUE(redrawn()) << "start positions";
+    EXPECT_EQ(find<QTableWidget>(QStringLiteral("grdFairness"))->rowCount(), 4);
     doStep(2, 'N');
     EXPECT_FALSE(redrawn());
     doStep(3, 'D');

@@ -1,0 +1,178 @@
+#include "app/map_picture_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace kestrune {
+
+MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
+    : QWidget(parent)
+    , m_plan(plan)
+{
+    setObjectName(QStringLiteral("picMap"));
+    setFocusPolicy(Qt::WheelFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void MapPictureView::planChanged()
+{
+    m_stale = true;
+    update();
+}
+
+int MapPictureView::pictureWidth() const
+{
+    // As wide as the widget allows while the whole picture's height fits.
+    const int tall = height() * devicePixelRatio();
+    int width = std::max(100, std::min(static_cast<int>(this->width() * devicePixelRatio()), tall * 10 / 13));
+    while (width > 100 && MapPicture(m_plan, width).height() > tall)
+        --width;
+    return width;
+}
+
+MapPicture MapPictureView::picture() const
+{
+    return MapPicture(m_plan, pictureWidth(), m_view);
+}
+
+QPoint MapPictureView::pictureOrigin() const
+{
+    const QSize shown = picture().size() / devicePixelRatio();
+    return {std::max(0, (width() - shown.width()) / 2), std::max(0, (height() - shown.height()) / 2)};
+}
+
+QPointF MapPictureView::inPicture(QPointF position) const
+{
+    return (position - pictureOrigin()) * devicePixelRatio();
+}
+
+MapObject MapPictureView::objectAt(QPoint position) const
+{
+    return picture().objectAt(inPicture(position));
+}
+
+void MapPictureView::setView(MapView view)
+{
+    // The view's centre stays where the view still shows only the disc and its edge.
+    view.zoom = std::clamp(view.zoom, 1.0, kLargestZoom);
+    const double room = m_plan.universeSizeX * (1 - 1 / view.zoom);
+    view.centreX = std::clamp(view.centreX, -room, room);
+    view.centreY = std::clamp(view.centreY, -room, room);
+    if (view.zoom == m_view.zoom && view.centreX == m_view.centreX && view.centreY == m_view.centreY)
+        return;
+    m_view = view;
+    planChanged();
+}
+
+bool MapPictureView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const MapPicture shown = picture();
+        const QString text = shown.describe(shown.objectAt(inPicture(help->pos())));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MapPictureView::paintEvent(QPaintEvent*)
+{
+    const MapPicture shown = picture();
+    if (m_stale || m_shown.size() != shown.size()) {
+        if (m_shown.size() != shown.size())
+            m_shown = QImage(shown.size(), QImage::Format_RGB32);
+        shown.render(m_shown);
+        m_shown.setDevicePixelRatio(devicePixelRatio());
+        m_stale = false;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), MapPicture::background());
+    painter.drawImage(pictureOrigin(), m_shown);
+}
+
+void MapPictureView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    planChanged();
+}
+
+void MapPictureView::wheelEvent(QWheelEvent* event)
+{
+    const MapPicture before = picture();
+    const QPointF pixel = inPicture(event->position());
+    if (!before.topViewRect().contains(pixel) || event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
+    // The map point under the pointer stays under it.
+    const QPointF anchor = before.mapPoint(pixel);
+    MapView view = m_view;
+    view.zoom = std::clamp(view.zoom * std::pow(1.25, event->angleDelta().y() / 120.0), 1.0, kLargestZoom);
+    const double scale = before.scale() * view.zoom / m_view.zoom;
+    const double half = before.width() / 2.0;
+    view.centreX = anchor.x() - (pixel.x() - half) / scale;
+    view.centreY = anchor.y() + (pixel.y() - half) / scale;
+    setView(view);
+    event->accept();
+}
+
+void MapPictureView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_dragging = true;
+    m_dragStart = event->position();
+    m_dragView = m_view;
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void MapPictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging)
+        return;
+    const double scale = MapPicture(m_plan, pictureWidth(), m_dragView).scale();
+    if (scale <= 0)
+        return;
+    const QPointF moved = (event->position() - m_dragStart) * devicePixelRatio();
+    MapView view = m_dragView;
+    view.centreX -= moved.x() / scale;
+    view.centreY += moved.y() / scale;
+    setView(view);
+}
+
+void MapPictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        setCursor(Qt::OpenHandCursor);
+    }
+}
+
+void MapPictureView::mouseDoubleClickEvent(QMouseEvent*)
+{
+    setView({});
+}
+
+void MapPictureView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Home)
+        setView({});
+    else
+        QWidget::keyPressEvent(event);
+}
+
+}  // namespace kestrune

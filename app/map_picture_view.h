@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/map_picture.h"
+
+namespace kestrune {
+
+// The map picture at the widget's size: the wheel zooms about the pointer, a
+// drag pans, a double-click or Home shows the whole map again, and a tooltip
+// names the object under the pointer.
+class MapPictureView final : public QWidget {
+    Q_OBJECT
+public:
+    MapPictureView(const MapPlan& plan, QWidget* parent);
+
+    // Draws the plan again at the next paint.
+    void planChanged();
+    const MapView& view() const { return m_view; }
+    // The picture as shown, in device pixels, and where its top left corner is.
+    MapPicture picture() const;
+    QPoint pictureOrigin() const;
+    MapObject objectAt(QPoint position) const;
+
+    static constexpr double kLargestZoom = 64;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int pictureWidth() const;
+    QPointF inPicture(QPointF position) const;
+    void setView(MapView view);
+
+    const MapPlan& m_plan;
+    MapView m_view;
+    QImage m_shown;
+    bool m_stale = true;
+    bool m_dragging = false;
+    QPointF m_dragStart;
+    MapView m_dragView;
+};
+
+}  // namespace kestrune
