@@ -441,17 +441,17 @@ MapObject MapPicture::objectAt(QPointF pixel) const
     }
     if (found.kind != MapObject::Kind::None)
         return found;
-    const auto pockets = [&](const auto& sets, Integer requested, Integer setCount, MapObject::Kind kind) {
-        if (requested == 0 || found.kind != MapObject::Kind::None)
+    const auto pockets = [&](const auto& fields, MapObject::Kind kind) {
+        if (fields.numPockets == 0 || found.kind != MapObject::Kind::None)
             return;
-        for (std::size_t i = 1; i <= placed(sets, setCount); ++i) {
-            const auto& set = sets.at(i);
+        for (std::size_t i = 1; i <= placed(fields.pockets, fields.numSets); ++i) {
+            const auto& set = fields.pockets.at(i);
             for (std::size_t e = 1; e <= set.positions.size(); ++e)
                 consider({kind, i, e}, away(set.positions.at(e)), std::max(3.0, set.radius * m_scale));
         }
     };
-    pockets(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, MapObject::Kind::AsteroidPocket);
-    pockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, MapObject::Kind::DustPocket);
+    pockets(asteroidFields(plan), MapObject::Kind::AsteroidPocket);
+    pockets(dustFields(plan), MapObject::Kind::DustPocket);
     return found;
 }
 
@@ -465,6 +465,16 @@ QString MapPicture::describe(const MapObject& object) const
         return weights.join(QLatin1Char(':'));
     };
     const auto roundedRUs = [](double rus) { return QString::number(std::llround(rus)); };
+    const auto pocketText = [&](const auto& fields, const QString& kind, const QString& items) {
+        const auto& set = fields.pockets.at(object.set);
+        const bool centre = static_cast<Integer>(object.set) == fields.numSets && fields.numCenterPockets > 0;
+        const QString heading =
+            QStringLiteral("%1 pocket, set %2%3").arg(kind).arg(object.set).arg(centre ? QStringLiteral(" (centre)") : QString());
+        return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
+            .arg(heading)
+            .arg(countPerPocket(set))
+            .arg(items, lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
+    };
     switch (object.kind) {
     case MapObject::Kind::None:
         return {};
@@ -480,27 +490,9 @@ QString MapPicture::describe(const MapObject& object) const
             .arg(fleet.isEmpty() ? QStringLiteral("none") : fleet.join(QStringLiteral(", ")));
     }
     case MapObject::Kind::AsteroidPocket:
-    case MapObject::Kind::DustPocket: {
-        const bool asteroid = object.kind == MapObject::Kind::AsteroidPocket;
-        const bool centre = static_cast<Integer>(object.set) == (asteroid ? plan.numAsteroidPocketSets : plan.numDustPocketSets) &&
-                            (asteroid ? plan.numCenterAsteroidPockets : plan.numCenterDustPockets) > 0;
-        const QString heading = QStringLiteral("%1 pocket, set %2%3")
-                                    .arg(asteroid ? QStringLiteral("Asteroid") : QStringLiteral("Dust"))
-                                    .arg(object.set)
-                                    .arg(centre ? QStringLiteral(" (centre)") : QString());
-        if (asteroid) {
-            const AsteroidPocket& set = plan.asteroidPockets.at(object.set);
-            return QStringLiteral("%1\n%2 rocks, radius %3\nmix %4\n%5 RUs")
-                .arg(heading)
-                .arg(set.rocks)
-                .arg(lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
-        }
-        const DustPocket& set = plan.dustPockets.at(object.set);
-        return QStringLiteral("%1\n%2 clouds, radius %3\nmix %4\n%5 RUs")
-            .arg(heading)
-            .arg(set.clouds)
-            .arg(lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
-    }
+        return pocketText(asteroidFields(plan), QStringLiteral("Asteroid"), QStringLiteral("rocks"));
+    case MapObject::Kind::DustPocket:
+        return pocketText(dustFields(plan), QStringLiteral("Dust"), QStringLiteral("clouds"));
     case MapObject::Kind::LargeCrystal:
         return QStringLiteral("Large crystal");
     case MapObject::Kind::SmallCrystal:
