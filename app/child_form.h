@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QMdiSubWindow;
+class QPushButton;
 
 namespace kestrune {
 
@@ -19,9 +20,13 @@ public:
     MDIForm1& main() const { return m_main; }
     // The child window that frames this form.
     QMdiSubWindow* frame() const { return m_frame; }
-    // A disabled window takes no input and cannot be closed.
+    // A disabled window takes no input and cannot be closed; enabled again,
+    // it is the active window, so that the keyboard works in it at once.
     void setWindowEnabled(bool enabled);
+    // The form's own way out (its OK, Cancel or close box).
     void closeForm();
+    // Makes the window the active one, in front of every other.
+    void bringToFront();
 
 protected:
     enum class TitleButtons { None, Close };
@@ -31,10 +36,25 @@ protected:
     void moveFrameTo(QPoint topLeft);
     int twips(int value) const;
     QSize clientSize() const;
+    // Enter presses `defaultButton` (or the button that has the focus), Escape
+    // presses `cancelButton`, as in a dialog.
+    void setDialogButtons(QPushButton* defaultButton, QPushButton* cancelButton = nullptr);
+
+    // A window without a close box refuses close requests from outside (a
+    // window manager, Ctrl+F4), and a disabled window refuses every one.
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     MDIForm1& m_main;
     QMdiSubWindow* m_frame = nullptr;
+    bool m_closeBox = false;
+    bool m_closing = false;
+    QPushButton* m_defaultButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
+
+// Enter and Escape in `form` as in a dialog: true when one of the buttons took the key.
+bool pressDialogKey(QWidget* form, const QKeyEvent* event, QPushButton* defaultButton, QPushButton* cancelButton);
 
 }  // namespace kestrune

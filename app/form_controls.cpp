@@ -27,6 +27,8 @@ QLineEdit* makeFollowingBox(QWidget* parent, const QString& name, QSlider* slide
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
+    // It only shows the value: the keyboard moves on to the slider.
+    box->setFocusPolicy(Qt::ClickFocus);
     box->setText(QString::number(slider->value()));
     QObject::connect(slider, &QSlider::valueChanged, box, [box](int value) { box->setText(QString::number(value)); });
     return box;
@@ -36,8 +38,7 @@ QLineEdit* makeDigitBox(QWidget* parent, const QString& name, int maxLength)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->setValidator(new DigitFilter(box));
+    box->setValidator(new DigitFilter(maxLength, box));
     return box;
 }
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "app/form_controls.h"
 #include "app/mdi_form1.h"
@@ -55,12 +54,9 @@ frmAbout::frmAbout(MDIForm1& main)
     lblDisclaimer->setWordWrap(true);
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     // OK is also the cancel button: Escape closes the box.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &frmAbout::cmdOK_Click);
+    setDialogButtons(cmdOK, cmdOK);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(picIcon, 0, 0, 2, 1, Qt::AlignTop);

@@ -67,9 +67,20 @@ frmBackMusic::frmBackMusic(MDIForm1& main, frmCreateMap& wizard)
 
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
+    // A list's click also comes when the keyboard moves its selection (not
+    // when the focus alone marks the first item).
     connect(m_lstBackGrounds, &QListWidget::itemClicked, this, &frmBackMusic::lstBackGrounds_Click);
+    connect(m_lstBackGrounds, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && item->isSelected())
+            lstBackGrounds_Click(item);
+    });
     connect(m_lstMusic, &QListWidget::itemClicked, this, &frmBackMusic::lstMusic_Click);
+    connect(m_lstMusic, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && item->isSelected())
+            lstMusic_Click(item);
+    });
     connect(command1, &QPushButton::clicked, this, &frmBackMusic::Command1_Click);
+    setDialogButtons(command1);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(fraMusic, 0, 0);

@@ -1,10 +1,15 @@
 #include "app/frm_change_folder.h"
 
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
@@ -47,6 +52,26 @@ QString nearestExisting(const QString& path)
     return candidate;
 }
 
+// One folder icon for every entry: the model never opens a file to find its
+// type or icon, so no folder (such as /proc) can hold it up.
+class PlainFolderIcons final : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType) const override { return m_folder; }
+    QIcon icon(const QFileInfo&) const override { return m_folder; }
+    QString type(const QFileInfo&) const override { return QStringLiteral("Folder"); }
+
+private:
+    QIcon m_folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+};
+
+// Shared by every folder dialog and kept for the whole run, as the model
+// does not own it.
+QAbstractFileIconProvider* plainFolderIcons()
+{
+    static PlainFolderIcons icons;
+    return &icons;
+}
+
 }  // namespace
 
 frmChangeFolder::frmChangeFolder(MDIForm1& main)
@@ -55,31 +80,48 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     , m_dir1(new QTreeView(this))
     , m_folders(new QFileSystemModel(this))
     , m_lblFolder(makeLabel(this, QStringLiteral("lblFolder"), QString()))
+    , m_lblMissing(makeLabel(this, QStringLiteral("lblMissing"), QStringLiteral("This folder does not exist yet.")))
 {
     setObjectName(QStringLiteral("frmChangeFolder"));
     m_drive1->setObjectName(QStringLiteral("Drive1"));
     m_drive1->addItems(driveRoots());
     m_dir1->setObjectName(QStringLiteral("Dir1"));
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setOption(QFileSystemModel::DontWatchForChanges);
+    m_folders->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
+    m_folders->setIconProvider(plainFolderIcons());
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
     m_folders->setRootPath(QString());
     m_dir1->setModel(m_folders);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         m_dir1->hideColumn(column);
     m_dir1->setHeaderHidden(true);
     m_dir1->setExpandsOnDoubleClick(false);
+    m_dir1->installEventFilter(this);
+    m_dir1->viewport()->installEventFilter(this);
+    m_dir1->verticalScrollBar()->installEventFilter(this);
     QFont bold = m_lblFolder->font();
     bold.setBold(true);
     m_lblFolder->setFont(bold);
     m_lblFolder->setWordWrap(true);
+    // A path is shown as it is, never read as markup.
+    m_lblFolder->setTextFormat(Qt::PlainText);
+    m_lblMissing->hide();
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    setDialogButtons(cmdOK);
 
     connect(m_drive1, &QComboBox::activated, this, &frmChangeFolder::Drive1_Change);
     connect(m_dir1, &QTreeView::doubleClicked, this, &frmChangeFolder::Dir1_DoubleClick);
+    // The model reads folders in the background and adds and sorts their rows
+    // later: the tree is opened again as they come, until the user takes it over.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, &frmChangeFolder::revealCurrent);
+    connect(m_folders, &QFileSystemModel::rowsInserted, this, &frmChangeFolder::revealCurrent);
+    connect(m_folders, &QFileSystemModel::layoutChanged, this, &frmChangeFolder::revealCurrent);
     connect(cmdOK, &QPushButton::clicked, this, &frmChangeFolder::cmdOK_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_lblFolder);
+    layout->addWidget(m_lblMissing);
     layout->addWidget(m_dir1, 1);
     layout->addWidget(m_drive1);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
@@ -87,8 +129,16 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
 
 void frmChangeFolder::open()
 {
-    moveTo(QString::fromStdString(main().plan().mapsRoot));
+    // A maps folder that does not exist yet stays the one OK stores; the tree
+    // opens at the nearest folder that does.
+    const QString mapsRoot = QString::fromStdString(main().plan().mapsRoot);
+    moveTo(mapsRoot);
+    if (QDir::cleanPath(QDir::fromNativeSeparators(mapsRoot)) != m_treeFolder)
+        showFolder(mapsRoot, false);
     showAsChild(QStringLiteral("Change Map Folder"), 4740, 4755);
+    revealCurrent();
+    // Enter at once is OK, which keeps the folder; in the tree it opens a folder.
+    findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
 }
 
 void frmChangeFolder::moveTo(const QString& folder)
@@ -96,21 +146,53 @@ void frmChangeFolder::moveTo(const QString& folder)
     const QString existing = nearestExisting(folder);
     if (existing.isEmpty() || !QFileInfo(existing).isReadable())
         return;
-    m_current = existing;
-    const QModelIndex index = m_folders->index(existing);
-    m_dir1->setCurrentIndex(index);
-    for (QModelIndex parent = index; parent.isValid(); parent = parent.parent())
-        m_dir1->expand(parent);
-    m_dir1->scrollTo(index);
-    m_lblFolder->setText(currentFolder());
+    m_treeFolder = existing;
+    m_revealing = true;
+    revealCurrent();
+    showFolder(QDir::toNativeSeparators(existing), true);
     const int drive = m_drive1->findText(QDir::toNativeSeparators(QStorageInfo(existing).rootPath()));
     if (drive >= 0)
         m_drive1->setCurrentIndex(drive);
 }
 
+void frmChangeFolder::showFolder(const QString& folder, bool exists)
+{
+    m_folder = folder;
+    m_lblFolder->setText(folder);
+    m_lblMissing->setVisible(!exists);
+}
+
+void frmChangeFolder::revealCurrent()
+{
+    if (!m_revealing)
+        return;
+    const QModelIndex index = m_folders->index(m_treeFolder);
+    m_dir1->setCurrentIndex(index);
+    for (QModelIndex parent = index; parent.isValid(); parent = parent.parent())
+        m_dir1->expand(parent);
+    m_dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+
+}
+
 QString frmChangeFolder::currentFolder() const
 {
-    return QDir::toNativeSeparators(m_current);
+    return m_folder;
+}
+
+bool frmChangeFolder::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user takes over the tree: it is no longer moved while folders load.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
+        m_revealing = false;
+    if (watched == m_dir1 && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_dir1->currentIndex().isValid()) {
+            Dir1_DoubleClick(m_dir1->currentIndex());
+            return true;
+        }
+    }
+    return ChildForm::eventFilter(watched, event);
 }
 
 void frmChangeFolder::Drive1_Change(int index)
@@ -118,7 +200,7 @@ void frmChangeFolder::Drive1_Change(int index)
     const QString root = m_drive1->itemText(index);
     // A drive that cannot be read keeps the folder shown until now.
     if (!QDir(root).isReadable()) {
-        m_drive1->setCurrentIndex(m_drive1->findText(QDir::toNativeSeparators(QStorageInfo(m_current).rootPath())));
+        m_drive1->setCurrentIndex(m_drive1->findText(QDir::toNativeSeparators(QStorageInfo(m_treeFolder).rootPath())));
         return;
     }
     moveTo(root);
@@ -131,7 +213,7 @@ void frmChangeFolder::Dir1_DoubleClick(const QModelIndex& index)
 
 void frmChangeFolder::cmdOK_Click()
 {
-    main().plan().mapsRoot = m_lblFolder->text().toStdString();
+    main().plan().mapsRoot = m_folder.toStdString();
     main().refreshFolderCaption();
     closeForm();
 }

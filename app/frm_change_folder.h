@@ -18,7 +18,13 @@ public:
 
     // Moves the tree to `folder`, or to its nearest existing ancestor.
     void moveTo(const QString& folder);
+    // The folder that OK stores.
     QString currentFolder() const;
+
+protected:
+    // Enter in the tree opens the folder there, as a double-click does; any
+    // key, click or wheel in the tree ends its moves to the current folder.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void Drive1_Change(int index);
@@ -26,11 +32,19 @@ private slots:
     void cmdOK_Click();
 
 private:
+    void showFolder(const QString& folder, bool exists);
+    // Opens the tree down to the folder it is at and scrolls there.
+    void revealCurrent();
+
     QComboBox* m_drive1;
     QTreeView* m_dir1;
     QFileSystemModel* m_folders;
     QLabel* m_lblFolder;
-    QString m_current;
+    QLabel* m_lblMissing;
+    // Where the tree is, and the folder OK stores (the same once the user moves).
+    QString m_treeFolder;
+    QString m_folder;
+    bool m_revealing = false;
 };
 
 }  // namespace kestrune

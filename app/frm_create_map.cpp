@@ -1,5 +1,8 @@
 #include "app/frm_create_map.h"
 
+#include <exception>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -119,9 +122,19 @@ void frmCreateMap::open()
     showAsChild(QStringLiteral("Enter Contraints for Map"), 10275, 9150, TitleButtons::Close);
     m_steps.enter(1);
     resetForWizard(main().plan());
+    main().setMapPreviewEnabled(true);
+    showPreview();
+    bringToFront();
+}
+
+void frmCreateMap::showPreview()
+{
+    if (m_preview) {
+        m_preview->bringToFront();
+        return;
+    }
     m_preview = new frmMapPreview(main());
     m_preview->open(frame()->geometry());
-    main().area()->setActiveSubWindow(frame());
 }
 
 void frmCreateMap::finishStep(int step)
@@ -133,16 +146,29 @@ void frmCreateMap::finishStep(int step)
 void frmCreateMap::complete(int step)
 {
     m_steps.complete(step);
+    // A ticked box disables itself and drops the focus: the keyboard goes on
+    // to the next step's button.
+    const QWidget* focused = QApplication::focusWidget();
+    if (frame()->isEnabled() && (!focused || !focused->isEnabled() || !isAncestorOf(focused))) {
+        for (QWidget* control : m_steps.controls(step + 1))
+            if (control->focusPolicy() & Qt::TabFocus) {
+                control->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
     if (m_preview)
         QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
 }
 
 void frmCreateMap::closeEvent(QCloseEvent* event)
 {
+    ChildForm::closeEvent(event);
+    if (!event->isAccepted())
+        return;
     if (m_preview)
         m_preview->closeForm();
+    main().setMapPreviewEnabled(false);
     main().setNewMapEnabled(true);
-    ChildForm::closeEvent(event);
 }
 
 void frmCreateMap::cmdMapSize_Click()
@@ -253,7 +279,19 @@ void frmCreateMap::cmdMakeMap_Click()
 {
     MessageBoxQuestions questions;
     MapPlan& plan = main().plan();
-    const WriteResult result = writeMap(plan, m_description.toStdString(), questions);
+    WriteResult result;
+    // The last guard: whatever the writer throws leaves the wizard and the
+    // plan as they were, so that the user can try again.
+    const MapPlan before = plan;
+    try {
+        result = writeMap(plan, m_description.toStdString(), questions);
+    } catch (const std::exception& error) {
+        plan = before;
+        result = {false, "The map was not written in " + plan.mapsRoot + ": " + error.what()};
+    } catch (...) {
+        plan = before;
+        result = {false, "The map was not written in " + plan.mapsRoot + ": an unknown failure."};
+    }
     if (!result.written) {
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;

@@ -24,6 +24,8 @@ public:
     void finishStep(int step);
     void setDescription(const QString& description) { m_description = description; }
     const QString& description() const { return m_description; }
+    // Opens the map preview again, or brings it to the front.
+    void showPreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

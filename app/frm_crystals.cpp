@@ -1,11 +1,13 @@
 #include "app/frm_crystals.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 
+#include "app/child_form.h"
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
@@ -27,7 +29,9 @@ frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
     m_txtNumSmallCrystals = makeFollowingBox(this, QStringLiteral("txtNumSmallCrystals"), sldSmallCrystals);
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
+    command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &frmCrystals::Command1_Click);
+    m_command1 = command1;
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Large Crystal")), 0, 0);
@@ -51,6 +55,8 @@ void frmCrystals::open()
     const QRect over = m_main.frameGeometry();
     move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
     show();
+    raise();
+    activateWindow();
 }
 
 void frmCrystals::Command1_Click()
@@ -60,7 +66,25 @@ void frmCrystals::Command1_Click()
     plan.numSmallCrystals = boxInteger(m_txtNumSmallCrystals);
     placeCrystals(plan);
     m_wizard.finishStep(4);
+    m_done = true;
     close();
+    // The keyboard goes back to the wizard in the main window.
+    m_main.activateWindow();
+}
+
+void frmCrystals::closeEvent(QCloseEvent* event)
+{
+    if (!m_done) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmCrystals::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressDialogKey(this, event, m_command1, nullptr))
+        QWidget::keyPressEvent(event);
 }
 
 }  // namespace kestrune

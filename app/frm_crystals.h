@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 
 namespace kestrune {
 
@@ -17,6 +18,11 @@ public:
     frmCrystals(MDIForm1& main, frmCreateMap& wizard);
     void open();
 
+protected:
+    // The window manager's close box and Alt+F4 are refused: OK is the way out.
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private slots:
     void Command1_Click();
 
@@ -25,6 +31,8 @@ private:
     frmCreateMap& m_wizard;
     QLineEdit* m_txtNumLargeCrystals;
     QLineEdit* m_txtNumSmallCrystals;
+    QPushButton* m_command1;
+    bool m_done = false;
 };
 
 }  // namespace kestrune

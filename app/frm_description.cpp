@@ -28,6 +28,8 @@ frmDescription::frmDescription(MDIForm1& main, frmCreateMap& wizard)
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     connect(command1, &QPushButton::clicked, this, &frmDescription::Command1_Click);
+    // Enter makes new lines in the box; elsewhere it is OK, as is Alt+O.
+    setDialogButtons(command1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label1);

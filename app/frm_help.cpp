@@ -29,6 +29,7 @@ frmHelp::frmHelp(MDIForm1& main, ChildForm& resources)
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &frmHelp::cmdOK_Click);
+    setDialogButtons(cmdOK);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text1);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
@@ -43,6 +44,7 @@ void frmHelp::open()
 
 void frmHelp::cmdOK_Click()
 {
+    // The resource dialog takes input again and has the keyboard focus back.
     m_resources.setWindowEnabled(true);
     closeForm();
 }

@@ -23,20 +23,18 @@ frmMapName::frmMapName(MDIForm1& main)
     auto* lblMapName = new QLabel(QStringLiteral("Map Name"), this);
     lblMapName->setObjectName(QStringLiteral("lblMapName"));
     m_txtMapName->setObjectName(QStringLiteral("txtMapName"));
-    m_txtMapName->setMaxLength(kMaxMapNameLength);
-    m_txtMapName->setValidator(new MapNameFilter(m_txtMapName));
+    m_txtMapName->setValidator(new MapNameFilter(kMaxMapNameLength, m_txtMapName));
 
     auto* lblNumPlayers = new QLabel(QStringLiteral("Number Of Players (2-8)"), this);
     lblNumPlayers->setObjectName(QStringLiteral("lblNumPlayers"));
     m_txtNumPlayers->setObjectName(QStringLiteral("txtNumPlayers"));
-    m_txtNumPlayers->setMaxLength(1);
-    m_txtNumPlayers->setValidator(new PlayerDigitFilter(m_txtNumPlayers));
+    m_txtNumPlayers->setValidator(new PlayerDigitFilter(1, m_txtNumPlayers));
 
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
     auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    setDialogButtons(cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmMapName::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMapName::cmdCancel_Click);
 

@@ -39,6 +39,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     auto* percent = new QLineEdit(QStringLiteral("%"), this);
     percent->setObjectName(QStringLiteral("Text1"));
     percent->setReadOnly(true);
+    percent->setFocusPolicy(Qt::NoFocus);
     percent->setFrame(false);
     percent->setMaximumWidth(twips(300));
     for (QLineEdit* box : {m_txtXsize, txtYSize, m_txtZSize, m_txt3DPlay})
@@ -68,7 +69,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
         0, 1, 4);
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    setDialogButtons(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmMapSize::cmdOK_Click);
     layout->addWidget(cmdOK, 7, 3, Qt::AlignRight);
     layout->setColumnStretch(2, 1);

@@ -31,6 +31,7 @@ QLineEdit* percentSign(QWidget* parent, const QString& name)
     auto* box = new QLineEdit(QStringLiteral("%"), parent);
     box->setObjectName(name);
     box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
     box->setFrame(false);
     box->setMaximumWidth(parent->logicalDpiX() * 250 / 1440);
     return box;
@@ -67,6 +68,7 @@ frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
     m_txtDustCloudpct = new QLineEdit(this);
     m_txtDustCloudpct->setObjectName(QStringLiteral("txtDustCloudpct"));
     m_txtDustCloudpct->setReadOnly(true);
+    m_txtDustCloudpct->setFocusPolicy(Qt::ClickFocus);
     connect(m_sldPercentAsteroids, &QSlider::valueChanged, this,
             [this](int value) { m_txtDustCloudpct->setText(QString::number(100 - value)); });
     for (QLineEdit* box : {m_txtAsteroidpct, m_txtDustCloudpct})
@@ -163,6 +165,12 @@ frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
     connect(cmdContinue3, &QPushButton::clicked, this, &frmResources::cmdContinue3_Click);
     for (int i = 0; i < 2; ++i)
         connect(m_cmdHelp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdHelp_Click(i); });
+
+    // The keyboard goes down the automatic side, then down the manual side.
+    QWidget* const chain[] = {m_dustRow.sizes.back(), m_cmdHelp[1], m_cmdContinue2, m_optManual, cmdAddAst, cmdAddDust,
+                              cmdCenterAst,           cmdCenterDust, m_cmdHelp[0],  cmdContinue3};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const QString& caption, const QString& sizeName,
@@ -173,6 +181,7 @@ frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const Q
     row.slider = makeSlider(this, QStringLiteral("sldNum%1Pockets").arg(kind), {1, 120, 1, 5, 5, 1});
     row.box = makeDigitBox(this, QStringLiteral("txtNum%1Pockets").arg(kind), 3);
     row.box->setReadOnly(true);
+    row.box->setFocusPolicy(Qt::ClickFocus);
     row.box->setMaximumWidth(twips(600));
     connect(row.slider, &QSlider::valueChanged, row.box, [box = row.box](int value) { box->setText(QString::number(value)); });
     row.sizesLabel = makeLabel(this, sizesLabelName, QStringLiteral("Pocket Sizes:"));
@@ -319,6 +328,15 @@ int frmResources::addType(int& types, QWidget* column, const QString& name, void
     QPushButton* typeButton = addTypeButton(column, name, n);
     connect(typeButton, &QPushButton::clicked, this, [this, n, open] { (this->*open)(n); });
     typeButton->show();
+    // Type buttons come after the Add buttons, the asteroid column first.
+    QWidget* previous = findChild<QWidget*>(QStringLiteral("cmdAddDust"));
+    for (QWidget* types : {m_astTypes, m_dustTypes})
+        for (QWidget* earlier : types->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (earlier->isVisibleTo(this)) {
+                QWidget::setTabOrder(previous, earlier);
+                previous = earlier;
+            }
+    QWidget::setTabOrder(previous, findChild<QWidget*>(QStringLiteral("cmdCenterAst")));
     return n;
 }
 

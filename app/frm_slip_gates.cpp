@@ -50,6 +50,7 @@ frmSlipGates::frmSlipGates(MDIForm1& main, frmCreateMap& wizard)
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &frmSlipGates::cmdOK_Click);
+    setDialogButtons(cmdOK);
     layout->addWidget(cmdOK, line, 2, Qt::AlignRight);
     layout->setColumnStretch(2, 1);
 }

@@ -32,6 +32,7 @@ frmStartRUs::frmStartRUs(MDIForm1& main, frmCreateMap& wizard)
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &frmStartRUs::cmdOK_Click);
+    setDialogButtons(cmdOK);
     layout->addWidget(cmdOK, 4, 1, Qt::AlignRight);
 }
 

@@ -76,6 +76,8 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     connect(command1, &QPushButton::clicked, this, &frmStartships::Command1_Click);
+    setDialogButtons(command1);
+    m_command1 = command1;
 
     auto* layout = new QGridLayout(this);
     // The fleet rows take the whole height of their column: all 23 types fit.
@@ -107,7 +109,9 @@ void frmStartships::placeRow(std::size_t i)
 
 void frmStartships::cmdAdd_Click()
 {
-    const QListWidgetItem* selected = m_lstShips->currentItem();
+    // Only a selected item is added; the focus alone selects nothing.
+    const QList<QListWidgetItem*> selection = m_lstShips->selectedItems();
+    const QListWidgetItem* selected = selection.isEmpty() ? nullptr : selection.first();
     if (selected) {
         const QString identifier = selected->text();
         for (const FleetRow& row : m_rows) {
@@ -127,6 +131,10 @@ void frmStartships::cmdAdd_Click()
         row.lblNewShip->setMouseTracking(true);
         row.lblNewShip->installEventFilter(this);
         row.txtNumShips->setFixedSize(twips(600), twips(310));
+        // The keyboard reaches the new box after the ones above it, before OK.
+        QWidget* before = m_rows.empty() ? findChild<QWidget*>(QStringLiteral("cmdAdd")) : m_rows.back().txtNumShips;
+        QWidget::setTabOrder(before, row.txtNumShips);
+        QWidget::setTabOrder(row.txtNumShips, m_command1);
         m_rows.push_back(row);
         placeRow(n);
         row.lblNewShip->show();

@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace kestrune {
 
@@ -43,6 +44,7 @@ private:
     QWidget* m_rowArea;
     QLabel* m_header;
     QLineEdit* m_template;
+    QPushButton* m_command1;
     std::vector<FleetRow> m_rows;
 };
 

@@ -4,15 +4,20 @@
 
 namespace kestrune {
 
-// Drops refused characters from every change, typed or pasted, and keeps the
-// rest; nothing is ever rejected as a whole.
+// Drops refused characters from every change, typed or pasted, then keeps at
+// most `limit` characters (code points, never half of one): what does not fit
+// is cut from the end of what was just typed or pasted, so the text already in
+// the box stays. Nothing is ever rejected as a whole.
 class CharacterFilter : public QValidator {
 public:
-    using QValidator::QValidator;
+    CharacterFilter(int limit, QObject* parent);
     State validate(QString& input, int& position) const override;
 
 protected:
-    virtual bool accepts(QChar c) const = 0;
+    virtual bool accepts(char32_t code) const = 0;
+
+private:
+    int m_limit;
 };
 
 // The map name: no punctuation from "!" to "/", ":" to "@", "[" to "`", "{" to "~".
@@ -21,7 +26,7 @@ public:
     using CharacterFilter::CharacterFilter;
 
 protected:
-    bool accepts(QChar c) const override;
+    bool accepts(char32_t code) const override;
 };
 
 // The player count: the digits 2 to 8.
@@ -30,7 +35,7 @@ public:
     using CharacterFilter::CharacterFilter;
 
 protected:
-    bool accepts(QChar c) const override { return c >= QLatin1Char('2') && c <= QLatin1Char('8'); }
+    bool accepts(char32_t code) const override { return code >= U'2' && code <= U'8'; }
 };
 
 // Number boxes: the digits 0 to 9.
@@ -39,7 +44,7 @@ public:
     using CharacterFilter::CharacterFilter;
 
 protected:
-    bool accepts(QChar c) const override { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    bool accepts(char32_t code) const override { return code >= U'0' && code <= U'9'; }
 };
 
 }  // namespace kestrune

@@ -1,8 +1,12 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "app/mdi_form1.h"
 
 namespace {
@@ -25,6 +29,21 @@ bool displayAvailable()
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file size limit a write fails and is reported, instead of ending the program with the wizard.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    kestrune::CommandLine line;
+    try {
+        line = kestrune::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const kestrune::CommandLineError& error) {
+        std::fprintf(stderr, "kestrune: %s\n%s", error.what(), kestrune::commandLineUsage().c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(kestrune::commandLineUsage().c_str(), stdout);
+        return 0;
+    }
     if (!displayAvailable()) {
         std::fputs("kestrune: there is no display to open the wizard on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                    "To build maps without a window, use the headless maker: kestrune-make NAME PLAYERS [options]\n"
@@ -35,6 +54,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrune"));
     kestrune::MapPlan plan;
-    const auto main = kestrune::startApplication(plan);
+    std::unique_ptr<kestrune::MDIForm1> main;
+    try {
+        main = kestrune::startApplication(plan, line.mapsRoot);
+    } catch (const std::exception& error) {
+        // No default maps folder can be worked out (no home folder, say).
+        std::fprintf(stderr, "kestrune: %s\n", error.what());
+        return 1;
+    }
     return QApplication::exec();
 }

@@ -4,8 +4,10 @@
 #include <QMdiArea>
 #include <QMenuBar>
 
+#include "app/access_keys.h"
 #include "app/frm_about.h"
 #include "app/frm_change_folder.h"
+#include "app/frm_create_map.h"
 #include "app/frm_map_name.h"
 #include "app/program_icon.h"
 #include "writer/map_folder.h"
@@ -33,9 +35,15 @@ MDIForm1::MDIForm1(MapPlan& plan)
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     m_mnuChangeFolder = mnuOptions->addAction(QStringLiteral("&Change Folder"), this, &MDIForm1::mnuChangeFolder_Click);
     m_mnuChangeFolder->setObjectName(QStringLiteral("mnuChangeFolder"));
+    // The preview's window can be closed; this brings it back.
+    m_mnuMapPreview = mnuOptions->addAction(QStringLiteral("Show Map &Preview"), this, &MDIForm1::mnuMapPreview_Click);
+    m_mnuMapPreview->setObjectName(QStringLiteral("mnuMapPreview"));
+    m_mnuMapPreview->setEnabled(false);
 
     QAction* mnuAbout = menuBar()->addAction(QStringLiteral("About"), this, &MDIForm1::mnuAbout_Click);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+
+    QApplication::instance()->installEventFilter(new ChildAccessKeys(this));
 }
 
 void MDIForm1::setNewMapEnabled(bool enabled)
@@ -43,10 +51,16 @@ void MDIForm1::setNewMapEnabled(bool enabled)
     m_mnuNewMap->setEnabled(enabled);
 }
 
+void MDIForm1::setMapPreviewEnabled(bool enabled)
+{
+    m_mnuMapPreview->setEnabled(enabled);
+}
+
 void MDIForm1::refreshFolderCaption()
 {
-    m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") + QString::fromStdString(m_plan.mapsRoot) +
-                               QStringLiteral(">"));
+    // The folder is shown as it is: an "&" in it is no access key.
+    const QString folder = QString::fromStdString(m_plan.mapsRoot).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") + folder + QStringLiteral(">"));
 }
 
 void MDIForm1::mnuNewMap_Click()
@@ -56,30 +70,48 @@ void MDIForm1::mnuNewMap_Click()
     form->open();
 }
 
+// The program ends without closing its other windows first: none of them
+// could hold it back.
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
-    QApplication::quit();
+    QApplication::exit(0);
 }
 
 void MDIForm1::mnuExit_Click()
 {
-    QApplication::quit();
+    QApplication::exit(0);
 }
 
 void MDIForm1::mnuChangeFolder_Click()
 {
-    (new frmChangeFolder(*this))->open();
+    if (m_changeFolder) {
+        m_changeFolder->bringToFront();
+        return;
+    }
+    m_changeFolder = new frmChangeFolder(*this);
+    m_changeFolder->open();
+}
+
+void MDIForm1::mnuMapPreview_Click()
+{
+    if (auto* wizard = findChild<frmCreateMap*>(QStringLiteral("frmCreateMap")))
+        wizard->showPreview();
 }
 
 void MDIForm1::mnuAbout_Click()
 {
-    (new frmAbout(*this))->open();
+    if (m_about) {
+        m_about->bringToFront();
+        return;
+    }
+    m_about = new frmAbout(*this);
+    m_about->open();
 }
 
-std::unique_ptr<MDIForm1> startApplication(MapPlan& plan)
+std::unique_ptr<MDIForm1> startApplication(MapPlan& plan, const std::optional<std::string>& mapsRoot)
 {
-    resetForStartUp(plan, defaultMapsRoot());
+    resetForStartUp(plan, mapsRoot ? *mapsRoot : defaultMapsRoot());
     auto main = std::make_unique<MDIForm1>(plan);
     main->showMaximized();
     main->refreshFolderCaption();

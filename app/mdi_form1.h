@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QMainWindow>
+#include <QPointer>
 
 #include "plan/map_plan.h"
 
@@ -8,6 +12,9 @@ class QAction;
 class QMdiArea;
 
 namespace kestrune {
+
+class frmAbout;
+class frmChangeFolder;
 
 // The main window: its client area holds every other window of the program,
 // and its menus are the way in.
@@ -24,6 +31,8 @@ public:
     void setHelpTopic(int topic) { m_helpTopic = topic; }
 
     void setNewMapEnabled(bool enabled);
+    // "Show Map Preview" works while a wizard is open.
+    void setMapPreviewEnabled(bool enabled);
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
 
@@ -35,6 +44,7 @@ private slots:
     void mnuNewMap_Click();
     void mnuExit_Click();
     void mnuChangeFolder_Click();
+    void mnuMapPreview_Click();
     void mnuAbout_Click();
 
 private:
@@ -42,10 +52,15 @@ private:
     QMdiArea* m_area;
     QAction* m_mnuNewMap;
     QAction* m_mnuChangeFolder;
+    QAction* m_mnuMapPreview;
+    // At most one of each: choosing it again brings the open one to the front.
+    QPointer<frmChangeFolder> m_changeFolder;
+    QPointer<frmAbout> m_about;
     int m_helpTopic = 0;
 };
 
-// Sets the values of the plan that outlive any one map and opens the main window.
-std::unique_ptr<MDIForm1> startApplication(MapPlan& plan);
+// Sets the values of the plan that outlive any one map and opens the main
+// window; the maps folder is `mapsRoot` when given, else the default one.
+std::unique_ptr<MDIForm1> startApplication(MapPlan& plan, const std::optional<std::string>& mapsRoot = std::nullopt);
 
 }  // namespace kestrune

@@ -12,6 +12,8 @@ public:
     bool show(const MessageBox& box) override
     {
         QMessageBox dialog(QApplication::activeWindow());
+        // Texts name paths and map names, shown as they are, never as markup.
+        dialog.setTextFormat(Qt::PlainText);
         dialog.setText(box.text);
         dialog.setWindowTitle(box.title.isEmpty() ? QStringLiteral("Kestrune") : box.title);
         dialog.setIcon(box.icon == MessageBox::Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon);

@@ -14,6 +14,7 @@ PocketDialog::PocketDialog(MDIForm1& main, ChildForm& opener, PocketKind kind, c
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &PocketDialog::cmdOK_Click);
+    setDialogButtons(cmdOK);
     // Spare height goes below the rows, above the button.
     const int spare = layout->rowCount();
     layout->setRowStretch(spare, 1);

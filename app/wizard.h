@@ -19,6 +19,7 @@ public:
     // The one transition: step k's controls off, step k + 1's on.
     void complete(int step);
     int current() const { return m_current; }
+    const std::vector<QWidget*>& controls(int step) const { return m_controls.at(static_cast<std::size_t>(step)); }
 
 private:
     std::array<std::vector<QWidget*>, kLastStep + 1> m_controls;

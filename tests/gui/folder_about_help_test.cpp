@@ -1,9 +1,11 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeView>
 
 #include "app/frm_change_folder.h"
@@ -69,16 +71,72 @@ TEST_F(FolderDialog, AnotherFolderChangesWhereTheNextMapGoes)
     EXPECT_TRUE(fs::exists(m_maps.path() / "Other" / "Maps" / "vyxMoved2" / "vyxMoved2.level"));
 }
 
-TEST_F(FolderDialog, AMissingFolderOpensAtItsNearestAncestorAndARootKeepsItsSeparator)
+TEST_F(FolderDialog, AMissingFolderIsKeptAndTheTreeOpensAtItsNearestAncestor)
 {
-    m_plan.mapsRoot = (m_maps.path() / "not" / "there").string();
+    const QString missing = QString::fromStdString((m_maps.path() / "not" / "there").string());
+    m_plan.mapsRoot = missing.toStdString();
     frmChangeFolder* dialog = openFolderDialog();
-    EXPECT_EQ(label(), QString::fromStdString(m_maps.path().string()));
+    EXPECT_EQ(label(), missing);
+    EXPECT_TRUE(find(QStringLiteral("lblMissing"))->isVisible());
+    auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    EXPECT_EQ(model->filePath(tree->currentIndex()), QString::fromStdString(m_maps.path().string()));
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(m_plan.mapsRoot, missing.toStdString());
+
+    // A move of the tree stores where it is; a root keeps its separator.
+    dialog = openFolderDialog();
     dialog->moveTo(QStringLiteral("/"));
     EXPECT_EQ(label(), QStringLiteral("/"));
+    EXPECT_FALSE(find(QStringLiteral("lblMissing"))->isVisible());
     clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
     EXPECT_EQ(m_plan.mapsRoot, "/");
     EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - />"));
+}
+
+TEST_F(FolderDialog, TheTreeOpensAtTheFolderWithHiddenFoldersAndPathsShownAsTheyAre)
+{
+    // Enough folders beside it that the current one is out of sight unless scrolled to.
+    for (int i = 0; i < 60; ++i)
+        fs::create_directories(m_maps.path() / ("a" + std::to_string(100 + i)));
+    const fs::path deep = m_maps.path() / ".wine" / "drive_c" / "R&D <b>x</b>";
+    fs::create_directories(deep);
+    m_plan.mapsRoot = deep.string();
+    m_main->refreshFolderCaption();
+    EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - %1>").arg(QString::fromStdString(deep.string()).replace(QStringLiteral("&"), QStringLiteral("&&"))));
+    openFolderDialog();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblFolder"))->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label(), QString::fromStdString(deep.string()));
+    auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    const auto shown = [&] {
+        const QModelIndex current = tree->currentIndex();
+        return model->filePath(current) == QString::fromStdString(deep.string()) &&
+               tree->viewport()->rect().contains(tree->visualRect(current).center());
+    };
+    for (int attempt = 0; attempt < 300 && !shown(); ++attempt)
+        QTest::qWait(10);
+    // Still there once the model has read and sorted the folders on the way.
+    QTest::qWait(300);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(model->filter() & QDir::Hidden);
+    EXPECT_TRUE(model->testOption(QFileSystemModel::DontWatchForChanges));
+}
+
+// Files such as /proc/kmsg block whoever reads them: the tree never opens one.
+TEST_F(FolderDialog, AFolderOfFilesThatBlockOpensAtOnce)
+{
+    frmChangeFolder* dialog = openFolderDialog();
+    auto* model = qobject_cast<QFileSystemModel*>(find<QTreeView>(QStringLiteral("Dir1"))->model());
+    bool loaded = false;
+    const auto connection = QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                                             [&](const QString& path) { loaded = loaded || path == QStringLiteral("/proc"); });
+    dialog->moveTo(QStringLiteral("/proc"));
+    for (int attempt = 0; attempt < 500 && !loaded; ++attempt)
+        QTest::qWait(10);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(label(), QStringLiteral("/proc"));
 }
 
 class AboutAndHelp : public GuiTest {};

@@ -1,6 +1,7 @@
 #include "gui_fixture.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QSlider>
@@ -165,6 +166,64 @@ void GuiTest::slide(const QString& form, const QString& name, int value)
     ASSERT_TRUE(slider->isEnabled()) << where << " is disabled";
     slider->setValue(value);
     settle();
+}
+
+void GuiTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!QApplication::activeWindow()) {
+        m_main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    }
+    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                      : QApplication::focusWidget()     ? QApplication::focusWidget()
+                                                        : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+    settle();
+}
+
+void GuiTest::pressTimes(Qt::Key key, int times)
+{
+    for (int i = 0; i < times; ++i)
+        press(key);
+}
+
+void GuiTest::typeText(const QString& text)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    settle();
+}
+
+void GuiTest::pasteInto(QLineEdit* box, const QString& text)
+{
+    ASSERT_NE(box, nullptr);
+    QApplication::clipboard()->setText(text);
+    box->setFocus();
+    press(Qt::Key_V, Qt::ControlModifier);
+}
+
+void GuiTest::closeWindow(QWidget* form)
+{
+    ASSERT_NE(form, nullptr);
+    QWidget* window = form->isWindow() ? form : form->parentWidget();
+    window->close();
+    settle();
+}
+
+void GuiTest::tabTo(const QString& name)
+{
+    for (int presses = 0; presses < 60; ++presses) {
+        if (focusName() == name)
+            return;
+        press(Qt::Key_Tab);
+    }
+    FAIL() << "Tab never reaches " << name.toStdString() << "; the focus is on " << focusName().toStdString();
+}
+
+QString GuiTest::focusName() const
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 }  // namespace kestrune::test

@@ -72,6 +72,18 @@ protected:
     ScriptedMessageBoxes* m_boxes = nullptr;
     TempFolder m_maps;
 
+    // As a person does it: keys to the widget that has the keyboard focus
+    // (the main window made active first), a paste through the clipboard
+    // and Ctrl+V, and the close request a window manager sends.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void pressTimes(Qt::Key key, int times);
+    void typeText(const QString& text);
+    void pasteInto(QLineEdit* box, const QString& text);
+    void closeWindow(QWidget* form);
+    // Presses Tab until `name` has the focus; fails when it never does.
+    void tabTo(const QString& name);
+    QString focusName() const;
+
 private:
     std::unique_ptr<MessageBoxes> m_realBoxes;
 
