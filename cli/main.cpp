@@ -1,8 +1,7 @@
 #include <csignal>
 #include <iostream>
-#include <string>
-#include <vector>
 
+#include "cli/command_line.h"
 #include "cli/maker.h"
 
 int main(int argc, char** argv)
@@ -11,6 +10,6 @@ int main(int argc, char** argv)
     // Past a file size limit a write fails and is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return kestrune::runMaker(arguments, std::cout, std::cerr);
+    kestrune::useUtf8Console();
+    return kestrune::runMaker(kestrune::commandLineArguments(argc, argv), std::cout, std::cerr);
 }

@@ -1,15 +1,12 @@
 #include "cli/maker.h"
 
 #include <chrono>
-#include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 #include "cli/preview_file.h"
 #include "generate/automatic_resources.h"
 #include "generate/back_music.h"
 #include "generate/crystals.h"
+#include "generate/date_text.h"
 #include "generate/description.h"
 #include "generate/manual_resources.h"
 #include "generate/slipgates.h"
@@ -47,24 +44,6 @@ private:
     ExistingFolder m_existing;
     std::string m_mapsRoot;
 };
-
-// Today as "March 09, 2002", the month in the system's language.
-std::string todayText()
-{
-    std::locale system;
-    try {
-        system = std::locale("");
-    } catch (const std::runtime_error&) {
-        system = std::locale::classic();
-    }
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::ostringstream text;
-    text.imbue(system);
-    text << std::put_time(&local, "%B %d, %Y");
-    return text.str();
-}
 
 void buildResources(MapPlan& plan, const MakerOptions& options)
 {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "cli/preview_file.h"
 #include "plan/map_name.h"
 #include "plan/utf8.h"
 
@@ -287,6 +288,9 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
             else
                 refuse("--existing", value, "rename, overwrite or fail");
         } else if (argument == "--preview") {
+            if (!previewAvailable())
+                throw UsageError("--preview: this kestrune-make was built without the map picture (no Qt for its system), "
+                                 "so it cannot save one; the map itself can still be made");
             if (value.empty())
                 refuse("--preview", value, "a file name for the PNG picture");
             options.preview = value;
@@ -337,7 +341,8 @@ A step that is not given is drawn at random, as its Randomize box does it.
   --description TEXT       each line break becomes CR LF
   --existing rename|overwrite|fail
                            when the level folder exists (default: rename)
-  --preview FILE           also save a PNG picture of the map seen from above
+  --preview FILE           also save a PNG picture of the map seen from above)" +
+           std::string(previewAvailable() ? "" : "\n                           (not in this build: it has no map picture)") + R"(
   --stats                  also print, one line per player, the RUs of the
                            pockets within 20% and 40% of the map's size of
                            the start and the distances in metres to the

@@ -41,6 +41,11 @@ std::string previewTargetProblem(const std::string& path)
     return {};
 }
 
+bool previewAvailable()
+{
+    return true;
+}
+
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)
 {
     // Text needs a running application; the offscreen platform needs no display.

@@ -6,6 +6,9 @@
 
 namespace kestrune {
 
+// Whether this build can draw the map picture; without Qt for the target it cannot.
+bool previewAvailable();
+
 // Why a picture cannot go to `path` (a folder, a device), or nothing when it can.
 std::string previewTargetProblem(const std::string& path);
 

@@ -42,22 +42,6 @@ bool writeAll(int fd, const std::string& bytes)
 
 }  // namespace
 
-WriteError::WriteError(const fs::path& path, const std::string& reason)
-    : std::runtime_error(utf8Path(path) + ": " + reason)
-{
-}
-
-fs::path nativePath(const std::string& utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string utf8Path(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 void writeDurableFile(const fs::path& path, const std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

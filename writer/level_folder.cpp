@@ -55,6 +55,14 @@ void removeTree(const fs::path& path)
         throw WriteError(path, error.message());
 }
 
+void renameOver(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error)
+        throw WriteError(to, error.message());
+}
+
 // Hard links where the file system has them, copies elsewhere.
 void carryOver(const fs::path& from, const fs::path& to)
 {
@@ -183,10 +191,14 @@ void LevelFolder::commit()
         replaceOldFolders();
     m_committed = true;
     step("placed");
-    flushFolder(m_root);
+    // The map is in place and the user's to see: from here on nothing is a
+    // failure. A name the disk has not taken yet is flushed at the next write,
+    // and old maps that cannot go now are cleared by it.
+    try {
+        flushFolder(m_root);
+    } catch (const WriteError&) {
+    }
     step("flushed maps folder");
-
-    // What remains are old maps; a failure here leaves them for the next write to clear.
     std::error_code ignored;
     fs::remove_all(m_stage, ignored);
     for (std::size_t i = 1; i < m_replaced.size(); ++i) {
@@ -206,7 +218,12 @@ void LevelFolder::replaceOldFolders()
         // case takes the new map's spelling, or the swap is undone.
         try {
             step("exchanged");
-            if (old != final)
+            // Where the file system ignores case, the new spelling names the
+            // same folder, and a plain rename changes just the case.
+            std::error_code sameError;
+            if (old != final && fs::equivalent(old, final, sameError))
+                renameOver(old, final);
+            else if (old != final)
                 renameNoReplace(old, final);
         } catch (const WriteError&) {
             // Should the swap back fail too, the new map stays in place.

@@ -1,15 +1,13 @@
 #include <chrono>
-#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "support/child_process.h"
 #include "support/folder_tree.h"
 #include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
@@ -43,22 +41,18 @@ bool hasParkedMap(const fs::path& maps)
 // `killAt` when it is given. True when the write ran to its end.
 bool writeInChild(const fs::path& maps, int killAt, bool withoutExchange)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    return test::runInForkedCopy([&] {
         int steps = 0;
         writerTestHooks().withoutExchange = withoutExchange;
         writerTestHooks().afterStep = [&](const std::string&) {
             if (++steps == killAt)
-                ::kill(::getpid(), SIGKILL);
+                test::killThisProcess();
         };
         MapPlan plan = test::handMadePlan(maps.string());
         test::ScriptedQuestions questions;
         questions.overwriteAnswers = {true};
-        ::_exit(writeMap(plan, "new", questions).written ? 0 : 3);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return writeMap(plan, "new", questions).written ? 0 : 3;
+    }) == 0;
 }
 
 // Killed after any step of a write, a new folder or an overwrite, with a
@@ -66,6 +60,9 @@ bool writeInChild(const fs::path& maps, int killAt, bool withoutExchange)
 // or the new one whole, at once or once the next writer has cleared up.
 TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
 {
+    if (!test::kForkAvailable)
+        GTEST_SKIP() << "stops the writer inside a forked copy of this test, and this system has no fork; "
+                        "MakerKilled and MakersAtOnce run the real maker here";
     const std::string folder = "vyxDeepSpace2";
     for (const bool overwrite : {false, true}) {
         for (const bool withoutExchange : {false, true}) {
@@ -111,25 +108,17 @@ TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
 // Runs the maker; with a delay, kills it that many microseconds after the start.
 void runMakerProcess(const fs::path& maps, const char* seed, int killAfterMicroseconds = -1)
 {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::string root = maps.string();
-        const char* arguments[] = {KESTRUNE_MAKER_PATH, "Killed", "8", "--maps", root.c_str(), "--seed", seed, "--existing", "overwrite",
-                                   "--description", "Fixed", "--resources", "auto:3000000:50:120:120:mix:mix", "--crystals", "20,20",
-                                   "--gates", "16,16,16", nullptr};
-        ::freopen("/dev/null", "w", stdout);
-        ::execv(KESTRUNE_MAKER_PATH, const_cast<char* const*>(arguments));
-        ::_exit(127);
-    }
+    test::ChildProcess maker(KESTRUNE_MAKER_PATH, {"Killed", "8", "--maps", maps.string(), "--seed", seed, "--existing", "overwrite",
+                                                   "--description", "Fixed", "--resources", "auto:3000000:50:120:120:mix:mix",
+                                                   "--crystals", "20,20", "--gates", "16,16,16"});
+    ASSERT_TRUE(maker.started()) << maker.startError();
     if (killAfterMicroseconds >= 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
-        ::kill(child, SIGKILL);
+        maker.kill();
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = maker.wait();
     if (killAfterMicroseconds < 0) {
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(status, 0);
     }
 }
 
@@ -171,28 +160,21 @@ struct Outcome {
 // and waits for them all.
 std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& existing, int count, int first = 1)
 {
-    std::vector<std::pair<pid_t, fs::path>> children;
+    std::vector<std::unique_ptr<test::ChildProcess>> children;
+    std::vector<fs::path> errorFiles;
     for (int i = 0; i < count; ++i) {
-        const fs::path errors = maps.parent_path() / (maps.filename().string() + ".err" + std::to_string(i));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const std::string root = maps.string();
-            const std::string seed = std::to_string(first + i);
-            const char* arguments[] = {KESTRUNE_MAKER_PATH, "Race", "4", "--maps", root.c_str(), "--seed", seed.c_str(),
-                                       "--existing", existing.c_str(), "--description", "Race", nullptr};
-            ::freopen("/dev/null", "w", stdout);
-            ::freopen(errors.c_str(), "w", stderr);
-            ::execv(KESTRUNE_MAKER_PATH, const_cast<char* const*>(arguments));
-            ::_exit(127);
-        }
-        children.emplace_back(child, errors);
+        errorFiles.push_back(maps.parent_path() / (maps.filename().string() + ".err" + std::to_string(i)));
+        children.push_back(std::make_unique<test::ChildProcess>(
+            KESTRUNE_MAKER_PATH,
+            std::vector<std::string>{"Race", "4", "--maps", maps.string(), "--seed", std::to_string(first + i), "--existing", existing,
+                                     "--description", "Race"},
+            errorFiles.back()));
     }
     std::vector<Outcome> outcomes;
-    for (const auto& [child, errors] : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        outcomes.push_back({WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::readBytes(errors)});
-        fs::remove(errors);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const int status = children[i]->wait();
+        outcomes.push_back({status < 0 ? 128 : status, test::readBytes(errorFiles[i])});
+        fs::remove(errorFiles[i]);
     }
     return outcomes;
 }

@@ -1,18 +1,17 @@
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
-
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "cli/maker.h"
+#include "cli/preview_file.h"
+#include "support/child_process.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
+#include "writer/map_folder.h"
 
 namespace kestrune {
 namespace {
@@ -63,7 +62,7 @@ TEST(Maker, OneSeedGivesIdenticalBytes)
     const MakerRun b = withMaps(second);
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + "/\nseed 12345\n");
+    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + test::kSeparator + "\nseed 12345\n");
     const auto filesA = folderBytes(first.path() / "vyxDeepSpace4");
     EXPECT_EQ(filesA, folderBytes(second.path() / "vyxDeepSpace4"));
     EXPECT_EQ(filesA.at("Description.txt").rfind("Description         Two bases\r\nDescription         Many rocks\r\n\r\n", 0), 0u);
@@ -181,30 +180,16 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 MakerRun makeWithoutMaps(const std::vector<std::string>& env, const fs::path& workingFolder, int uid = -1)
 {
     const fs::path out = workingFolder.parent_path() / (workingFolder.filename().string() + ".out");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::chdir(workingFolder.c_str());
-        ::freopen(out.c_str(), "w", stdout);
-        ::dup2(::fileno(stdout), 2);
-        if (uid >= 0 && ::setuid(static_cast<uid_t>(uid)) != 0)
-            ::_exit(126);
-        std::vector<char*> environment;
-        for (const std::string& variable : env)
-            environment.push_back(const_cast<char*>(variable.c_str()));
-        environment.push_back(nullptr);
-        const char* arguments[] = {KESTRUNE_MAKER_PATH, "Home", "2", "--seed", "3", nullptr};
-        ::execve(KESTRUNE_MAKER_PATH, const_cast<char* const*>(arguments), environment.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    MakerRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::readBytes(out), ""};
+    const int status = test::runInEnvironment(KESTRUNE_MAKER_PATH, {"Home", "2", "--seed", "3"}, env, workingFolder, out, uid);
+    MakerRun run{status, test::readBytes(out), ""};
     fs::remove(out);
     return run;
 }
 
 TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
 {
+    if (!test::kForkAvailable)
+        GTEST_SKIP() << "Windows has a C: drive of its own; Maker.TheDefaultMapsFolderOnWindowsIsOnDriveC covers it";
     test::TempFolder home;
     test::TempFolder prefix;
     test::TempFolder work;
@@ -218,7 +203,7 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
 
     // Without HOME and without an account entry there is no default: nothing
     // is written, least of all into the working folder.
-    if (::getuid() != 0)
+    if (!test::runningAsRoot())
         GTEST_SKIP() << "an account without an entry takes root to become";
     const MakerRun homeless = makeWithoutMaps({}, work.path(), 54321);
     EXPECT_EQ(homeless.status, 1);
@@ -226,23 +211,74 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
     EXPECT_TRUE(fs::is_empty(work.path()));
 }
 
+bool straceCanInject()
+{
+    return test::kForkAvailable && std::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
+}
+
+// Runs the maker under strace with the `when`th call of `call` failing with EIO.
+MakerRun makeWithFault(const std::string& call, int when, const std::string& arguments, const fs::path& scratch)
+{
+    const fs::path out = scratch / "printed";
+    const std::string command = "strace -f -o /dev/null -e inject=" + call + ":error=EIO:when=" + std::to_string(when) + " " +
+                                KESTRUNE_MAKER_PATH + " " + arguments + " > " + out.string() + " 2>&1";
+    MakerRun run{test::systemExitStatus(std::system(command.c_str())), test::readBytes(out), ""};
+    fs::remove(out);
+    return run;
+}
+
 TEST(Maker, AFolderThatCannotBeReadIsAFailureNotAnAbort)
 {
-    if (::system("strace -V > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace is not installed";
+    if (!straceCanInject())
+        GTEST_SKIP() << "strace is missing or may not trace here";
     test::TempFolder maps;
-    const fs::path out = maps.path() / "out";
-    const std::string command = "strace -f -o /dev/null -e inject=getdents64:error=EIO " + std::string(KESTRUNE_MAKER_PATH) +
-                                " Unread 2 --maps " + maps.path().string() + " > " + out.string() + " 2>&1";
-    const int status = ::system(command.c_str());
-    const std::string printed = test::readBytes(out);
-    if (printed.find("ptrace") != std::string::npos)
-        GTEST_SKIP() << "this machine does not let strace trace: " << printed;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
-    EXPECT_NE(printed.find(maps.path().string() + ": Input/output error"), std::string::npos) << printed;
-    fs::remove(out);
+    test::TempFolder scratch;
+    const MakerRun run = makeWithFault("getdents64", 1, "Unread 2 --maps " + maps.path().string(), scratch.path());
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(maps.path().string() + ": Input/output error"), std::string::npos) << run.out;
     EXPECT_EQ(test::stagingLeftovers(maps.path()), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(maps.path() / "vyxUnread2"));
+}
+
+// One failing system call at a time during an overwrite: the maker exits 0
+// with the new map in place or 1 with the old one whole, never anything else.
+TEST(Maker, EveryFailingCallOfAnOverwriteLeavesOneMapWhole)
+{
+    if (!straceCanInject())
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    test::TempFolder scratch;
+    const fs::path old = scratch.path() / "old";
+    const std::string options = "Fault 3 --description x --existing overwrite --crystals 2,2 --gates 1,1,1 --seed ";
+    ASSERT_EQ(make({"Fault", "3", "--maps", old.string(), "--seed", "1", "--description", "x", "--crystals", "2,2", "--gates", "1,1,1"}).status, 0);
+    const fs::path reference = scratch.path() / "reference";
+    fs::copy(old, reference, fs::copy_options::recursive);
+    ASSERT_EQ(make({"Fault", "3", "--maps", reference.string(), "--seed", "2", "--description", "x", "--crystals", "2,2", "--gates",
+                    "1,1,1", "--existing", "overwrite"})
+                  .status,
+              0);
+    const test::FolderTree before = test::folderTree(old / "vyxFault3");
+    const test::FolderTree after = test::folderTree(reference / "vyxFault3");
+
+    // Calls the dynamic loader makes too are left out: their failures end the program before it starts.
+    for (const std::string call : {"write", "fdatasync", "fsync", "renameat2", "mkdir", "linkat", "flock", "getdents64", "unlinkat"}) {
+        for (const int when : {1, 2, 4}) {
+            const std::string where = call + " #" + std::to_string(when);
+            const fs::path maps = scratch.path() / "maps";
+            fs::remove_all(maps);
+            fs::copy(old, maps, fs::copy_options::recursive);
+            const MakerRun run = makeWithFault(call, when, options + "2 --maps " + maps.string(), scratch.path());
+            ASSERT_TRUE(run.status == 0 || run.status == 1) << where << ": " << run.out;
+            const test::FolderTree left = test::folderTree(maps / "vyxFault3");
+            EXPECT_EQ(left, run.status == 0 ? after : before) << where << ": " << run.out;
+            // Old maps that could not be removed or listed wait for the next write.
+            if (run.status == 0 && call != "unlinkat" && call != "getdents64") {
+                EXPECT_EQ(test::stagingLeftovers(maps), std::vector<std::string>{}) << where;
+            }
+            if (run.status == 1) {
+                EXPECT_NE(run.out.find("Input/output error"), std::string::npos) << where << ": " << run.out;
+            }
+        }
+    }
 }
 
 TEST(Maker, StatsPrintOneRowPerPlayer)
@@ -288,6 +324,8 @@ namespace {
 
 TEST(Maker, PreviewIsAPngOfASensibleSize)
 {
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture (no Qt for its system); Maker.PreviewOfABuildWithoutPicturesIsRefused covers it";
     test::TempFolder maps;
     const fs::path picture = maps.path() / "preview.png";
     const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", picture.string()});
@@ -310,6 +348,8 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
 
 TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
 {
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture (no Qt for its system)";
     test::TempFolder maps;
     // A folder and a device are refused before anything is written.
     for (const std::string& target : {maps.path().string(), std::string("/dev/null")}) {
@@ -322,7 +362,8 @@ TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
 
     // A pipe stays a pipe and gets the whole picture.
     const fs::path pipe = maps.path() / "pipe";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    if (!test::makeFifo(pipe))
+        GTEST_SKIP() << "this system has no named pipes in its file system";
     std::string received;
     std::thread reader([&] { received = test::readBytes(pipe); });
     const MakerRun piped = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", pipe.string()});
@@ -332,6 +373,32 @@ TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
     const fs::path file = maps.path() / "file.png";
     ASSERT_EQ(make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", file.string()}).status, 0);
     EXPECT_EQ(received, test::readBytes(file));
+}
+
+}  // namespace
+}  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+TEST(Maker, TheDefaultMapsFolderOnWindowsIsOnDriveC)
+{
+#ifdef _WIN32
+    EXPECT_EQ(defaultMapsRoot(), "C:\\Ostvane\\Halcyra\\Multiplayer");
+#else
+    GTEST_SKIP() << "elsewhere the default is a compatibility layer's drive C; Maker.TheDefaultMapsFolderIsTheCompatibilityLayersDriveC covers it";
+#endif
+}
+
+TEST(Maker, PreviewOfABuildWithoutPicturesIsRefused)
+{
+    if (previewAvailable())
+        GTEST_SKIP() << "this build draws the map picture";
+    test::TempFolder maps;
+    const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "p.png").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--preview: this kestrune-make was built without the map picture"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(maps.path())) << "a refused command writes nothing";
 }
 
 }  // namespace

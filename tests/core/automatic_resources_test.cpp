@@ -252,6 +252,13 @@ TEST(PocketMixes, HighCoinsScaleTheWeightsAndACoinOfHalfIsLow)
         chooseAsteroidMixes(plan);
         EXPECT_EQ(plan.asteroidPockets.at(1).mix, mix) << coin;
     }
+
+    // One RU-bearing weight of 1 or more keeps the others' zeros.
+    MapPlan plan = oneSetPlan(2, 2, 1000000);
+    test::ScriptedDraws draws;
+    pushAsteroidMix(draws, {{0.4f, 0.4f}, {0.4f, 0.4f}, {0.4f, 0.4f}, {0.4f, 0.4f}, {0.6f, test::kJustBelowOne}}, 0.0f);
+    chooseAsteroidMixes(plan);
+    EXPECT_EQ(plan.asteroidPockets.at(1).mix, (AsteroidMix{0, 0, 0, 0, 9}));
 }
 
 TEST(PocketMixes, CentreSetBudgetIsStillSharedByThePlayers)

@@ -7,6 +7,7 @@
 #include "support/scoped_draws.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
+#include "writer/level_folder.h"
 #include "writer/map_writer.h"
 
 namespace kestrune {
@@ -127,7 +128,7 @@ TEST(RoundTrip, EveryLineOfManyRandomMapsSaysWhatThePlanHolds)
         const WriteResult result = writeMap(plan, description, questions);
         ASSERT_TRUE(result.written) << result.message;
         ++maps_written;
-        const auto problems = test::roundTripMismatches(plan, lines, maps.path() / std::to_string(run) / plan.mapFolderName);
+        const auto problems = test::roundTripMismatches(plan, lines, maps.path() / std::to_string(run) / nativePath(plan.mapFolderName));
         ASSERT_TRUE(problems.empty()) << "run " << run << ": " << problems.size() << " problems, the first: " << problems.front();
     }
     EXPECT_EQ(maps_written, 210);

@@ -7,6 +7,7 @@
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
 #include "writer/description_file.h"
+#include "writer/level_folder.h"
 #include "writer/map_writer.h"
 
 namespace kestrune {
@@ -32,7 +33,7 @@ protected:
     {
         const WriteResult result = writeMap(plan, description, questions);
         EXPECT_TRUE(result.written) << result.message;
-        return maps.path() / plan.mapFolderName;
+        return maps.path() / nativePath(plan.mapFolderName);
     }
 };
 
@@ -41,7 +42,7 @@ TEST_F(WrittenMap, EveryFileOfAHandMadePlan)
     MapPlan plan = test::handMadePlan(maps.path().string());
     const fs::path folder = write(plan);
     EXPECT_EQ(plan.mapFolderName, "vyxDeepSpace2");
-    EXPECT_EQ(plan.mapFolderPath, (maps.path() / "vyxDeepSpace2").string() + "/");
+    EXPECT_EQ(plan.mapFolderPath, (maps.path() / "vyxDeepSpace2").string() + test::kSeparator);
     EXPECT_EQ(savedMessageText(plan), "Deep Space [2]  saved in " + plan.mapFolderPath);
 
     EXPECT_EQ(readBytes(folder / "Resources.missphere"),
@@ -165,8 +166,8 @@ TEST_F(WrittenMap, NonAsciiLettersAreWrittenInTheGamesCodePage)
     MapPlan plan = test::planFor(2, 80000, "Caf\xc3\xa9 Ni\xc3\xb1o");
     plan.mapsRoot = maps.path().string();
     const fs::path folder = write(plan, "\xc3\x9c" "ber \xe2\x82\xac");
-    EXPECT_TRUE(fs::is_directory(maps.path() / "vyxCaf\xc3\xa9Ni\xc3\xb1o2"));
-    const std::string level = readBytes(folder / "vyxCaf\xc3\xa9Ni\xc3\xb1o2.level");
+    EXPECT_TRUE(fs::is_directory(maps.path() / nativePath("vyxCaf\xc3\xa9Ni\xc3\xb1o2")));
+    const std::string level = readBytes(folder / nativePath("vyxCaf\xc3\xa9Ni\xc3\xb1o2.level"));
     EXPECT_NE(level.find("; Info: Caf\xe9 Ni\xf1o (2)\r\n"), std::string::npos);
     EXPECT_NE(level.find("; Multiplayer Level: vyxCaf\xe9Ni\xf1o2\r\n"), std::string::npos);
     EXPECT_NE(readBytes(folder / "Description.txt").find("Description         \xdc" "ber \x80\r\n"), std::string::npos);

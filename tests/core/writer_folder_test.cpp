@@ -1,10 +1,9 @@
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/folder_tree.h"
 #include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
@@ -42,7 +41,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(maps.path()))
             if (entry.path().filename() != kLockFileName)
-                names.push_back(entry.path().filename().string());
+                names.push_back(utf8Path(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -59,7 +58,7 @@ TEST_F(LevelFolderNaming, BlanksAreRemovedAndCaseKept)
     EXPECT_EQ(levelFolderName("My Big Map", 2), "vyxMyBigMap2");
     EXPECT_EQ(levelFolderName("   ", 5), "vyx5");
     EXPECT_EQ(withTrailingSeparator("/"), "/");
-    EXPECT_EQ(withTrailingSeparator("/maps"), "/maps/");
+    EXPECT_EQ(withTrailingSeparator("/maps"), "/maps" + test::kSeparator);
 }
 
 TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnly)
@@ -75,9 +74,10 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
         {"vyxΣΟΦΊΑ2", "σοφία", "vyxσοφία2"},
     };
     for (const Case& c : cases) {
-        const fs::path old = maps.path() / c.existing;
+        const fs::path old = maps.path() / nativePath(c.existing);
+        const fs::path folder = maps.path() / nativePath(c.folder);
         fs::create_directories(old / "notes");
-        writeBytes(old / (c.existing + ".level"), "the old map");
+        writeBytes(old / nativePath(c.existing + ".level"), "the old map");
         writeBytes(old / "Ast5.dist", "kept");
         writeBytes(old / "notes" / "mine.txt", "the user's own");
         MapPlan plan = planNamed(c.mapName);
@@ -87,15 +87,15 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
 
         EXPECT_EQ(questions.asked, (std::vector<std::string>{"folder " + c.folder + " already exists. Overwrite map?"}));
         EXPECT_EQ(folders(), (std::vector<std::string>{c.folder}));
-        EXPECT_EQ(plan.mapFolderPath, (maps.path() / c.folder).string() + "/");
+        EXPECT_EQ(plan.mapFolderPath, utf8Path(folder) + test::kSeparator);
         std::vector<std::string> levelFiles;
-        for (const auto& entry : fs::directory_iterator(maps.path() / c.folder))
+        for (const auto& entry : fs::directory_iterator(folder))
             if (entry.path().extension() == ".level")
-                levelFiles.push_back(entry.path().filename().string());
+                levelFiles.push_back(utf8Path(entry.path().filename()));
         EXPECT_EQ(levelFiles, (std::vector<std::string>{c.folder + ".level"}));
-        EXPECT_EQ(readBytes(maps.path() / c.folder / "Ast5.dist"), "kept");
-        EXPECT_EQ(readBytes(maps.path() / c.folder / "notes" / "mine.txt"), "the user's own");
-        fs::remove_all(maps.path() / c.folder);
+        EXPECT_EQ(readBytes(folder / "Ast5.dist"), "kept");
+        EXPECT_EQ(readBytes(folder / "notes" / "mine.txt"), "the user's own");
+        fs::remove_all(folder);
     }
 }
 
@@ -136,8 +136,13 @@ TEST_F(LevelFolderNaming, AFileOrALinkInTheWayFailsNamingThePath)
 {
     // A file and a broken link are no folders: no question, and nothing replaces them.
     writeBytes(maps.path() / "vyxBlocked2", "not a folder");
-    fs::create_symlink(maps.path() / "nowhere", maps.path() / "vyxDangling2");
-    for (const std::string name : {"Blocked", "Dangling"}) {
+    // Windows makes links only with a privilege, and Wine not at all; the file is tried there alone.
+    std::error_code linkError;
+    fs::create_symlink(maps.path() / "nowhere", maps.path() / "vyxDangling2", linkError);
+    std::vector<std::string> names{"Blocked"};
+    if (!linkError)
+        names.push_back("Dangling");
+    for (const std::string& name : names) {
         MapPlan plan = planNamed(name);
         const WriteResult result = writeMap(plan, "", questions);
         EXPECT_FALSE(result.written);
@@ -148,7 +153,7 @@ TEST_F(LevelFolderNaming, AFileOrALinkInTheWayFailsNamingThePath)
         EXPECT_EQ(plan.mapFolderPath, "");
     }
     EXPECT_EQ(readBytes(maps.path() / "vyxBlocked2"), "not a folder");
-    EXPECT_TRUE(fs::is_symlink(maps.path() / "vyxDangling2"));
+    EXPECT_TRUE(linkError || fs::is_symlink(maps.path() / "vyxDangling2"));
     EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
 }
 
@@ -156,7 +161,10 @@ TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
 {
     test::TempFolder elsewhere;
     writeBytes(elsewhere.path() / "vyxLinked2.level", "outside the maps folder");
-    fs::create_directory_symlink(elsewhere.path(), maps.path() / "vyxLinked2");
+    std::error_code linkError;
+    fs::create_directory_symlink(elsewhere.path(), maps.path() / "vyxLinked2", linkError);
+    if (linkError)
+        GTEST_SKIP() << "this system made no symbolic link (" << linkError.message() << "); Windows needs a privilege for them";
     MapPlan plan = planNamed("Linked");
     questions.overwriteAnswers = {true};
     const WriteResult refused = writeMap(plan, "", questions);
@@ -239,17 +247,12 @@ TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
 
 TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
 {
-    // A file size limit fails writes as a full disk would, even for root.
+    if (!test::FileSizeLimit::kSupported)
+        GTEST_SKIP() << "this system has no per-process file size limit to stand in for a full disk";
     MapPlan plan = test::handMadePlan(maps.path().string());
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = previous;
-    tight.rlim_cur = 300;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
+    std::optional<test::FileSizeLimit> limit(std::in_place, 300);
     const WriteResult result = writeMap(plan, "", questions);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.reset();
 
     EXPECT_FALSE(result.written);
     EXPECT_NE(result.message.find("Resources.missphere"), std::string::npos) << result.message;

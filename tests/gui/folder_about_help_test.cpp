@@ -53,14 +53,17 @@ TEST_F(FolderDialog, AnotherFolderChangesWhereTheNextMapGoes)
     auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
     dialog->moveTo(QString::fromStdString((m_maps.path() / "Other").string()));
     const auto* model = tree->model();
+    // The model lists a folder from a thread of its own: wait for it, with a limit, however busy the machine.
     QModelIndex maps;
-    for (int attempt = 0; attempt < 200 && !maps.isValid(); ++attempt) {
-        settle();
-        for (int row = 0; row < model->rowCount(tree->currentIndex()); ++row)
-            if (model->index(row, 0, tree->currentIndex()).data().toString() == QStringLiteral("Maps"))
-                maps = model->index(row, 0, tree->currentIndex());
-    }
-    ASSERT_TRUE(maps.isValid());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            for (int row = 0; row < model->rowCount(tree->currentIndex()); ++row)
+                if (model->index(row, 0, tree->currentIndex()).data().toString() == QStringLiteral("Maps"))
+                    maps = model->index(row, 0, tree->currentIndex());
+            return maps.isValid();
+        },
+        10000));
     emit tree->doubleClicked(maps);
     const QString chosen = QString::fromStdString((m_maps.path() / "Other" / "Maps").string());
     EXPECT_EQ(label(), chosen);

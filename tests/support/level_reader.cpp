@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "plan/pocket_kinds.h"
+#include "writer/file_system.h"
 
 namespace kestrune::test {
 
@@ -201,7 +202,7 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
     const int players = plan.numPlayers;
 
     // The level file.
-    const Lines level = readLines(folder / (plan.mapFolderName + ".level"));
+    const Lines level = readLines(folder / nativePath(plan.mapFolderName + ".level"));
     if (!level.exists || !level.crlf || level.lines.size() != std::size_t(32 + players)) {
         check.fail("level file", "missing, or not " + std::to_string(32 + players) + " lines ended by CR LF");
     } else {

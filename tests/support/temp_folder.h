@@ -3,19 +3,27 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
-#include <unistd.h>
-
 namespace kestrune::test {
+
+// The separator the writer puts between and after folder names on this system.
+inline const std::string kSeparator(1, static_cast<char>(std::filesystem::path::preferred_separator));
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempFolder {
 public:
+    // A name nobody holds yet: creating the folder is what claims it.
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-test-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
+        std::random_device entropy;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (;;) {
+            m_path = base / ("kestrune-test-" + std::to_string(entropy()));
+            if (std::filesystem::create_directory(m_path))
+                return;
+        }
     }
     ~TempFolder()
     {

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Cross-builds the core, the maker and their tests for Windows, runs those
+# tests under Wine (a prefix of its own in the build folder, no display),
+# then checks that one seed gives one map on Linux and under Wine.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KESTRUNE_WINDOWS_BUILD_DIR:-$top/build-windows}"
+
+bash "$top/tools/build-windows.sh"
+source "$top/tools/wine-prefix.sh"
+(cd "$build" && ctest --output-on-failure --parallel "${KESTRUNE_JOBS:-$(nproc)}" --timeout 600)
+bash "$top/tools/compare-windows.sh"
