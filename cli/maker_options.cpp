@@ -289,8 +289,8 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
                 refuse("--existing", value, "rename, overwrite or fail");
         } else if (argument == "--preview") {
             if (!previewAvailable())
-                throw UsageError("--preview: this kestrune-make was built without the map picture (no Qt for its system), "
-                                 "so it cannot save one; the map itself can still be made");
+                throw UsageError("--preview: this kestrune-make cannot draw the map picture (this build has none, or its "
+                                 "picture module is missing); the map itself can still be made");
             if (value.empty())
                 refuse("--preview", value, "a file name for the PNG picture");
             options.preview = value;

@@ -28,19 +28,6 @@ std::string reasonOf(const QFileDevice& file)
 
 }  // namespace
 
-std::string previewTargetProblem(const std::string& path)
-{
-    // A regular file is replaced whole and a pipe is written into; anything
-    // else (a folder, a device) is no place for a picture and is left alone.
-    std::error_code error;
-    const fs::file_status status = fs::status(nativePath(path), error);
-    if (error && error != std::errc::no_such_file_or_directory)
-        return path + ": " + error.message();
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
-        return path + ": is not a regular file; not replaced";
-    return {};
-}
-
 bool previewAvailable()
 {
     return true;

@@ -9,11 +9,6 @@ bool previewAvailable()
     return false;
 }
 
-std::string previewTargetProblem(const std::string& path)
-{
-    return path + ": this build has no map picture";
-}
-
 bool savePreview(const MapPlan&, const std::string& path, std::string& error)
 {
     error = path + ": this build has no map picture";

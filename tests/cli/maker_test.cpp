@@ -397,9 +397,30 @@ TEST(Maker, PreviewOfABuildWithoutPicturesIsRefused)
     test::TempFolder maps;
     const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "p.png").string()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("--preview: this kestrune-make was built without the map picture"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--preview: this kestrune-make cannot draw the map picture"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_empty(maps.path())) << "a refused command writes nothing";
 }
+
+#ifndef _WIN32
+// The maker draws its picture with a module beside it; without one it still
+// makes maps, and a picture asked for is refused before anything is written.
+TEST(Maker, AMakerWithoutItsPictureModuleRefusesOnlyThePicture)
+{
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture";
+    test::TempFolder alone;
+    fs::copy_file(KESTRUNE_MAKER_PATH, alone.path() / "kestrune-make");
+    const std::string maker = (alone.path() / "kestrune-make").string();
+    const std::string maps = (alone.path() / "maps").string();
+    const std::string printed = (alone.path() / "printed").string();
+    const int refused = ::system((maker + " Alone 2 --maps " + maps + " --preview " + maps + ".png > " + printed + " 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(refused), 2);
+    EXPECT_NE(test::readBytes(printed).find("--preview: this kestrune-make cannot draw the map picture"), std::string::npos);
+    EXPECT_FALSE(fs::exists(maps));
+    EXPECT_EQ(WEXITSTATUS(::system((maker + " Alone 2 --maps " + maps + " > " + printed).c_str())), 0);
+    EXPECT_TRUE(fs::exists(fs::path(maps) / "vyxAlone2" / "vyxAlone2.level"));
+}
+#endif
 
 }  // namespace
 }  // namespace kestrune

@@ -22,6 +22,16 @@ for file in "${expected[@]}"; do
 done
 [ -x "$staging/root/usr/bin/kestrune-make" ] || { echo "kestrune-make is not executable"; exit 1; }
 
+# The installed maker finds its picture module in its library folder, and
+# starts without Qt's libraries when it draws none.
+module="$(cd "$staging/root" && find usr/lib -path '*/kestrune/kestrune-preview.so' | head -1)"
+[ -n "$module" ] || { echo "missing after install: the maker's picture module"; exit 1; }
+expected+=("$module")
+! ldd "$staging/root/usr/bin/kestrune-make" | grep -q libQt6 || { echo "kestrune-make loads Qt at start"; exit 1; }
+QT_QPA_PLATFORM=offscreen "$staging/root/usr/bin/kestrune-make" Installed 2 --maps "$staging/maps" --seed 1 \
+  --preview "$staging/installed.png" >/dev/null 2>&1 || { echo "the installed kestrune-make could not save a picture"; exit 1; }
+[ "$(head -c 4 "$staging/installed.png" | od -An -c | tr -d ' ')" = "211PNG" ] || { echo "the installed maker's picture is no PNG"; exit 1; }
+
 desktop-file-validate "$staging/root/usr/share/applications/kestrune.desktop"
 for page in kestrune.1 kestrune-make.1; do
   warnings="$(groff -man -ww -Tutf8 "$staging/root/usr/share/man/man1/$page" 2>&1 >/dev/null)"

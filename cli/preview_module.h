@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+#include "plan/map_plan.h"
+
+// What the picture module gives the maker; the loader finds it by this name.
+inline constexpr char kSavePreviewSymbol[] = "kestruneSavePreview";
+using SavePreviewFunction = bool (*)(const kestrune::MapPlan& plan, const std::string& path, std::string& error);
