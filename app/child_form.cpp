@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "app/form_controls.h"
 #include "app/mdi_form1.h"
 
 namespace kestrune {
@@ -48,7 +49,7 @@ void ChildForm::moveFrameTo(QPoint topLeft)
 
 int ChildForm::twips(int value) const
 {
-    return value * m_main.logicalDpiX() / 1440;
+    return twipsFor(&m_main, value);
 }
 
 QSize ChildForm::clientSize() const

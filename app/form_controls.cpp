@@ -8,6 +8,11 @@
 
 namespace kestrune {
 
+int twipsFor(const QWidget* widget, int twips)
+{
+    return twips * widget->logicalDpiX() / 1440;
+}
+
 QSlider* makeSlider(QWidget* parent, const QString& name, const SliderSettings& settings)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);

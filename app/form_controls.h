@@ -20,6 +20,9 @@ struct SliderSettings {
     int start;
 };
 
+// A length in twips (1440 to the inch) as pixels at the widget's resolution.
+int twipsFor(const QWidget* widget, int twips);
+
 // A horizontal slider with its steps and ticks below, named `name`.
 QSlider* makeSlider(QWidget* parent, const QString& name, const SliderSettings& settings);
 

@@ -23,10 +23,10 @@
 #include "app/message_boxes.h"
 #include "generate/automatic_resources.h"
 #include "generate/back_music.h"
-#include "generate/crystals.h"
 #include "generate/fleet.h"
 #include "generate/slipgates.h"
 #include "generate/start_positions.h"
+#include "generate/steps.h"
 #include "writer/map_writer.h"
 
 namespace kestrune {
@@ -200,7 +200,7 @@ void frmCreateMap::chkRandStartShips_Click()
 void frmCreateMap::chkNoShips_Click()
 {
     complete(2);
-    main().plan().numStartShipTypes = 0;
+    setNoShips(main().plan());
 }
 
 void frmCreateMap::cmdResources_Click()
@@ -225,15 +225,13 @@ void frmCreateMap::cmdCrystals_Click()
 
 void frmCreateMap::chkRandCrystals_Click()
 {
-    chooseRandomCrystalCounts(main().plan());
+    randomizeCrystals(main().plan());
     complete(4);
-    placeCrystals(main().plan());
 }
 
 void frmCreateMap::chkNoCrystals_Click()
 {
-    main().plan().numLargeCrystals = 0;
-    main().plan().numSmallCrystals = 0;
+    setNoCrystals(main().plan());
     complete(4);
 }
 

@@ -11,7 +11,8 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/crystals.h"
+#include "generate/steps.h"
+#include "plan/limits.h"
 
 namespace kestrune {
 
@@ -23,8 +24,8 @@ frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
     setObjectName(QStringLiteral("frmCrystals"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Crystals"));
-    auto* sldLargeCrystals = makeSlider(this, QStringLiteral("sldLargeCrystals"), {0, 20, 1, 1, 1, 0});
-    auto* sldSmallCrystals = makeSlider(this, QStringLiteral("sldSmallCrystals"), {0, 20, 1, 1, 1, 0});
+    auto* sldLargeCrystals = makeSlider(this, QStringLiteral("sldLargeCrystals"), {kCrystalLimit.min, kCrystalLimit.max, 1, 1, 1, 0});
+    auto* sldSmallCrystals = makeSlider(this, QStringLiteral("sldSmallCrystals"), {kCrystalLimit.min, kCrystalLimit.max, 1, 1, 1, 0});
     m_txtNumLargeCrystals = makeFollowingBox(this, QStringLiteral("txtNumLargeCrystals"), sldLargeCrystals);
     m_txtNumSmallCrystals = makeFollowingBox(this, QStringLiteral("txtNumSmallCrystals"), sldSmallCrystals);
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
@@ -43,15 +44,14 @@ frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
     layout->addWidget(command1, 2, 2, Qt::AlignRight);
     layout->setColumnStretch(2, 1);
     for (QLineEdit* box : {m_txtNumLargeCrystals, m_txtNumSmallCrystals})
-        box->setMaximumWidth(logicalDpiX() * 600 / 1440);
+        box->setMaximumWidth(twipsFor(this, 600));
 }
 
 void frmCrystals::open()
 {
     m_txtNumLargeCrystals->setText(QStringLiteral("0"));
     m_txtNumSmallCrystals->setText(QStringLiteral("0"));
-    const int dpi = m_main.logicalDpiX();
-    setFixedSize(5790 * dpi / 1440, 3255 * dpi / 1440);
+    setFixedSize(twipsFor(&m_main, 5790), twipsFor(&m_main, 3255));
     const QRect over = m_main.frameGeometry();
     move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
     show();
@@ -61,10 +61,7 @@ void frmCrystals::open()
 
 void frmCrystals::Command1_Click()
 {
-    MapPlan& plan = m_main.plan();
-    plan.numLargeCrystals = boxInteger(m_txtNumLargeCrystals);
-    plan.numSmallCrystals = boxInteger(m_txtNumSmallCrystals);
-    placeCrystals(plan);
+    setCrystalCounts(m_main.plan(), boxInteger(m_txtNumLargeCrystals), boxInteger(m_txtNumSmallCrystals));
     m_wizard.finishStep(4);
     m_done = true;
     close();

@@ -1,8 +1,6 @@
 #include "app/frm_description.h"
 
-#include <QDate>
 #include <QLabel>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,6 +8,7 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
+#include "generate/date_text.h"
 #include "generate/description.h"
 
 namespace kestrune {
@@ -39,8 +38,7 @@ frmDescription::frmDescription(MDIForm1& main, frmCreateMap& wizard)
 
 void frmDescription::open()
 {
-    const QString today = QLocale::system().toString(QDate::currentDate(), QStringLiteral("MMMM dd, yyyy"));
-    const std::string suggested = suggestedDescription(main().plan(), today.toStdString());
+    const std::string suggested = suggestedDescription(main().plan(), todayText());
     // The box holds its line breaks as LF; the description keeps CR LF pairs.
     m_txtDescription->setPlainText(QString::fromStdString(suggested).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     showAsChild(QStringLiteral("Description"), 7740, 4665);

@@ -9,7 +9,8 @@
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
 #include "app/form_controls.h"
-#include "generate/start_positions.h"
+#include "generate/steps.h"
+#include "plan/limits.h"
 
 namespace kestrune {
 
@@ -29,9 +30,9 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     , m_wizard(wizard)
 {
     setObjectName(QStringLiteral("frmMapSize"));
-    auto* sldrXsize = makeSlider(this, QStringLiteral("sldrXsize"), {50000, 200000, 5000, 10000, 10000, 135000});
-    auto* sldrZsize = makeSlider(this, QStringLiteral("sldrZsize"), {10000, 100000, 100, 1000, 10000, 30000});
-    auto* sld3DPlay = makeSlider(this, QStringLiteral("sld3DPlay"), {0, 100, 1, 5, 10, 100});
+    auto* sldrXsize = makeSlider(this, QStringLiteral("sldrXsize"), {kMapSizeXLimit.min, kMapSizeXLimit.max, 5000, 10000, 10000, 135000});
+    auto* sldrZsize = makeSlider(this, QStringLiteral("sldrZsize"), {kMapSizeZLimit.min, kMapSizeZLimit.max, 100, 1000, 10000, 30000});
+    auto* sld3DPlay = makeSlider(this, QStringLiteral("sld3DPlay"), {kSpreadPercentLimit.min, kSpreadPercentLimit.max, 1, 5, 10, 100});
     m_txtXsize = makeFollowingBox(this, QStringLiteral("txtXsize"), sldrXsize);
     QLineEdit* txtYSize = makeFollowingBox(this, QStringLiteral("txtYSize"), sldrXsize);
     m_txtZSize = makeFollowingBox(this, QStringLiteral("txtZSize"), sldrZsize);
@@ -84,9 +85,7 @@ void frmMapSize::cmdOK_Click()
 {
     m_wizard.finishStep(1);
     // The Y box shows the X slider too: the map is square.
-    MapPlan& plan = main().plan();
-    setMapSize(plan, boxSingle(m_txtXsize), boxSingle(m_txtZSize), static_cast<Single>(boxSingle(m_txt3DPlay) / 100.0));
-    placeStartPositions(plan);
+    setMapSize(main().plan(), boxSingle(m_txtXsize), boxSingle(m_txtZSize), boxSingle(m_txt3DPlay));
     closeForm();
 }
 

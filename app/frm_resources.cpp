@@ -20,7 +20,8 @@
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
 #include "generate/automatic_resources.h"
-#include "generate/manual_resources.h"
+#include "generate/steps.h"
+#include "plan/limits.h"
 
 namespace kestrune {
 
@@ -33,7 +34,7 @@ QLineEdit* percentSign(QWidget* parent, const QString& name)
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setFrame(false);
-    box->setMaximumWidth(parent->logicalDpiX() * 250 / 1440);
+    box->setMaximumWidth(twipsFor(parent, 250));
     return box;
 }
 
@@ -51,19 +52,42 @@ frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
     , m_wizard(wizard)
 {
     setObjectName(QStringLiteral("frmResources"));
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(makeAutomaticSide(), 3);
+    layout->addSpacing(twips(300));
+    layout->addLayout(makeManualSide(), 2);
+    for (int i = 0; i < 2; ++i)
+        connect(m_cmdHelp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdHelp_Click(i); });
 
-    // The automatic side: budget, then pocket counts and sizes.
+    // The keyboard goes down the automatic side, then down the manual side.
+    QWidget* const chain[] = {m_dustRow.sizes.back(),    m_cmdHelp[1],   m_cmdContinue2,          m_optManual,
+                              child("cmdAddAst"),        child("cmdAddDust"), child("cmdCenterAst"), child("cmdCenterDust"),
+                              m_cmdHelp[0],              child("cmdContinue3")};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QWidget* frmResources::child(const char* name) const
+{
+    return findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+QGridLayout* frmResources::makeAutomaticSide()
+{
+    // The budget, then pocket counts and sizes.
     auto* automatic = new QGridLayout;
     m_optAutomatic = new QRadioButton(QStringLiteral("Automatic"), this);
     m_optAutomatic->setObjectName(QStringLiteral("optAutomatic"));
     QLabel* lblTotalResources =
         makeLabel(this, QStringLiteral("lblTotalResources"), QStringLiteral("Total Resources (RUs) of Asteroids and Dust Clouds combined:"));
     lblTotalResources->setWordWrap(true);
-    m_sldTotalRUs = makeSlider(this, QStringLiteral("sldTotalRUs"), {200000, 3000000, 20000, 50000, 100000, 200000});
+    m_sldTotalRUs =
+        makeSlider(this, QStringLiteral("sldTotalRUs"), {kTotalRUsLimit.min, kTotalRUsLimit.max, 20000, 50000, 100000, kTotalRUsLimit.min});
     m_txtTotalRUs = makeFollowingBox(this, QStringLiteral("txtTotalRUs"), m_sldTotalRUs);
-    m_txtTotalRUs->setMaxLength(7);
+    m_txtTotalRUs->setMaxLength(digitCount(kTotalRUsLimit.max));
     m_txtTotalRUs->setMaximumWidth(twips(1100));
-    m_sldPercentAsteroids = makeSlider(this, QStringLiteral("sldPercentAsteroids"), {0, 100, 1, 5, 5, 0});
+    m_sldPercentAsteroids = makeSlider(this, QStringLiteral("sldPercentAsteroids"),
+                                       {kAsteroidPercentLimit.min, kAsteroidPercentLimit.max, 1, 5, 5, kAsteroidPercentLimit.min});
     m_txtAsteroidpct = makeFollowingBox(this, QStringLiteral("txtAsteroidpct"), m_sldPercentAsteroids);
     m_txtDustCloudpct = new QLineEdit(this);
     m_txtDustCloudpct->setObjectName(QStringLiteral("txtDustCloudpct"));
@@ -117,7 +141,15 @@ frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
     automatic->addWidget(m_cmdContinue2, line, 3);
     automatic->setRowStretch(line + 1, 1);
 
-    // The manual side: pocket types by hand, and the centre pockets.
+    connect(m_optAutomatic, &QRadioButton::clicked, this, &frmResources::optAutomatic_Click);
+    connect(m_cmdContinue, &QPushButton::clicked, this, &frmResources::cmdContinue_Click);
+    connect(m_cmdContinue2, &QPushButton::clicked, this, &frmResources::cmdContinue2_Click);
+    return automatic;
+}
+
+QGridLayout* frmResources::makeManualSide()
+{
+    // Pocket types by hand, and the centre pockets.
     auto* manual = new QGridLayout;
     m_optManual = new QRadioButton(QStringLiteral("Manual"), this);
     m_optManual->setObjectName(QStringLiteral("optManual"));
@@ -128,7 +160,7 @@ frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
     m_astTypes = new QWidget(this);
     m_dustTypes = new QWidget(this);
     for (QWidget* column : {m_astTypes, m_dustTypes})
-        column->setMinimumHeight(twips(400 + 300 * 15));
+        column->setMinimumHeight(twips(400 + 300 * kMaxPocketTypes));
     addTypeButton(m_astTypes, QStringLiteral("cmdAstPocketType"), 0)->hide();
     addTypeButton(m_dustTypes, QStringLiteral("cmdDUstPocketType"), 0)->hide();
     QPushButton* cmdCenterAst = button(this, QStringLiteral("cmdCenterAst"), QStringLiteral("Center Asteroids"));
@@ -149,28 +181,13 @@ frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
     manual->addWidget(cmdContinue3, 5, 1);
     manual->setRowStretch(3, 1);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(automatic, 3);
-    layout->addSpacing(twips(300));
-    layout->addLayout(manual, 2);
-
-    connect(m_optAutomatic, &QRadioButton::clicked, this, &frmResources::optAutomatic_Click);
     connect(m_optManual, &QRadioButton::clicked, this, &frmResources::optManual_Click);
-    connect(m_cmdContinue, &QPushButton::clicked, this, &frmResources::cmdContinue_Click);
-    connect(m_cmdContinue2, &QPushButton::clicked, this, &frmResources::cmdContinue2_Click);
     connect(cmdAddAst, &QPushButton::clicked, this, &frmResources::cmdAddAst_Click);
     connect(cmdAddDust, &QPushButton::clicked, this, &frmResources::cmdAddDust_Click);
     connect(cmdCenterAst, &QPushButton::clicked, this, &frmResources::cmdCenterAst_Click);
     connect(cmdCenterDust, &QPushButton::clicked, this, &frmResources::cmdCenterDust_Click);
     connect(cmdContinue3, &QPushButton::clicked, this, &frmResources::cmdContinue3_Click);
-    for (int i = 0; i < 2; ++i)
-        connect(m_cmdHelp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdHelp_Click(i); });
-
-    // The keyboard goes down the automatic side, then down the manual side.
-    QWidget* const chain[] = {m_dustRow.sizes.back(), m_cmdHelp[1], m_cmdContinue2, m_optManual, cmdAddAst, cmdAddDust,
-                              cmdCenterAst,           cmdCenterDust, m_cmdHelp[0],  cmdContinue3};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    return manual;
 }
 
 frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const QString& caption, const QString& sizeName,
@@ -178,8 +195,8 @@ frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const Q
 {
     PocketRow row;
     row.label = makeLabel(this, QStringLiteral("lblNum%1Pockets").arg(kind), caption);
-    row.slider = makeSlider(this, QStringLiteral("sldNum%1Pockets").arg(kind), {1, 120, 1, 5, 5, 1});
-    row.box = makeDigitBox(this, QStringLiteral("txtNum%1Pockets").arg(kind), 3);
+    row.slider = makeSlider(this, QStringLiteral("sldNum%1Pockets").arg(kind), {kAutomaticPocketsLimit.min, kAutomaticPocketsLimit.max, 1, 5, 5, kAutomaticPocketsLimit.min});
+    row.box = makeDigitBox(this, QStringLiteral("txtNum%1Pockets").arg(kind), digitCount(kAutomaticPocketsLimit.max));
     row.box->setReadOnly(true);
     row.box->setFocusPolicy(Qt::ClickFocus);
     row.box->setMaximumWidth(twips(600));
@@ -221,13 +238,7 @@ QPushButton* frmResources::addTypeButton(QWidget* column, const QString& name, i
 
 void frmResources::open()
 {
-    MapPlan& plan = main().plan();
-    plan.centerAsteroidMix = {};
-    plan.centerDustMix = {};
-    plan.centerAsteroidRocks = 0;
-    plan.centerDustClouds = 0;
-    plan.centerAsteroidRadius = 1000;
-    plan.centerDustRadius = 1000;
+    resetCentrePockets(main().plan());
     m_numAsteroidTypes = 0;
     m_numDustTypes = 0;
     m_txtTotalRUs->setText(QString::number(m_sldTotalRUs->value()));
@@ -293,28 +304,19 @@ void frmResources::cmdContinue_Click()
 
 void frmResources::cmdContinue2_Click()
 {
-    MapPlan& plan = main().plan();
-    plan.numAsteroidPockets = boxInteger(m_asteroidRow.box);
-    plan.numDustPockets = boxInteger(m_dustRow.box);
-    plan.asteroidSizeClass = static_cast<Integer>(m_asteroidRow.sizeGroup->checkedId());
-    plan.dustSizeClass = static_cast<Integer>(m_dustRow.sizeGroup->checkedId());
-    generateAutomaticResources(plan);
-    askForStartPatch(false);
+    setAutomaticPockets(main().plan(), boxInteger(m_txtAsteroidpct),
+                        {boxInteger(m_asteroidRow.box), boxInteger(m_dustRow.box), static_cast<Integer>(m_asteroidRow.sizeGroup->checkedId()),
+                         static_cast<Integer>(m_dustRow.sizeGroup->checkedId())});
+    askForStartPatch();
     closeForm();
 }
 
-void frmResources::askForStartPatch(bool manual)
+void frmResources::askForStartPatch()
 {
-    MapPlan& plan = main().plan();
     if (askYesNo(QStringLiteral("Starting Resource Patch?"), QStringLiteral("Starting RUs"))) {
-        auto* patch = new frmStartRUs(main(), m_wizard);
-        patch->open();
-        if (manual)
-            generateManualResources(plan);
+        (new frmStartRUs(main(), m_wizard))->open();
         return;
     }
-    if (manual)
-        generateManualResources(plan);
     m_wizard.finishStep(3);
 }
 
@@ -395,8 +397,8 @@ void frmResources::cmdHelp_Click(int index)
 
 void frmResources::cmdContinue3_Click()
 {
-    takePocketTypes(main().plan());
-    askForStartPatch(true);
+    setManualPockets(main().plan());
+    askForStartPatch();
     closeForm();
 }
 

@@ -5,6 +5,7 @@
 #include "app/child_form.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,13 +47,16 @@ private:
         std::vector<QRadioButton*> sizes;
         QButtonGroup* sizeGroup;
     };
+    QGridLayout* makeAutomaticSide();
+    QGridLayout* makeManualSide();
+    QWidget* child(const char* name) const;
     PocketRow makePocketRow(const QString& kind, const QString& caption, const QString& sizeName, const QString& sizesLabelName);
     void showPocketRow(const PocketRow& row, bool shown);
     // A new type button under the template of its side.
     QPushButton* addTypeButton(QWidget* column, const QString& name, int n);
     // Adds type n of a side with its button that opens it; 0 after "That's enough".
     int addType(int& types, QWidget* column, const QString& name, void (frmResources::*open)(int));
-    void askForStartPatch(bool manual);
+    void askForStartPatch();
 
     frmCreateMap& m_wizard;
     int m_numAsteroidTypes = 0;

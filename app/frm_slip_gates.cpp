@@ -9,7 +9,8 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/slipgates.h"
+#include "generate/steps.h"
+#include "plan/limits.h"
 
 namespace kestrune {
 
@@ -28,7 +29,7 @@ frmSlipGates::frmSlipGates(MDIForm1& main, frmCreateMap& wizard)
     int line = 1;
     for (const Row& row : rows) {
         const QString size = QString::fromLatin1(row.size);
-        auto* slider = makeSlider(this, QStringLiteral("sld%1Gate").arg(size), {0, 16, 1, 5, 1, 0});
+        auto* slider = makeSlider(this, QStringLiteral("sld%1Gate").arg(size), {kGatePairLimit.min, kGatePairLimit.max, 1, 5, 1, 0});
         *row.box = makeFollowingBox(this, QStringLiteral("txt%1Gate").arg(size), slider);
         (*row.box)->setMaximumWidth(twips(600));
         layout->addWidget(makeLabel(this, QStringLiteral("lbl%1Gate").arg(size), size + QStringLiteral(" Slipgates")), line, 0);
@@ -66,11 +67,7 @@ void frmSlipGates::open()
 void frmSlipGates::cmdOK_Click()
 {
     m_wizard.finishStep(5);
-    MapPlan& plan = main().plan();
-    plan.numLargeGatePairs = boxInteger(m_txtLargeGate);
-    plan.numMediumGatePairs = boxInteger(m_txtMediumGate);
-    plan.numSmallGatePairs = boxInteger(m_txtSmallGate);
-    placeSlipgates(plan);
+    setGatePairs(main().plan(), boxInteger(m_txtLargeGate), boxInteger(m_txtMediumGate), boxInteger(m_txtSmallGate));
     closeForm();
 }
 

@@ -8,7 +8,8 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/start_patch.h"
+#include "generate/steps.h"
+#include "plan/limits.h"
 
 namespace kestrune {
 
@@ -24,7 +25,7 @@ frmStartRUs::frmStartRUs(MDIForm1& main, frmCreateMap& wizard)
         layout->addWidget(makeLabel(this, QStringLiteral("Label%1").arg(k),
                                     QStringLiteral("Number of asteroid %1 (%2) rocks").arg(k).arg(QString::fromLatin1(values[k - 1]))),
                           k - 1, 0);
-        QLineEdit* box = makeDigitBox(this, QStringLiteral("txtNumAst%1").arg(k), 2);
+        QLineEdit* box = makeDigitBox(this, QStringLiteral("txtNumAst%1").arg(k), digitCount(kPatchRocksLimit.max));
         box->setMaximumWidth(twips(600));
         layout->addWidget(box, k - 1, 1);
         m_txtNumAst[static_cast<std::size_t>(k - 1)] = box;
@@ -55,8 +56,7 @@ void frmStartRUs::cmdOK_Click()
     std::array<Integer, 4> rocks{};
     for (std::size_t k = 0; k < 4; ++k)
         rocks[k] = boxInteger(m_txtNumAst[k]);
-    setStartPatchRocks(plan, rocks);
-    placeStartPatches(plan);
+    setStartPatch(plan, rocks);
     m_wizard.finishStep(3);
     closeForm();
 }

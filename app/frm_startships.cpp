@@ -13,6 +13,7 @@
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
 #include "generate/fleet.h"
+#include "plan/limits.h"
 
 namespace kestrune {
 
@@ -70,7 +71,7 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     m_header->installEventFilter(this);
     QLabel* label2 = makeLabel(m_rowArea, QStringLiteral("Label2"), QStringLiteral("#"));
     label2->move(twips(3000), 0);
-    m_template = makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(0)"), 2);
+    m_template = makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(0)"), digitCount(kShipCountLimit.max));
     m_template->hide();
 
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
@@ -122,7 +123,7 @@ void frmStartships::cmdAdd_Click()
         }
         const std::size_t n = m_rows.size() + 1;
         FleetRow row{makeLabel(m_rowArea, QStringLiteral("lblNewShip(%1)").arg(n), identifier),
-                     makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(%1)").arg(n), 2)};
+                     makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(%1)").arg(n), digitCount(kShipCountLimit.max))};
         QFont plain = row.lblNewShip->font();
         plain.setBold(false);
         plain.setPointSize(8);

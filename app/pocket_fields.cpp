@@ -7,6 +7,7 @@
 #include <QSlider>
 
 #include "app/form_controls.h"
+#include "plan/limits.h"
 #include "writer/text_forms.h"
 
 namespace kestrune {
@@ -37,6 +38,7 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
 {
     PocketFields fields;
     const bool asteroid = kind == PocketKind::Asteroid;
+    const int digits = digitCount(kWeightLimit.max);
     int row = 0;
     layout->addWidget(makeLabel(form, QStringLiteral("lblDistribution"),
                                 asteroid ? QStringLiteral("Distribution of each rock type") : QStringLiteral("Distribution of each dust type")),
@@ -46,8 +48,8 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
     for (int i = 0; i < weightCount; ++i) {
         const QString name = (asteroid ? QStringLiteral("Asteroid %1") : QStringLiteral("Dust Cloud %1")).arg(i);
         layout->addWidget(makeLabel(form, QString::fromLatin1(rows[i].label), name), row, 0);
-        QLineEdit* box = makeDigitBox(form, QString::fromLatin1(rows[i].box), 2);
-        box->setMaximumWidth(form->logicalDpiX() * 600 / 1440);
+        QLineEdit* box = makeDigitBox(form, QString::fromLatin1(rows[i].box), digits);
+        box->setMaximumWidth(twipsFor(form, 600));
         layout->addWidget(box, row, 1);
         layout->addWidget(makeLabel(form, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(rows[i].value)), row, 2);
         fields.weights.push_back(box);
@@ -59,13 +61,13 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
     layout->addWidget(rule, row++, 0, 1, 4);
 
     layout->addWidget(makeLabel(form, QStringLiteral("Label1"), labels.countLabel), row, 0);
-    fields.count = makeDigitBox(form, asteroid ? QStringLiteral("txtNumRocks") : QStringLiteral("txtNumClouds"), 2);
-    fields.count->setMaximumWidth(form->logicalDpiX() * 600 / 1440);
+    fields.count = makeDigitBox(form, asteroid ? QStringLiteral("txtNumRocks") : QStringLiteral("txtNumClouds"), digits);
+    fields.count->setMaximumWidth(twipsFor(form, 600));
     layout->addWidget(fields.count, row++, 1);
     if (labels.withGroups) {
         layout->addWidget(makeLabel(form, QStringLiteral("lblSubSet"), QStringLiteral("Number of Groups")), row, 0);
-        fields.groups = makeDigitBox(form, QStringLiteral("txtNumSubSets"), 2);
-        fields.groups->setMaximumWidth(form->logicalDpiX() * 600 / 1440);
+        fields.groups = makeDigitBox(form, QStringLiteral("txtNumSubSets"), digits);
+        fields.groups->setMaximumWidth(twipsFor(form, 600));
         layout->addWidget(fields.groups, row, 1);
         if (labels.groupsNote)
             layout->addWidget(makeLabel(form, QStringLiteral("Label8"), QStringLiteral("(1 group is 1 pocket * number of players)")), row,
@@ -73,9 +75,11 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
         ++row;
     }
     layout->addWidget(makeLabel(form, QStringLiteral("lblPocketSize"), QStringLiteral("Pocket Size (radius[m])")), row, 0);
-    fields.sldPocketSize = makeSlider(form, QStringLiteral("sldPocketSize"), {1000, 20000, 1000, 1000, 1000, 1000});
+    const Limit& radius = kPocketRadiusLimit;
+    fields.sldPocketSize =
+        makeSlider(form, QStringLiteral("sldPocketSize"), {radius.min, radius.max, radius.step, radius.step, radius.step, radius.min});
     fields.txtPocketSize = makeFollowingBox(form, QStringLiteral("txtPocketSize"), fields.sldPocketSize);
-    fields.txtPocketSize->setMaximumWidth(form->logicalDpiX() * 900 / 1440);
+    fields.txtPocketSize->setMaximumWidth(twipsFor(form, 900));
     layout->addWidget(fields.txtPocketSize, row, 1);
     layout->addWidget(fields.sldPocketSize, row, 2, 1, 2);
     layout->setColumnStretch(3, 1);

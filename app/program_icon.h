@@ -12,6 +12,6 @@ QPixmap programIconPixmap(int size);
 QIcon programIcon();
 
 // The sizes the icon is installed in.
-inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+inline constexpr int kIconSizes[] = {KESTRUNE_ICON_SIZES};
 
 }  // namespace kestrune

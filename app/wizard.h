@@ -18,7 +18,6 @@ public:
     void enter(int step);
     // The one transition: step k's controls off, step k + 1's on.
     void complete(int step);
-    int current() const { return m_current; }
     const std::vector<QWidget*>& controls(int step) const { return m_controls.at(static_cast<std::size_t>(step)); }
 
 private:

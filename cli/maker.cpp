@@ -5,13 +5,12 @@
 #include "cli/preview_file.h"
 #include "generate/automatic_resources.h"
 #include "generate/back_music.h"
-#include "generate/crystals.h"
 #include "generate/date_text.h"
 #include "generate/description.h"
-#include "generate/manual_resources.h"
+#include "generate/fleet.h"
 #include "generate/slipgates.h"
-#include "generate/start_patch.h"
 #include "generate/start_positions.h"
+#include "generate/steps.h"
 #include "plan/fairness.h"
 #include "plan/random_source.h"
 #include "writer/file_system.h"
@@ -47,6 +46,9 @@ private:
 
 void buildResources(MapPlan& plan, const MakerOptions& options)
 {
+    // The dialog's modes start from its empty centre pockets.
+    if (options.resources != ResourceMode::Random)
+        resetCentrePockets(plan);
     switch (options.resources) {
     case ResourceMode::Random:
         chooseRandomResources(plan);
@@ -54,11 +56,8 @@ void buildResources(MapPlan& plan, const MakerOptions& options)
     case ResourceMode::Automatic: {
         const AutomaticResources& automatic = options.automatic;
         setResourceBudget(plan, automatic.total, automatic.asteroidPercent);
-        plan.numAsteroidPockets = automatic.asteroidPercent == 0 ? 0 : automatic.asteroidPockets;
-        plan.numDustPockets = automatic.asteroidPercent == 100 ? 0 : automatic.dustPockets;
-        plan.asteroidSizeClass = automatic.asteroidClass;
-        plan.dustSizeClass = automatic.dustClass;
-        generateAutomaticResources(plan);
+        setAutomaticPockets(plan, automatic.asteroidPercent,
+                            {automatic.asteroidPockets, automatic.dustPockets, automatic.asteroidClass, automatic.dustClass});
         break;
     }
     case ResourceMode::Manual:
@@ -72,14 +71,11 @@ void buildResources(MapPlan& plan, const MakerOptions& options)
         plan.centerDustMix = options.centreDust.mix;
         plan.centerDustClouds = options.centreDust.clouds;
         plan.centerDustRadius = options.centreDust.radius;
-        takePocketTypes(plan);
-        generateManualResources(plan);
+        setManualPockets(plan);
         break;
     }
-    if (options.patch) {
-        setStartPatchRocks(plan, *options.patch);
-        placeStartPatches(plan);
-    }
+    if (options.patch)
+        setStartPatch(plan, *options.patch);
 }
 
 void buildBackgroundAndMusic(MapPlan& plan, const MakerOptions& options)
@@ -98,8 +94,7 @@ void buildBackgroundAndMusic(MapPlan& plan, const MakerOptions& options)
 void buildMap(MapPlan& plan, const MakerOptions& options)
 {
     if (options.size == StepChoice::Given) {
-        setMapSize(plan, options.sizeX, options.sizeZ, static_cast<Single>(options.spreadPercent / 100.0));
-        placeStartPositions(plan);
+        setMapSize(plan, options.sizeX, options.sizeZ, static_cast<Single>(options.spreadPercent));
     } else {
         randomizeMapSize(plan);
     }
@@ -109,26 +104,21 @@ void buildMap(MapPlan& plan, const MakerOptions& options)
     else if (options.ships == StepChoice::Random)
         chooseRandomFleet(plan);
     else
-        plan.numStartShipTypes = 0;
+        setNoShips(plan);
 
     buildResources(plan, options);
 
-    if (options.crystals == StepChoice::Random) {
-        chooseRandomCrystalCounts(plan);
-        placeCrystals(plan);
-    } else if (options.crystals == StepChoice::Given) {
-        plan.numLargeCrystals = options.largeCrystals;
-        plan.numSmallCrystals = options.smallCrystals;
-        placeCrystals(plan);
-    }
+    if (options.crystals == StepChoice::Random)
+        randomizeCrystals(plan);
+    else if (options.crystals == StepChoice::Given)
+        setCrystalCounts(plan, options.largeCrystals, options.smallCrystals);
+    else
+        setNoCrystals(plan);
 
     if (options.gates == StepChoice::Random) {
         randomizeSlipgates(plan);
     } else if (options.gates == StepChoice::Given) {
-        plan.numLargeGatePairs = options.largeGates;
-        plan.numMediumGatePairs = options.mediumGates;
-        plan.numSmallGatePairs = options.smallGates;
-        placeSlipgates(plan);
+        setGatePairs(plan, options.largeGates, options.mediumGates, options.smallGates);
     }
 
     buildBackgroundAndMusic(plan, options);

@@ -1,10 +1,12 @@
 #include "cli/maker_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <map>
 
 #include "cli/preview_file.h"
+#include "plan/limits.h"
 #include "plan/map_name.h"
 #include "plan/utf8.h"
 
@@ -42,29 +44,37 @@ long long wholeNumber(const std::string& text, long long low, long long high, co
     return value;
 }
 
-Integer count(const std::string& text, long long high, const std::string& what)
+long long wholeNumber(const std::string& text, const Limit& limit, const std::string& what)
 {
-    return static_cast<Integer>(wholeNumber(text, 0, high, what));
+    return wholeNumber(text, limit.min, limit.max, what);
 }
 
-// "W0,W1,...": one weight of 0 to 99 per type.
+Integer count(const std::string& text, const Limit& limit, const std::string& what)
+{
+    return static_cast<Integer>(wholeNumber(text, limit, what));
+}
+
+// "W0,W1,...": one weight of 0 to 99 per type (or class of a start patch).
 template <std::size_t N>
-std::array<Integer, N> weights(const std::string& text, const std::string& what)
+std::array<Integer, N> weights(const std::string& text, const std::string& what, const Limit& limit = kWeightLimit)
 {
     const auto parts = split(text, ',');
     if (parts.size() != N)
-        refuse(what, text, std::to_string(N) + " weights of 0 to 99, separated by commas");
+        refuse(what, text, std::to_string(N) + " weights of " + std::to_string(limit.min) + " to " + std::to_string(limit.max) +
+                               ", separated by commas");
     std::array<Integer, N> mix{};
     for (std::size_t i = 0; i < N; ++i)
-        mix[i] = count(parts[i], 99, what);
+        mix[i] = count(parts[i], limit, what);
     return mix;
 }
 
 Single pocketRadius(const std::string& text, const std::string& what)
 {
-    const long long radius = wholeNumber(text, 1000, 20000, what);
-    if (radius % 1000 != 0)
-        refuse(what, text, "a radius from 1000 to 20000 in steps of 1000");
+    const Limit& limit = kPocketRadiusLimit;
+    const long long radius = wholeNumber(text, limit, what);
+    if (!limit.holds(radius))
+        refuse(what, text,
+               "a radius from " + std::to_string(limit.min) + " to " + std::to_string(limit.max) + " in steps of " + std::to_string(limit.step));
     return static_cast<Single>(radius);
 }
 
@@ -80,8 +90,9 @@ Integer sizeClass(const std::string& text, const std::string& what)
 std::string mapName(const std::string& text)
 {
     const std::u32string codes = decodeUtf8(text);
-    const std::string takes = "1 to 20 characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?";
-    if (codes.empty() || codes.size() > kMaxMapNameLength)
+    const std::string takes =
+        "1 to " + std::to_string(kMaxMapNameLength) + " characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?";
+    if (codes.empty() || codes.size() > static_cast<std::size_t>(kMaxMapNameLength))
         refuse("NAME", text, takes);
     for (char32_t code : codes)
         if (!mapNameAccepts(code) || code == kReplacementCharacter)
@@ -110,9 +121,9 @@ void parseSize(MakerOptions& options, const std::string& value)
     if (parts.size() != 3)
         refuse("--size", value, "X,Z,SPREAD or random");
     options.size = StepChoice::Given;
-    options.sizeX = static_cast<Single>(wholeNumber(parts[0], 50000, 200000, "--size X"));
-    options.sizeZ = static_cast<Single>(wholeNumber(parts[1], 10000, 100000, "--size Z"));
-    options.spreadPercent = static_cast<int>(wholeNumber(parts[2], 0, 100, "--size SPREAD"));
+    options.sizeX = static_cast<Single>(wholeNumber(parts[0], kMapSizeXLimit, "--size X"));
+    options.sizeZ = static_cast<Single>(wholeNumber(parts[1], kMapSizeZLimit, "--size Z"));
+    options.spreadPercent = static_cast<int>(wholeNumber(parts[2], kSpreadPercentLimit, "--size SPREAD"));
 }
 
 void parseShips(MakerOptions& options, const std::string& value)
@@ -130,7 +141,7 @@ void parseShips(MakerOptions& options, const std::string& value)
         for (const FleetEntry& earlier : options.fleet)
             if (earlier.shipType == parts[0])
                 refuse("--ships", entry, "each ship type once");
-        options.fleet.push_back({parts[0], count(parts[1], 99, "--ships COUNT")});
+        options.fleet.push_back({parts[0], count(parts[1], kShipCountLimit, "--ships COUNT")});
     }
 }
 
@@ -149,10 +160,10 @@ void parseResources(MakerOptions& options, const std::string& value)
         refuse("--resources", value, "random, manual or auto:TOTAL:PCT:NAST:NDUST:ACLASS:DCLASS");
     options.resources = ResourceMode::Automatic;
     AutomaticResources& automatic = options.automatic;
-    automatic.total = static_cast<Single>(wholeNumber(parts[1], 200000, 3000000, "--resources TOTAL"));
-    automatic.asteroidPercent = static_cast<int>(wholeNumber(parts[2], 0, 100, "--resources PCT"));
-    automatic.asteroidPockets = static_cast<Integer>(wholeNumber(parts[3], 1, 120, "--resources NAST"));
-    automatic.dustPockets = static_cast<Integer>(wholeNumber(parts[4], 1, 120, "--resources NDUST"));
+    automatic.total = static_cast<Single>(wholeNumber(parts[1], kTotalRUsLimit, "--resources TOTAL"));
+    automatic.asteroidPercent = static_cast<int>(wholeNumber(parts[2], kAsteroidPercentLimit, "--resources PCT"));
+    automatic.asteroidPockets = count(parts[3], kAutomaticPocketsLimit, "--resources NAST");
+    automatic.dustPockets = count(parts[4], kAutomaticPocketsLimit, "--resources NDUST");
     automatic.asteroidClass = sizeClass(parts[5], "--resources ACLASS");
     automatic.dustClass = sizeClass(parts[6], "--resources DCLASS");
 }
@@ -167,14 +178,14 @@ Type pocketType(const std::string& option, const std::string& value, const char*
         refuse(option, value, std::string(weightCount == 5 ? "W0,W1,W2,W3,W4" : "W0,W1,W2,W3") + ":" + countName + ":GROUPS:RADIUS");
     Type type;
     type.mix = weights<weightCount>(parts[0], option + " weights");
-    type.*countField = count(parts[1], 99, option + " " + countName);
-    type.groups = count(parts[2], 99, option + " GROUPS");
+    type.*countField = count(parts[1], kWeightLimit, option + " " + countName);
+    type.groups = count(parts[2], kWeightLimit, option + " GROUPS");
     type.radius = pocketRadius(parts[3], option + " RADIUS");
     return type;
 }
 
 template <typename Counts>
-void parseCounts(const std::string& option, const std::string& value, StepChoice& choice, std::size_t expected, long long high,
+void parseCounts(const std::string& option, const std::string& value, StepChoice& choice, std::size_t expected, const Limit& limit,
                  Counts counts)
 {
     if (value == "none" || value == "random") {
@@ -183,26 +194,142 @@ void parseCounts(const std::string& option, const std::string& value, StepChoice
     }
     const auto parts = split(value, ',');
     if (parts.size() != expected)
-        refuse(option, value, "none, random or " + std::to_string(expected) + " counts of 0 to " + std::to_string(high) + ", separated by commas");
+        refuse(option, value,
+               "none, random or " + std::to_string(expected) + " counts of " + std::to_string(limit.min) + " to " + std::to_string(limit.max) +
+                   ", separated by commas");
     choice = StepChoice::Given;
     for (std::size_t i = 0; i < expected; ++i)
-        *counts[i] = count(parts[i], high, option);
+        *counts[i] = count(parts[i], limit, option);
 }
 
-std::optional<int> lookChoice(const std::string& option, const std::string& value, long long low, long long high)
+std::optional<int> lookChoice(const std::string& option, const std::string& value, const Limit& limit)
 {
     if (value == "random")
         return std::nullopt;
-    return static_cast<int>(wholeNumber(value, low, high, option));
+    return static_cast<int>(wholeNumber(value, limit, option));
 }
+
+template <typename Type>
+void addPocketType(std::vector<Type>& types, const std::string& option, const std::string& value, const char* kind, const char* countName,
+                   Integer Type::*countField)
+{
+    if (types.size() == static_cast<std::size_t>(kMaxPocketTypes))
+        refuse(option, value, "at most " + std::to_string(kMaxPocketTypes) + " " + kind + " types");
+    types.push_back(pocketType(option, value, countName, countField));
+}
+
+// What the options other than the two positional arguments have told so far.
+struct Parsed {
+    MakerOptions& options;
+    bool manualPartsGiven = false;
+};
+
+struct OptionRule {
+    const char* name;
+    void (*take)(Parsed& parsed, const std::string& option, const std::string& value);
+};
+
+// Every option that takes a value, and how it takes it.
+const OptionRule kOptionRules[] = {
+    {"--maps",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         if (value.empty())
+             refuse(option, value, "a folder");
+         parsed.options.mapsRoot = value;
+     }},
+    {"--seed",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         std::uint64_t seed = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+         if (value.empty() || error != std::errc() || end != value.data() + value.size())
+             refuse(option, value, "a whole number from 0 to 18446744073709551615");
+         parsed.options.seed = seed;
+     }},
+    {"--size", [](Parsed& parsed, const std::string&, const std::string& value) { parseSize(parsed.options, value); }},
+    {"--ships", [](Parsed& parsed, const std::string&, const std::string& value) { parseShips(parsed.options, value); }},
+    {"--resources", [](Parsed& parsed, const std::string&, const std::string& value) { parseResources(parsed.options, value); }},
+    {"--asteroid-type",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         addPocketType(parsed.options.asteroidTypes, option, value, "asteroid", "ROCKS", &AsteroidPocketType::rocks);
+         parsed.manualPartsGiven = true;
+     }},
+    {"--dust-type",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         addPocketType(parsed.options.dustTypes, option, value, "dust", "CLOUDS", &DustPocketType::clouds);
+         parsed.manualPartsGiven = true;
+     }},
+    {"--center-asteroids",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         const auto parts = split(value, ':');
+         if (parts.size() != 3)
+             refuse(option, value, "W0,W1,W2,W3,W4:ROCKS:RADIUS");
+         parsed.options.centreAsteroids = {weights<5>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " ROCKS"),
+                                           pocketRadius(parts[2], option + " RADIUS")};
+         parsed.manualPartsGiven = true;
+     }},
+    {"--center-dust",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         const auto parts = split(value, ':');
+         if (parts.size() != 3)
+             refuse(option, value, "W0,W1,W2,W3:CLOUDS:RADIUS");
+         parsed.options.centreDust = {weights<4>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " CLOUDS"),
+                                      pocketRadius(parts[2], option + " RADIUS")};
+         parsed.manualPartsGiven = true;
+     }},
+    {"--patch",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         parsed.options.patchGiven = true;
+         if (value == "none")
+             parsed.options.patch.reset();
+         else
+             parsed.options.patch = weights<4>(value, option, kPatchRocksLimit);
+     }},
+    {"--crystals",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         MakerOptions& options = parsed.options;
+         parseCounts(option, value, options.crystals, 2, kCrystalLimit, std::array<Integer*, 2>{&options.largeCrystals, &options.smallCrystals});
+     }},
+    {"--gates",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         MakerOptions& options = parsed.options;
+         parseCounts(option, value, options.gates, 3, kGatePairLimit,
+                     std::array<Integer*, 3>{&options.largeGates, &options.mediumGates, &options.smallGates});
+     }},
+    {"--background",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         parsed.options.background = lookChoice(option, value, kBackgroundLimit);
+     }},
+    {"--music",
+     [](Parsed& parsed, const std::string& option, const std::string& value) { parsed.options.music = lookChoice(option, value, kMusicLimit); }},
+    {"--description",
+     [](Parsed& parsed, const std::string&, const std::string& value) { parsed.options.description = withCrLf(value); }},
+    {"--existing",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         static const std::map<std::string, ExistingFolder> answers{
+             {"rename", ExistingFolder::Rename}, {"overwrite", ExistingFolder::Overwrite}, {"fail", ExistingFolder::Fail}};
+         const auto found = answers.find(value);
+         if (found == answers.end())
+             refuse(option, value, "rename, overwrite or fail");
+         parsed.options.existing = found->second;
+     }},
+    {"--preview",
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         if (!previewAvailable())
+             throw UsageError(option + ": this kestrune-make cannot draw the map picture (this build has none, or its "
+                                       "picture module is missing); the map itself can still be made");
+         if (value.empty())
+             refuse(option, value, "a file name for the PNG picture");
+         parsed.options.preview = value;
+     }},
+};
 
 }  // namespace
 
 MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
 {
     MakerOptions options;
+    Parsed parsed{options};
     std::vector<std::string> positional;
-    bool manualPartsGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -219,137 +346,67 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
         }
         if (i + 1 >= arguments.size())
             throw UsageError(argument + " needs a value");
-        const std::string& value = arguments[++i];
-        if (argument == "--maps") {
-            if (value.empty())
-                refuse("--maps", value, "a folder");
-            options.mapsRoot = value;
-        } else if (argument == "--seed") {
-            std::uint64_t seed = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (value.empty() || error != std::errc() || end != value.data() + value.size())
-                refuse("--seed", value, "a whole number from 0 to 18446744073709551615");
-            options.seed = seed;
-        } else if (argument == "--size") {
-            parseSize(options, value);
-        } else if (argument == "--ships") {
-            parseShips(options, value);
-        } else if (argument == "--resources") {
-            parseResources(options, value);
-        } else if (argument == "--asteroid-type") {
-            if (options.asteroidTypes.size() == 15)
-                refuse("--asteroid-type", value, "at most 15 asteroid types");
-            options.asteroidTypes.push_back(pocketType("--asteroid-type", value, "ROCKS", &AsteroidPocketType::rocks));
-            manualPartsGiven = true;
-        } else if (argument == "--dust-type") {
-            if (options.dustTypes.size() == 15)
-                refuse("--dust-type", value, "at most 15 dust types");
-            options.dustTypes.push_back(pocketType("--dust-type", value, "CLOUDS", &DustPocketType::clouds));
-            manualPartsGiven = true;
-        } else if (argument == "--center-asteroids") {
-            const auto parts = split(value, ':');
-            if (parts.size() != 3)
-                refuse("--center-asteroids", value, "W0,W1,W2,W3,W4:ROCKS:RADIUS");
-            options.centreAsteroids = {weights<5>(parts[0], "--center-asteroids weights"), count(parts[1], 99, "--center-asteroids ROCKS"),
-                                       pocketRadius(parts[2], "--center-asteroids RADIUS")};
-            manualPartsGiven = true;
-        } else if (argument == "--center-dust") {
-            const auto parts = split(value, ':');
-            if (parts.size() != 3)
-                refuse("--center-dust", value, "W0,W1,W2,W3:CLOUDS:RADIUS");
-            options.centreDust = {weights<4>(parts[0], "--center-dust weights"), count(parts[1], 99, "--center-dust CLOUDS"),
-                                  pocketRadius(parts[2], "--center-dust RADIUS")};
-            manualPartsGiven = true;
-        } else if (argument == "--patch") {
-            options.patchGiven = true;
-            if (value == "none")
-                options.patch.reset();
-            else
-                options.patch = weights<4>(value, "--patch");
-        } else if (argument == "--crystals") {
-            parseCounts("--crystals", value, options.crystals, 2, 20,
-                        std::array<Integer*, 2>{&options.largeCrystals, &options.smallCrystals});
-        } else if (argument == "--gates") {
-            parseCounts("--gates", value, options.gates, 3, 16,
-                        std::array<Integer*, 3>{&options.largeGates, &options.mediumGates, &options.smallGates});
-        } else if (argument == "--background") {
-            options.background = lookChoice("--background", value, 1, 17);
-        } else if (argument == "--music") {
-            options.music = lookChoice("--music", value, 0, 49);
-        } else if (argument == "--description") {
-            options.description = withCrLf(value);
-        } else if (argument == "--existing") {
-            if (value == "rename")
-                options.existing = ExistingFolder::Rename;
-            else if (value == "overwrite")
-                options.existing = ExistingFolder::Overwrite;
-            else if (value == "fail")
-                options.existing = ExistingFolder::Fail;
-            else
-                refuse("--existing", value, "rename, overwrite or fail");
-        } else if (argument == "--preview") {
-            if (!previewAvailable())
-                throw UsageError("--preview: this kestrune-make cannot draw the map picture (this build has none, or its "
-                                 "picture module is missing); the map itself can still be made");
-            if (value.empty())
-                refuse("--preview", value, "a file name for the PNG picture");
-            options.preview = value;
-        } else {
+        const auto rule = std::find_if(std::begin(kOptionRules), std::end(kOptionRules),
+                                       [&](const OptionRule& candidate) { return argument == candidate.name; });
+        if (rule == std::end(kOptionRules))
             throw UsageError("unknown option " + argument);
-        }
+        rule->take(parsed, argument, arguments[++i]);
     }
     if (positional.size() != 2)
         throw UsageError("NAME and PLAYERS are needed, and nothing else without an option");
     options.mapName = mapName(positional[0]);
-    options.numPlayers = static_cast<Integer>(wholeNumber(positional[1], 2, 8, "PLAYERS"));
+    options.numPlayers = count(positional[1], kPlayersLimit, "PLAYERS");
     if (options.resources == ResourceMode::Random && options.patchGiven)
         throw UsageError("--patch: random resources draw their own start patch; give --resources auto:... or manual");
-    if (options.resources != ResourceMode::Manual && manualPartsGiven)
+    if (options.resources != ResourceMode::Manual && parsed.manualPartsGiven)
         throw UsageError("--asteroid-type, --dust-type, --center-asteroids and --center-dust need --resources manual");
     return options;
 }
 
 std::string makerUsage()
 {
-    return R"(Usage: kestrune-make NAME PLAYERS [options]
-
-Builds a multiplayer map without a window, step by step as the wizard does.
-A step that is not given is drawn at random, as its Randomize box does it.
-
-  NAME                     1 to 20 characters: letters, digits and blanks
-  PLAYERS                  2 to 8
-  --maps DIR               the maps folder (created when missing)
-  --seed N                 0 to 18446744073709551615; one seed, one map
-  --size X,Z,SPREAD|random X 50000..200000, Z 10000..100000, SPREAD 0..100 (%)
-  --ships none|random|TYPE:COUNT[,TYPE:COUNT...]
-                           catalogue types, each once; COUNT 0..99
-  --resources random|manual|auto:TOTAL:PCT:NAST:NDUST:ACLASS:DCLASS
-                           TOTAL 200000..3000000, PCT 0..100 (asteroids),
-                           NAST, NDUST 1..120, ACLASS, DCLASS small|large|mix
-  --asteroid-type W0,W1,W2,W3,W4:ROCKS:GROUPS:RADIUS   manual; up to 15 times
-  --dust-type W0,W1,W2,W3:CLOUDS:GROUPS:RADIUS         manual; up to 15 times
-  --center-asteroids W0,W1,W2,W3,W4:ROCKS:RADIUS       manual
-  --center-dust W0,W1,W2,W3:CLOUDS:RADIUS              manual
-                           W, ROCKS, CLOUDS, GROUPS 0..99;
-                           RADIUS 1000..20000 in steps of 1000
-  --patch N1,N2,N3,N4|none start patch rocks of classes 1 to 4, 0..99;
-                           with auto or manual resources
-  --crystals none|random|LARGE,SMALL        0..20 each
-  --gates none|random|LARGE,MEDIUM,SMALL    0..16 each
-  --background K|random    1..17
-  --music K|random         0..49
-  --description TEXT       each line break becomes CR LF
-  --existing rename|overwrite|fail
-                           when the level folder exists (default: rename)
-  --preview FILE           also save a PNG picture of the map seen from above)" +
-           std::string(previewAvailable() ? "" : "\n                           (not in this build: it has no map picture)") + R"(
-  --stats                  also print, one line per player, the RUs of the
-                           pockets within 20% and 40% of the map's size of
-                           the start and the distances in metres to the
-                           nearest asteroid and dust pocket, crystal and
-                           slipgate end ("-" when there is none)
-  --help                   this text
-)";
+    const auto range = [](const Limit& limit) { return std::to_string(limit.min) + ".." + std::to_string(limit.max); };
+    const std::string types = std::to_string(kMaxPocketTypes);
+    const Limit& radius = kPocketRadiusLimit;
+    return "Usage: kestrune-make NAME PLAYERS [options]\n"
+           "\n"
+           "Builds a multiplayer map without a window, step by step as the wizard does.\n"
+           "A step that is not given is drawn at random, as its Randomize box does it.\n"
+           "\n"
+           "  NAME                     1 to " + std::to_string(kMaxMapNameLength) + " characters: letters, digits and blanks\n"
+           "  PLAYERS                  " + std::to_string(kPlayersLimit.min) + " to " + std::to_string(kPlayersLimit.max) + "\n"
+           "  --maps DIR               the maps folder (created when missing)\n"
+           "  --seed N                 0 to 18446744073709551615; one seed, one map\n"
+           "  --size X,Z,SPREAD|random X " + range(kMapSizeXLimit) + ", Z " + range(kMapSizeZLimit) + ", SPREAD " +
+           range(kSpreadPercentLimit) + " (%)\n"
+           "  --ships none|random|TYPE:COUNT[,TYPE:COUNT...]\n"
+           "                           catalogue types, each once; COUNT " + range(kShipCountLimit) + "\n"
+           "  --resources random|manual|auto:TOTAL:PCT:NAST:NDUST:ACLASS:DCLASS\n"
+           "                           TOTAL " + range(kTotalRUsLimit) + ", PCT " + range(kAsteroidPercentLimit) + " (asteroids),\n"
+           "                           NAST, NDUST " + range(kAutomaticPocketsLimit) + ", ACLASS, DCLASS small|large|mix\n"
+           "  --asteroid-type W0,W1,W2,W3,W4:ROCKS:GROUPS:RADIUS   manual; up to " + types + " times\n"
+           "  --dust-type W0,W1,W2,W3:CLOUDS:GROUPS:RADIUS         manual; up to " + types + " times\n"
+           "  --center-asteroids W0,W1,W2,W3,W4:ROCKS:RADIUS       manual\n"
+           "  --center-dust W0,W1,W2,W3:CLOUDS:RADIUS              manual\n"
+           "                           W, ROCKS, CLOUDS, GROUPS " + range(kWeightLimit) + ";\n"
+           "                           RADIUS " + range(radius) + " in steps of " + std::to_string(radius.step) + "\n"
+           "  --patch N1,N2,N3,N4|none start patch rocks of classes 1 to 4, " + range(kPatchRocksLimit) + ";\n"
+           "                           with auto or manual resources\n"
+           "  --crystals none|random|LARGE,SMALL        " + range(kCrystalLimit) + " each\n"
+           "  --gates none|random|LARGE,MEDIUM,SMALL    " + range(kGatePairLimit) + " each\n"
+           "  --background K|random    " + range(kBackgroundLimit) + "\n"
+           "  --music K|random         " + range(kMusicLimit) + "\n"
+           "  --description TEXT       each line break becomes CR LF\n"
+           "  --existing rename|overwrite|fail\n"
+           "                           when the level folder exists (default: rename)\n"
+           "  --preview FILE           also save a PNG picture of the map seen from above\n" +
+           std::string(previewAvailable() ? "" : "                           (not in this build: it has no map picture)\n") +
+           "  --stats                  also print, one line per player, the RUs of the\n"
+           "                           pockets within 20% and 40% of the map's size of\n"
+           "                           the start and the distances in metres to the\n"
+           "                           nearest asteroid and dust pocket, crystal and\n"
+           "                           slipgate end (\"-\" when there is none)\n"
+           "  --help                   this text\n";
 }
 
 }  // namespace kestrune

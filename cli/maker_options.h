@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generate/fleet.h"
+#include "plan/limits.h"
 #include "plan/map_plan.h"
 
 namespace kestrune {
@@ -34,13 +35,13 @@ struct AutomaticResources {
 struct CentreAsteroids {
     AsteroidMix mix{};
     Integer rocks = 0;
-    Single radius = 1000;
+    Single radius = kPocketRadiusLimit.min;
 };
 
 struct CentreDust {
     DustMix mix{};
     Integer clouds = 0;
-    Single radius = 1000;
+    Single radius = kPocketRadiusLimit.min;
 };
 
 struct MakerOptions {

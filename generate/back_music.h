@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "plan/limits.h"
 #include "plan/map_plan.h"
 
 namespace kestrune {
 
-inline constexpr int kBackgrounds = 17;  // 1 to 17
-inline constexpr int kMusicTracks = 50;  // 0 to 49
+inline constexpr int kBackgrounds = kBackgroundLimit.max;  // numbered from 1
+inline constexpr int kMusicTracks = kMusicLimit.max + 1;  // numbered from 0
 
 // "Mission01" .. "Mission17" and "SongNumber 00" .. "SongNumber 49".
 std::string backgroundNameFor(int k);

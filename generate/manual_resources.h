@@ -1,10 +1,9 @@
 #pragma once
 
+#include "plan/limits.h"
 #include "plan/map_plan.h"
 
 namespace kestrune {
-
-inline constexpr int kMaxPocketTypes = 15;
 
 // Turns the hand-defined pocket types into pocket sets. A type left with a 0
 // among its weights and no rocks (clouds) and no groups is passed over.

@@ -9,38 +9,17 @@ namespace kestrune {
 
 namespace {
 
-struct DrawnEnd {
-    Vec3 point;
-    Single r = 0;
-};
-
 struct DrawnPair {
-    DrawnEnd a;
-    DrawnEnd b;
+    DrawnPoint a;
+    DrawnPoint b;
 };
-
-// The point rule of drawMapPoint without reseeds of its own.
-DrawnEnd drawEnd(const MapPlan& plan)
-{
-    const double m = plan.edgeMargin;
-    const double v = plan.verticalSpread;
-    for (;;) {
-        DrawnEnd end;
-        end.point.x = static_cast<Single>(2 * m * plan.universeSizeX * uniform() - m * plan.universeSizeX);
-        end.point.y = static_cast<Single>(2 * m * plan.universeSizeY * uniform() - m * plan.universeSizeY);
-        end.point.z = static_cast<Single>(2 * m * v * plan.universeSizeZ * uniform() - m * v * plan.universeSizeZ);
-        end.r = static_cast<Single>(std::sqrt(double(end.point.x) * end.point.x + double(end.point.y) * end.point.y));
-        if (end.r < plan.universeSizeX)
-            return end;
-    }
-}
 
 // One reseed an attempt; an attempt whose ends lie too close is drawn again.
 DrawnPair drawFreePair(const MapPlan& plan, Single spacing)
 {
     for (;;) {
         reseed();
-        DrawnPair pair{drawEnd(plan), drawEnd(plan)};
+        DrawnPair pair{drawMapPoint(plan, Reseeds::None), drawMapPoint(plan, Reseeds::None)};
         const double dx = double(pair.b.point.x) - pair.a.point.x;
         const double dy = double(pair.b.point.y) - pair.a.point.y;
         const double dz = double(pair.b.point.z) - pair.a.point.z;

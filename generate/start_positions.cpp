@@ -5,7 +5,7 @@
 
 namespace kestrune {
 
-void setMapSize(MapPlan& plan, Single sizeX, Single sizeZ, Single verticalSpread)
+void setUniverseSize(MapPlan& plan, Single sizeX, Single sizeZ, Single verticalSpread)
 {
     plan.universeSizeX = sizeX;
     plan.universeSizeY = sizeX;

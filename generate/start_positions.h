@@ -4,8 +4,8 @@
 
 namespace kestrune {
 
-// Sets the map size and spread from the map size dialog's slider values.
-void setMapSize(MapPlan& plan, Single sizeX, Single sizeZ, Single verticalSpread);
+// Sets the map size (square in X and Y) and the spread as a fraction.
+void setUniverseSize(MapPlan& plan, Single sizeX, Single sizeZ, Single verticalSpread);
 
 // Draws a size of 50000 up to 200000, a height of 10000 up to 100000 and a
 // spread of 0.15 up to 1, then places the start positions.

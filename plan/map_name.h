@@ -1,8 +1,8 @@
 #pragma once
 
-namespace kestrune {
+#include "plan/limits.h"
 
-inline constexpr int kMaxMapNameLength = 20;
+namespace kestrune {
 
 // The characters a map name refuses: "!" to "/", ":" to "@", "[" to "`" and
 // "{" to "~". Letters, digits, the blank and every code above the control

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/limits.h"
 #include "plan/numeric.h"
 #include "plan/one_based.h"
 
@@ -47,7 +48,7 @@ struct DustPocket {
 // Hand-defined pocket types; a new one holds zeros and a radius of 1000.
 struct AsteroidPocketType {
     AsteroidMix mix{};
-    Single radius = 1000;
+    Single radius = kPocketRadiusLimit.min;
     Integer rocks = 0;
     Integer groups = 0;
     bool operator==(const AsteroidPocketType&) const = default;
@@ -55,7 +56,7 @@ struct AsteroidPocketType {
 
 struct DustPocketType {
     DustMix mix{};
-    Single radius = 1000;
+    Single radius = kPocketRadiusLimit.min;
     Integer clouds = 0;
     Integer groups = 0;
     bool operator==(const DustPocketType&) const = default;

@@ -6,20 +6,24 @@
 
 namespace kestrune {
 
-DrawnPoint drawMapPoint(const MapPlan& plan)
+DrawnPoint drawMapPoint(const MapPlan& plan, Reseeds reseeds)
 {
     const double m = plan.edgeMargin;
     const double v = plan.verticalSpread;
     const double sizeX = plan.universeSizeX;
     const double sizeY = plan.universeSizeY;
     const double sizeZ = plan.universeSizeZ;
+    const auto reseedIfAsked = [reseeds] {
+        if (reseeds == Reseeds::BeforeEachCoordinate)
+            reseed();
+    };
     for (;;) {
         DrawnPoint drawn;
-        reseed();
+        reseedIfAsked();
         drawn.point.x = static_cast<Single>(2 * m * sizeX * uniform() - sizeX * m);
-        reseed();
+        reseedIfAsked();
         drawn.point.y = static_cast<Single>(2 * m * sizeY * uniform() - sizeY * m);
-        reseed();
+        reseedIfAsked();
         drawn.point.z = static_cast<Single>(2 * m * v * sizeZ * uniform() - sizeZ * (v * m));
         drawn.r = static_cast<Single>(std::sqrt(double(drawn.point.x) * drawn.point.x + double(drawn.point.y) * drawn.point.y));
         if (drawn.r < plan.universeSizeX)

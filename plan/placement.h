@@ -13,9 +13,12 @@ struct DrawnPoint {
     Single r = 0;  // horizontal distance from the vertical axis
 };
 
+enum class Reseeds { BeforeEachCoordinate, None };
+
 // A random point in the square of half-width edgeMargin times the map size,
-// inside the disc of radius universeSizeX, with a reseed before each coordinate.
-DrawnPoint drawMapPoint(const MapPlan& plan);
+// inside the disc of radius universeSizeX, with a reseed before each
+// coordinate unless the caller reseeds for itself.
+DrawnPoint drawMapPoint(const MapPlan& plan, Reseeds reseeds = Reseeds::BeforeEachCoordinate);
 
 // The drawn point's polar angle in degrees, converted with piApprox; a point on
 // the y axis lies at 90 or 270 degrees, the origin at 0.

@@ -157,6 +157,8 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Beyond\xf4\x90\x80\x80", "2"}, "NAME"},
         {{"Cut\xc3", "2"}, "NAME"},
         {{"Twentyone letters ab\xc3\xa9", "2"}, "NAME"},
+        // Characters, not UTF-16 units, as the new-map dialog counts them.
+        {{"abcdefghijklmnopqrs\xf0\x9f\x98\x80\xf0\x9f\x98\x80", "2"}, "NAME"},
     };
     for (const auto& [arguments, named] : cases) {
         const MakerRun run = make(arguments);
@@ -169,7 +171,8 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 
     // The last control character and the first letter after them are taken;
     // twenty characters are the limit, however many bytes they take.
-    for (const std::string& name : {std::string("A\xc2\xa0" "B"), std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9")}) {
+    for (const std::string& name : {std::string("A\xc2\xa0" "B"), std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9"),
+                                  std::string("abcdefghijklmnopqrs\xf0\x9f\x98\x80")}) {
         test::TempFolder maps;
         EXPECT_EQ(make({name, "2", "--maps", maps.path().string()}).status, 0) << name;
     }

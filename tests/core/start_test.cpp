@@ -16,7 +16,7 @@ MapPlan newMap(Integer players, Single size)
     resetForStartUp(plan, "/maps");
     startNewMap(plan, "Start", players);
     resetForWizard(plan);
-    setMapSize(plan, size, 30000, 1);
+    setUniverseSize(plan, size, 30000, 1);
     return plan;
 }
 

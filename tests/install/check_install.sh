@@ -14,7 +14,9 @@ expected=(
   usr/share/man/man1/kestrune.1
   usr/share/man/man1/kestrune-make.1
 )
-for size in 16 32 48 64 128 256; do
+icon_sizes="$(sed -n 's/^KESTRUNE_ICON_SIZES:INTERNAL=//p' "$build/CMakeCache.txt" | tr ';' ' ')"
+[ -n "$icon_sizes" ] || { echo "no icon sizes in the build's cache"; exit 1; }
+for size in $icon_sizes; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kestrune.png")
 done
 for file in "${expected[@]}"; do
@@ -41,6 +43,11 @@ done
 manual="$(sed 's/\\//g' "$staging/root/usr/share/man/man1/kestrune-make.1")"
 for option in $("$build/cli/kestrune-make" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -q -- "$option" <<<"$manual" || { echo "kestrune-make.1 does not document $option"; exit 1; }
+done
+# The usage prints the ranges from the program's table of limits; the manual
+# gives each of them as "LOW to HIGH".
+for range in $("$build/cli/kestrune-make" --help | grep -oE '[0-9]+(\.\.| to )[0-9]+' | sed 's/ to /../' | sort -u); do
+  grep -q -- "${range/../ to }" <<<"$manual" || { echo "kestrune-make.1 does not give the range ${range/../ to }"; exit 1; }
 done
 
 (cd "$build" && cpack -G DEB -B "$staging/package" >/dev/null)

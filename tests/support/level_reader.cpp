@@ -9,6 +9,7 @@
 
 #include "plan/pocket_kinds.h"
 #include "writer/file_system.h"
+#include "writer/level_file_names.h"
 
 namespace kestrune::test {
 
@@ -202,7 +203,7 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
     const int players = plan.numPlayers;
 
     // The level file.
-    const Lines level = readLines(folder / nativePath(plan.mapFolderName + ".level"));
+    const Lines level = readLines(folder / nativePath(levelFileName(plan.mapFolderName)));
     if (!level.exists || !level.crlf || level.lines.size() != std::size_t(32 + players)) {
         check.fail("level file", "missing, or not " + std::to_string(32 + players) + " lines ended by CR LF");
     } else {
@@ -219,8 +220,7 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         check.same("level:6", fromWindows1252(level.lines[5]), "[" + named + "]");
         for (int i = 0; i < players; ++i)
             check.same("level player line", level.lines[std::size_t(8 + i)],
-                       "MissionSphere    " + std::to_string(i) + ",RACE_SECT,sMothership,0,0,0,30000,0,Mothership_" + std::to_string(i) +
-                           ".missphere,0");
+                       "MissionSphere    " + std::to_string(i) + ",RACE_SECT,sMothership,0,0,0,30000,0," + mothershipFileName(i) + ",0");
         const std::size_t n = std::size_t(players);
         check.same("level lighting", level.lines[9 + n], "Lighting    " + plan.backgroundName);
         check.same("level background", level.lines[10 + n], "Background    " + plan.backgroundName);
@@ -246,8 +246,8 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
 
     // The mothership files.
     for (int p = 0; p < players; ++p) {
-        const std::string where = "Mothership_" + std::to_string(p);
-        const Lines ships = readLines(folder / (where + ".missphere"));
+        const std::string where = mothershipFileName(p);
+        const Lines ships = readLines(folder / where);
         const std::size_t fleet = std::size_t(std::max<Integer>(plan.numStartShipTypes, 0));
         if (!ships.exists || !ships.crlf || ships.lines.size() != 1 + fleet) {
             check.fail(where, "missing, or not " + std::to_string(1 + fleet) + " lines");
@@ -267,9 +267,9 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
     }
 
     // The resource sphere, line by line in the order it is written.
-    const Lines sphere = readLines(folder / "Resources.missphere");
+    const Lines sphere = readLines(folder / kResourceSphereFileName);
     if (!sphere.exists || !sphere.crlf)
-        check.fail("Resources.missphere", "missing, or a line not ended by CR LF");
+        check.fail(kResourceSphereFileName, "missing, or a line not ended by CR LF");
     std::size_t next = 0;
     const auto line = [&](const std::string& where) -> const std::string* {
         if (next >= sphere.lines.size()) {
@@ -278,25 +278,24 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         }
         return &sphere.lines[next++];
     };
-    const auto pockets = [&](const auto& kind, const char* object, const char* dist) {
+    const auto pockets = [&](const auto& kind, const char* object, std::string (*distName)(int)) {
         if (kind.numPockets == 0)
             return;
         for (int i = 1; i <= kind.numSets; ++i) {
             const auto& set = kind.pockets.at(std::size_t(i));
             const int groups = kind.setGroups.at(std::size_t(i));
             const int count = (i == kind.numSets && kind.numCenterPockets != 0) ? groups : groups * players;
-            const std::string file = dist + std::to_string(i) + ".dist";
             for (int j = 1; j <= count; ++j) {
                 const std::string where = std::string(object) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
                 if (const std::string* text = line(where))
-                    checkResourceLine(check, where, *text, object, set.positions.at(std::size_t(j)), file, countPerPocket(set),
+                    checkResourceLine(check, where, *text, object, set.positions.at(std::size_t(j)), distName(i), countPerPocket(set),
                                       set.radius, false);
             }
-            checkDistribution(check, folder / file, object, 0, set.mix);
+            checkDistribution(check, folder / distName(i), object, 0, set.mix);
         }
     };
-    pockets(asteroidFields(plan), "Asteroid", "Ast");
-    pockets(dustFields(plan), "DustCloud", "Dust");
+    pockets(asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
+    pockets(dustFields(plan), "DustCloud", dustDistributionFileName);
     const auto crystals = [&](const OneBased<Vec3>& kind, Integer count, const char* type) {
         for (int i = 1; i <= count; ++i)
             if (const std::string* text = line(std::string(type) + " " + std::to_string(i)))
@@ -319,7 +318,7 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
     gates(plan.smallGates, plan.numSmallGatePairs, "dSlipgateSmall");
     for (int k = 1; k <= kStartPatchClasses; ++k) {
         const Integer rocks = plan.startPatchRocks.at(std::size_t(k));
-        const fs::path file = folder / ("Type" + std::to_string(k) + ".dist");
+        const fs::path file = folder / startPatchDistributionFileName(k);
         if (rocks == 0) {
             if (fs::exists(file))
                 check.fail(file.filename().string(), "written for a class without rocks");
@@ -332,14 +331,14 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
             const std::string where = "start patch " + std::to_string(k) + " player " + std::to_string(p);
             if (const std::string* text = line(where))
                 checkResourceLine(check, where, *text, "Asteroid", plan.startPatchCenters[std::size_t(p)],
-                                  "Type" + std::to_string(k) + ".dist", rocks, 3000, true);
+                                  startPatchDistributionFileName(k), rocks, 3000, true);
         }
     }
     if (next < sphere.lines.size())
-        check.fail("Resources.missphere", std::to_string(sphere.lines.size() - next) + " lines more than the plan holds");
+        check.fail(kResourceSphereFileName, std::to_string(sphere.lines.size() - next) + " lines more than the plan holds");
 
     // The description: each text line behind the prefix, then the fixed tail.
-    const Lines text = readLines(folder / "Description.txt");
+    const Lines text = readLines(folder / kDescriptionFileName);
     std::vector<std::string> read;
     std::size_t tail = 0;
     for (const std::string& written : text.lines) {
@@ -352,7 +351,7 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
     const std::vector<std::string> fixedTail = {"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"};
     if (!text.crlf || read != descriptionLines ||
         !std::equal(text.lines.end() - std::ptrdiff_t(std::min(tail, text.lines.size())), text.lines.end(), fixedTail.begin(), fixedTail.end()))
-        check.fail("Description.txt", "does not hold the description as confirmed");
+        check.fail(kDescriptionFileName, "does not hold the description as confirmed");
     return problems;
 }
 
