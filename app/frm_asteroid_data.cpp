@@ -4,24 +4,23 @@
 
 namespace kestrune {
 
-frmAsteroidData::frmAsteroidData(MDIForm1& main, ChildForm& resources)
+frmAsteroidData::frmAsteroidData(MDIForm1& main, ChildForm& resources, int pocketTypeIndex)
     : PocketDialog(main, resources, PocketKind::Asteroid, {QStringLiteral("Number of Rocks/pocket"), true, false})
+    , m_pocketTypeIndex(static_cast<std::size_t>(pocketTypeIndex))
 {
     setObjectName(QStringLiteral("frmAsteroidData"));
 }
 
 void frmAsteroidData::open()
 {
-    const MapPlan& plan = main().plan();
-    const auto& type = plan.asteroidPocketTypes.at(static_cast<std::size_t>(plan.pocketTypeIndex));
+    const auto& type = main().plan().asteroidPocketTypes.at(m_pocketTypeIndex);
     fields().show(type.mix.data(), type.rocks, type.groups, type.radius);
     showAsChild(QStringLiteral("Asteroid Data"), 8370, 5895);
 }
 
 void frmAsteroidData::store()
 {
-    MapPlan& plan = main().plan();
-    auto& type = plan.asteroidPocketTypes.at(static_cast<std::size_t>(plan.pocketTypeIndex));
+    auto& type = main().plan().asteroidPocketTypes.at(m_pocketTypeIndex);
     fields().read(type.mix.data(), type.rocks, &type.groups, type.radius);
 }
 

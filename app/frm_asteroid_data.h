@@ -1,19 +1,24 @@
 #pragma once
 
+#include <cstddef>
+
 #include "app/pocket_dialog.h"
 
 namespace kestrune {
 
-// Edits the pocket type whose button the resource dialog clicked last
-// (pocketTypeIndex).
+// Edits the pocket type whose button the resource dialog clicked, entry
+// pocketTypeIndex of the plan's types.
 class frmAsteroidData final : public PocketDialog {
     Q_OBJECT
 public:
-    frmAsteroidData(MDIForm1& main, ChildForm& resources);
+    frmAsteroidData(MDIForm1& main, ChildForm& resources, int pocketTypeIndex);
     void open();
 
 protected:
     void store() override;
+
+private:
+    std::size_t m_pocketTypeIndex;
 };
 
 }  // namespace kestrune

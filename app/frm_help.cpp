@@ -38,7 +38,7 @@ frmHelp::frmHelp(MDIForm1& main, ChildForm& resources)
 void frmHelp::open()
 {
     // The box keeps line breaks as LF.
-    m_text1->setPlainText(helpPage(main().plan().helpTopic).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_text1->setPlainText(helpPage(main().helpTopic()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     showAsChild(QStringLiteral("Help"), 8985, 7440);
 }
 

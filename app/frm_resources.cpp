@@ -366,16 +366,14 @@ void frmResources::cmdAddDust_Click()
 
 void frmResources::cmdAstPocketType_Click(int n)
 {
-    main().plan().pocketTypeIndex = static_cast<Integer>(n);
     setWindowEnabled(false);
-    (new frmAsteroidData(main(), *this))->open();
+    (new frmAsteroidData(main(), *this, n))->open();
 }
 
 void frmResources::cmdDUstPocketType_Click(int n)
 {
-    main().plan().pocketTypeIndex = static_cast<Integer>(n);
     setWindowEnabled(false);
-    (new frmDustCloudData(main(), *this))->open();
+    (new frmDustCloudData(main(), *this, n))->open();
 }
 
 void frmResources::cmdCenterAst_Click()
@@ -392,7 +390,7 @@ void frmResources::cmdCenterDust_Click()
 
 void frmResources::cmdHelp_Click(int index)
 {
-    main().plan().helpTopic = static_cast<Integer>(index);
+    main().setHelpTopic(index);
     setWindowEnabled(false);
     (new frmHelp(main(), *this))->open();
 }

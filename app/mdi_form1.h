@@ -26,6 +26,10 @@ public:
     MapPlan& plan() { return m_plan; }
     QMdiArea* area() const { return m_area; }
 
+    // Which resource help page the help window shows; kept for the whole run.
+    int helpTopic() const { return m_helpTopic; }
+    void setHelpTopic(int topic) { m_helpTopic = topic; }
+
     void setNewMapEnabled(bool enabled);
     // "Show Map Preview" works while a wizard is open.
     void setMapPreviewEnabled(bool enabled);
@@ -52,6 +56,7 @@ private:
     // At most one of each: choosing it again brings the open one to the front.
     QPointer<frmChangeFolder> m_changeFolder;
     QPointer<frmAbout> m_about;
+    int m_helpTopic = 0;
 };
 
 // Sets the values of the plan that outlive any one map and opens the main

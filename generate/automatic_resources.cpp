@@ -3,6 +3,7 @@
 #include "generate/pocket_mixes.h"
 #include "generate/start_patch.h"
 #include "plan/placement.h"
+#include "plan/pocket_kinds.h"
 #include "plan/random_source.h"
 
 namespace kestrune {
@@ -49,19 +50,37 @@ Single drawRadius(Integer sizeClass)
     }
 }
 
-template <typename Pocket>
-void placeSets(const MapPlan& plan, OneBased<Pocket>& pockets, const OneBased<Integer>& setGroups, Integer sets,
-               Integer centrePockets, Integer sizeClass)
+// The kind's sets over whole groups, the remainder of its pockets as a centre set.
+template <typename Kind>
+void groupSets(Kind kind, Integer players, bool reseedEachDraw)
 {
-    for (int i = 1; i <= sets; ++i) {
-        Pocket& set = pockets.at(i);
-        set.radius = drawRadius(sizeClass);
+    const Integer pockets = kind.numPockets;
+    kind.pockets.makeAnew(static_cast<std::size_t>(kind.numSets));
+    kind.setGroups.makeAnew(static_cast<std::size_t>(kind.numSets));
+    kind.numCenterPockets = static_cast<Integer>(pockets - players * floor(double(pockets) / players));
+    if (pockets > 0)
+        splitGroups(kind.setGroups, kind.numSets, pockets, players, reseedEachDraw);
+    if (kind.numCenterPockets > 0) {
+        ++kind.numSets;
+        kind.pockets.append({});
+        kind.setGroups.append(kind.numCenterPockets);
+    }
+}
+
+template <typename Kind>
+void placeSets(const MapPlan& plan, Kind kind)
+{
+    if (kind.numPockets <= 0)
+        return;
+    for (int i = 1; i <= kind.numSets; ++i) {
+        auto& set = kind.pockets.at(i);
+        set.radius = drawRadius(kind.sizeClass);
         set.positions.clear();
-        if (i == sets && centrePockets > 0) {
-            set.positions.makeAnew(static_cast<std::size_t>(centrePockets));
+        if (i == kind.numSets && kind.numCenterPockets > 0) {
+            set.positions.makeAnew(static_cast<std::size_t>(kind.numCenterPockets));
             continue;
         }
-        for (int g = 1; g <= setGroups.at(i); ++g)
+        for (int g = 1; g <= kind.setGroups.at(i); ++g)
             appendGroup(plan, set.positions);
     }
 }
@@ -104,39 +123,15 @@ void generateAutomaticResources(MapPlan& plan)
         reseed();
         plan.numDustPocketSets = drawSetCount(d, p);
     }
-    plan.asteroidPockets.makeAnew(static_cast<std::size_t>(plan.numAsteroidPocketSets));
-    plan.asteroidSetGroups.makeAnew(static_cast<std::size_t>(plan.numAsteroidPocketSets));
-    plan.dustPockets.makeAnew(static_cast<std::size_t>(plan.numDustPocketSets));
-    plan.dustSetGroups.makeAnew(static_cast<std::size_t>(plan.numDustPocketSets));
-
-    plan.numCenterAsteroidPockets = static_cast<Integer>(a - p * floor(double(a) / p));
-    plan.numCenterDustPockets = static_cast<Integer>(d - p * floor(double(d) / p));
-
-    if (a > 0)
-        splitGroups(plan.asteroidSetGroups, plan.numAsteroidPocketSets, a, p, false);
-    if (d > 0)
-        splitGroups(plan.dustSetGroups, plan.numDustPocketSets, d, p, true);
-
-    if (plan.numCenterAsteroidPockets > 0) {
-        ++plan.numAsteroidPocketSets;
-        plan.asteroidPockets.append({});
-        plan.asteroidSetGroups.append(plan.numCenterAsteroidPockets);
-    }
-    if (plan.numCenterDustPockets > 0) {
-        ++plan.numDustPocketSets;
-        plan.dustPockets.append({});
-        plan.dustSetGroups.append(plan.numCenterDustPockets);
-    }
+    // Only the dust split reseeds before each of its draws.
+    groupSets(asteroidFields(plan), p, false);
+    groupSets(dustFields(plan), p, true);
 
     chooseAsteroidMixes(plan);
     chooseDustMixes(plan);
 
-    if (a > 0)
-        placeSets(plan, plan.asteroidPockets, plan.asteroidSetGroups, plan.numAsteroidPocketSets,
-                  plan.numCenterAsteroidPockets, plan.asteroidSizeClass);
-    if (d > 0)
-        placeSets(plan, plan.dustPockets, plan.dustSetGroups, plan.numDustPocketSets, plan.numCenterDustPockets,
-                  plan.dustSizeClass);
+    placeSets(plan, asteroidFields(plan));
+    placeSets(plan, dustFields(plan));
 }
 
 void chooseRandomResources(MapPlan& plan)

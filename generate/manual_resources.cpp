@@ -1,9 +1,9 @@
 #include "generate/manual_resources.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "plan/placement.h"
+#include "plan/pocket_kinds.h"
 
 namespace kestrune {
 
@@ -21,40 +21,6 @@ bool hasNonZeroWeight(const Mix& mix)
     return std::any_of(mix.begin(), mix.end(), [](Integer weight) { return weight != 0; });
 }
 
-// One kind of pocket, asteroid or dust, as the manual path sees it in the plan.
-template <typename Pocket, typename Type, typename Mix>
-struct ManualKind {
-    const OneBased<Type>& types;
-    OneBased<Pocket>& pockets;
-    OneBased<Integer>& setGroups;
-    Integer& numPockets;
-    Integer& numSets;
-    Integer& numCentre;
-    Integer Pocket::*count;  // rocks or clouds
-    Integer Type::*typeCount;
-    const Mix& centreMix;
-    Integer centreCount;
-    Single centreRadius;
-};
-
-auto asteroidKind(MapPlan& plan)
-{
-    return ManualKind<AsteroidPocket, AsteroidPocketType, AsteroidMix>{
-        plan.asteroidPocketTypes, plan.asteroidPockets, plan.asteroidSetGroups,
-        plan.numAsteroidPockets, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets,
-        &AsteroidPocket::rocks, &AsteroidPocketType::rocks,
-        plan.centerAsteroidMix, plan.centerAsteroidRocks, plan.centerAsteroidRadius};
-}
-
-auto dustKind(MapPlan& plan)
-{
-    return ManualKind<DustPocket, DustPocketType, DustMix>{
-        plan.dustPocketTypes, plan.dustPockets, plan.dustSetGroups,
-        plan.numDustPockets, plan.numDustPocketSets, plan.numCenterDustPockets,
-        &DustPocket::clouds, &DustPocketType::clouds,
-        plan.centerDustMix, plan.centerDustClouds, plan.centerDustRadius};
-}
-
 template <typename Kind>
 void takeTypes(Kind kind, Integer players)
 {
@@ -62,11 +28,11 @@ void takeTypes(Kind kind, Integer players)
     kind.pockets.clear();
     kind.setGroups.clear();
     for (const auto& type : kind.types) {
-        if (hasZeroWeight(type.mix) && type.*kind.typeCount == 0 && type.groups == 0)
+        if (hasZeroWeight(type.mix) && countPerPocket(type) == 0 && type.groups == 0)
             continue;
-        typename std::remove_reference_t<decltype(kind.pockets)>::value_type set;
+        typename Kind::PocketSet set;
         set.mix = type.mix;
-        set.*kind.count = type.*kind.typeCount;
+        countPerPocket(set) = countPerPocket(type);
         set.radius = type.radius;
         kind.pockets.append(set);
         kind.setGroups.append(type.groups);
@@ -87,34 +53,34 @@ void placeKind(const MapPlan& plan, Kind kind)
         for (int g = 1; g <= kind.setGroups.at(i); ++g)
             appendGroup(plan, set.positions);
     }
-    kind.numCentre = 0;
-    if (!hasNonZeroWeight(kind.centreMix) || kind.centreCount == 0)
+    kind.numCenterPockets = 0;
+    if (!hasNonZeroWeight(kind.centerMix) || kind.centerCount == 0)
         return;
-    typename std::remove_reference_t<decltype(kind.pockets)>::value_type centre;
+    typename Kind::PocketSet centre;
     centre.positions.makeAnew(1);
-    centre.mix = kind.centreMix;
-    centre.*kind.count = kind.centreCount;
-    centre.radius = kind.centreRadius;
+    centre.mix = kind.centerMix;
+    countPerPocket(centre) = kind.centerCount;
+    centre.radius = kind.centerRadius;
     kind.pockets.append(centre);
     kind.setGroups.append(1);
     ++kind.numSets;
     ++kind.numPockets;
-    kind.numCentre = 1;
+    kind.numCenterPockets = 1;
 }
 
 }  // namespace
 
 void takePocketTypes(MapPlan& plan)
 {
-    takeTypes(asteroidKind(plan), plan.numPlayers);
-    takeTypes(dustKind(plan), plan.numPlayers);
+    takeTypes(asteroidFields(plan), plan.numPlayers);
+    takeTypes(dustFields(plan), plan.numPlayers);
 }
 
 void generateManualResources(MapPlan& plan)
 {
     plan.piApprox = kPiApprox;
-    placeKind(plan, asteroidKind(plan));
-    placeKind(plan, dustKind(plan));
+    placeKind(plan, asteroidFields(plan));
+    placeKind(plan, dustFields(plan));
 }
 
 }  // namespace kestrune

@@ -1,7 +1,6 @@
 #include "generate/start_patch.h"
 
-#include <cmath>
-
+#include "plan/placement.h"
 #include "plan/random_source.h"
 
 namespace kestrune {
@@ -19,14 +18,7 @@ void placeStartPatches(MapPlan& plan)
     const StartPosition& first = plan.startPositions.at(0);
     const Vec3 centre0{static_cast<Single>(first.x - 7000.0), first.y, first.z};
     plan.startPatchCenters[0] = centre0;
-    Single angle = 0;
-    for (int p = 1; p < plan.numPlayers; ++p) {
-        angle = angle + plan.playerAngleStep;
-        plan.startPatchCenters[static_cast<std::size_t>(p)] = {
-            static_cast<Single>(centre0.x * std::cos(radians(angle, plan.piApprox))),
-            static_cast<Single>(centre0.x * std::sin(radians(angle, plan.piApprox))),
-            centre0.z};
-    }
+    turnForPlayers(plan, 0, centre0.x, [&](std::size_t p, Single, Single x, Single y) { plan.startPatchCenters[p] = {x, y, centre0.z}; });
 }
 
 void chooseRandomStartPatch(MapPlan& plan)

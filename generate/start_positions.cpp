@@ -1,7 +1,6 @@
 #include "generate/start_positions.h"
 
-#include <cmath>
-
+#include "plan/placement.h"
 #include "plan/random_source.h"
 
 namespace kestrune {
@@ -40,15 +39,13 @@ void placeStartPositions(MapPlan& plan)
     first.z = 0;
     first.heading = 180;
 
-    Single angle = 0;
-    for (int p = 1; p < plan.numPlayers; ++p) {
-        angle = angle + plan.playerAngleStep;
-        StartPosition& start = plan.startPositions[static_cast<std::size_t>(p)];
-        start.x = static_cast<Single>(r * std::cos(radians(angle, plan.piApprox)));
-        start.y = static_cast<Single>(r * std::sin(radians(angle, plan.piApprox)));
+    turnForPlayers(plan, 0, r, [&](std::size_t p, Single angle, Single x, Single y) {
+        StartPosition& start = plan.startPositions[p];
+        start.x = x;
+        start.y = y;
         start.z = 0;
         start.heading = static_cast<Single>(angle + 180.0);
-    }
+    });
 }
 
 }  // namespace kestrune

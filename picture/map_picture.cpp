@@ -11,6 +11,8 @@
 
 #include "plan/fairness.h"
 
+#include "plan/pocket_kinds.h"
+
 namespace kestrune {
 
 namespace {
@@ -226,18 +228,17 @@ void MapPicture::render(QImage& image) const
     };
 
     DiscStamps stamps;
-    const auto drawPockets = [&](const auto& pockets, Integer requested, Integer sets, const OneBased<Integer>& setGroups,
-                                 Integer centrePockets, const QColor& colour) {
-        if (requested == 0)
+    const auto drawPockets = [&](const auto& kind, const QColor& colour) {
+        if (kind.numPockets == 0)
             return;
-        const std::size_t last = std::min<std::size_t>(pockets.size(), std::max<Integer>(sets, 0));
+        const std::size_t last = std::min<std::size_t>(kind.pockets.size(), std::max<Integer>(kind.numSets, 0));
         for (std::size_t i = 1; i <= last; ++i) {
-            const auto& set = pockets.at(i);
-            const bool centreSet = static_cast<Integer>(i) == sets && centrePockets > 0;
+            const auto& set = kind.pockets.at(i);
+            const bool centreSet = static_cast<Integer>(i) == kind.numSets && kind.numCenterPockets > 0;
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setBrush(Qt::NoBrush);
-            if (!centreSet && i <= setGroups.size())
-                for (std::size_t g = 0; g < std::size_t(std::max<Integer>(setGroups.at(i), 0)); ++g)
+            if (!centreSet && i <= kind.setGroups.size())
+                for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
                     groupOutline(set.positions, g * plan.numPlayers + 1, colour);
             painter.setRenderHint(QPainter::Antialiasing);
             const double radius = metres(set.radius);
@@ -248,9 +249,8 @@ void MapPicture::render(QImage& image) const
             }
         }
     };
-    drawPockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, plan.dustSetGroups, plan.numCenterDustPockets, dustColour());
-    drawPockets(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, plan.asteroidSetGroups,
-                plan.numCenterAsteroidPockets, asteroidColour());
+    drawPockets(dustFields(plan), dustColour());
+    drawPockets(asteroidFields(plan), asteroidColour());
 
     // Start patches: 3000 m about each centre.
     const bool patch = std::any_of(plan.startPatchRocks.begin(), plan.startPatchRocks.end(), [](Integer rocks) { return rocks != 0; });
@@ -342,16 +342,16 @@ void MapPicture::render(QImage& image) const
     painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
     painter.drawLine(QPointF(side.left(), side.center().y()), QPointF(side.right(), side.center().y()));
     painter.setPen(Qt::NoPen);
-    const auto sideDots = [&](const auto& pockets, Integer requested, Integer sets, const QColor& colour) {
-        if (requested == 0)
+    const auto sideDots = [&](const auto& kind, const QColor& colour) {
+        if (kind.numPockets == 0)
             return;
         painter.setBrush(colour);
-        for (std::size_t i = 1; i <= placed(pockets, sets); ++i)
-            for (const Vec3& p : pockets.at(i).positions)
+        for (std::size_t i = 1; i <= placed(kind.pockets, kind.numSets); ++i)
+            for (const Vec3& p : kind.pockets.at(i).positions)
                 painter.drawEllipse(sideAt(p), 2.5, 2.5);
     };
-    sideDots(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, dustColour());
-    sideDots(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, asteroidColour());
+    sideDots(dustFields(plan), dustColour());
+    sideDots(asteroidFields(plan), asteroidColour());
     painter.setBrush(kCrystalColour);
     for (const auto& [crystals, count] : {std::pair{&plan.largeCrystals, plan.numLargeCrystals}, std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
         for (std::size_t e = 1; e <= placed(*crystals, count); ++e)
@@ -367,14 +367,15 @@ void MapPicture::render(QImage& image) const
     painter.setClipping(false);
 
     // The summary on the left of the band below, the key on the right.
-    int asteroids = 0;
-    int dust = 0;
-    if (plan.numAsteroidPockets != 0)
-        for (std::size_t i = 1; i <= placed(plan.asteroidPockets, plan.numAsteroidPocketSets); ++i)
-            asteroids += static_cast<int>(plan.asteroidPockets.at(i).positions.size());
-    if (plan.numDustPockets != 0)
-        for (std::size_t i = 1; i <= placed(plan.dustPockets, plan.numDustPocketSets); ++i)
-            dust += static_cast<int>(plan.dustPockets.at(i).positions.size());
+    const auto placedPockets = [](const auto& kind) {
+        int pockets = 0;
+        if (kind.numPockets != 0)
+            for (std::size_t i = 1; i <= placed(kind.pockets, kind.numSets); ++i)
+                pockets += static_cast<int>(kind.pockets.at(i).positions.size());
+        return pockets;
+    };
+    const int asteroids = placedPockets(asteroidFields(plan));
+    const int dust = placedPockets(dustFields(plan));
     const QStringList summary{
         QString::fromStdString(plan.mapName) + QStringLiteral(" [%1]").arg(plan.numPlayers),
         QStringLiteral("%1 x %2 x %3 m").arg(static_cast<long>(plan.universeSizeX)).arg(static_cast<long>(plan.universeSizeY)).arg(static_cast<long>(plan.universeSizeZ)),
@@ -440,17 +441,17 @@ MapObject MapPicture::objectAt(QPointF pixel) const
     }
     if (found.kind != MapObject::Kind::None)
         return found;
-    const auto pockets = [&](const auto& sets, Integer requested, Integer setCount, MapObject::Kind kind) {
-        if (requested == 0 || found.kind != MapObject::Kind::None)
+    const auto pockets = [&](const auto& fields, MapObject::Kind kind) {
+        if (fields.numPockets == 0 || found.kind != MapObject::Kind::None)
             return;
-        for (std::size_t i = 1; i <= placed(sets, setCount); ++i) {
-            const auto& set = sets.at(i);
+        for (std::size_t i = 1; i <= placed(fields.pockets, fields.numSets); ++i) {
+            const auto& set = fields.pockets.at(i);
             for (std::size_t e = 1; e <= set.positions.size(); ++e)
                 consider({kind, i, e}, away(set.positions.at(e)), std::max(3.0, set.radius * m_scale));
         }
     };
-    pockets(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, MapObject::Kind::AsteroidPocket);
-    pockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, MapObject::Kind::DustPocket);
+    pockets(asteroidFields(plan), MapObject::Kind::AsteroidPocket);
+    pockets(dustFields(plan), MapObject::Kind::DustPocket);
     return found;
 }
 
@@ -464,6 +465,16 @@ QString MapPicture::describe(const MapObject& object) const
         return weights.join(QLatin1Char(':'));
     };
     const auto roundedRUs = [](double rus) { return QString::number(std::llround(rus)); };
+    const auto pocketText = [&](const auto& fields, const QString& kind, const QString& items) {
+        const auto& set = fields.pockets.at(object.set);
+        const bool centre = static_cast<Integer>(object.set) == fields.numSets && fields.numCenterPockets > 0;
+        const QString heading =
+            QStringLiteral("%1 pocket, set %2%3").arg(kind).arg(object.set).arg(centre ? QStringLiteral(" (centre)") : QString());
+        return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
+            .arg(heading)
+            .arg(countPerPocket(set))
+            .arg(items, lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
+    };
     switch (object.kind) {
     case MapObject::Kind::None:
         return {};
@@ -479,27 +490,9 @@ QString MapPicture::describe(const MapObject& object) const
             .arg(fleet.isEmpty() ? QStringLiteral("none") : fleet.join(QStringLiteral(", ")));
     }
     case MapObject::Kind::AsteroidPocket:
-    case MapObject::Kind::DustPocket: {
-        const bool asteroid = object.kind == MapObject::Kind::AsteroidPocket;
-        const bool centre = static_cast<Integer>(object.set) == (asteroid ? plan.numAsteroidPocketSets : plan.numDustPocketSets) &&
-                            (asteroid ? plan.numCenterAsteroidPockets : plan.numCenterDustPockets) > 0;
-        const QString heading = QStringLiteral("%1 pocket, set %2%3")
-                                    .arg(asteroid ? QStringLiteral("Asteroid") : QStringLiteral("Dust"))
-                                    .arg(object.set)
-                                    .arg(centre ? QStringLiteral(" (centre)") : QString());
-        if (asteroid) {
-            const AsteroidPocket& set = plan.asteroidPockets.at(object.set);
-            return QStringLiteral("%1\n%2 rocks, radius %3\nmix %4\n%5 RUs")
-                .arg(heading)
-                .arg(set.rocks)
-                .arg(lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
-        }
-        const DustPocket& set = plan.dustPockets.at(object.set);
-        return QStringLiteral("%1\n%2 clouds, radius %3\nmix %4\n%5 RUs")
-            .arg(heading)
-            .arg(set.clouds)
-            .arg(lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
-    }
+        return pocketText(asteroidFields(plan), QStringLiteral("Asteroid"), QStringLiteral("rocks"));
+    case MapObject::Kind::DustPocket:
+        return pocketText(dustFields(plan), QStringLiteral("Dust"), QStringLiteral("clouds"));
     case MapObject::Kind::LargeCrystal:
         return QStringLiteral("Large crystal");
     case MapObject::Kind::SmallCrystal:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "plan/pocket_kinds.h"
+
 namespace kestrune {
 
 namespace {
@@ -33,15 +35,15 @@ void keepNearest(std::optional<double>& nearest, double candidate)
 
 // The placed pocket sets of one kind, as the writer reads them: none while the
 // kind's pocket count is 0, and never past the set count.
-template <typename Pocket, typename Visit>
-void forEachPocket(const OneBased<Pocket>& sets, Integer pockets, Integer setCount, Visit visit)
+template <typename Kind, typename Visit>
+void forEachPocket(const Kind& kind, Visit visit)
 {
-    if (pockets == 0)
+    if (kind.numPockets == 0)
         return;
-    const std::size_t last = std::min<std::size_t>(sets.size(), std::max<Integer>(setCount, 0));
+    const std::size_t last = std::min<std::size_t>(kind.pockets.size(), std::max<Integer>(kind.numSets, 0));
     for (std::size_t i = 1; i <= last; ++i)
-        for (const Vec3& position : sets.at(i).positions)
-            visit(sets.at(i), position);
+        for (const Vec3& position : kind.pockets.at(i).positions)
+            visit(kind.pockets.at(i), position);
 }
 
 template <typename T>
@@ -86,10 +88,8 @@ std::vector<PlayerFairness> fairnessTable(const MapPlan& plan)
             if (d <= farLimit)
                 row.farRUs += rus;
         };
-        forEachPocket(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets,
-                      [&](const AsteroidPocket& set, const Vec3& position) { countPocket(set, position, row.nearestAsteroids); });
-        forEachPocket(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets,
-                      [&](const DustPocket& set, const Vec3& position) { countPocket(set, position, row.nearestDust); });
+        forEachPocket(asteroidFields(plan), [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestAsteroids); });
+        forEachPocket(dustFields(plan), [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestDust); });
         for (const auto& [crystals, count] : {std::pair{&plan.largeCrystals, plan.numLargeCrystals}, std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
             for (std::size_t e = 1; e <= placed(*crystals, count); ++e)
                 keepNearest(row.nearestCrystal, distance(start, crystals->at(e)));

@@ -67,14 +67,25 @@ struct GatePair {
     Vec3 endB;
 };
 
-// Everything about the map being built: the constraints the user set or the
-// wizard drew, and the objects the generators placed. Per-player lists count
-// from 0 (entry p is player p + 1); every other list counts from 1.
-struct MapPlan {
+// The settings of the whole run: they outlive every map, and a new map
+// keeps them (the spread and the size classes are set afresh by the steps
+// that read them).
+struct RunSettings {
+    std::string mapsRoot;
+    Single verticalSpread = 0;
+    Single edgeMargin = 0;
+    Single piApprox = 0;
+    Integer asteroidSizeClass = 0;
+    Integer dustSizeClass = 0;
+};
+
+// The map being built: the constraints the user set or the wizard drew, and
+// the objects the generators placed. Per-player lists count from 0 (entry p
+// is player p + 1); every other list counts from 1.
+struct MapData {
     // Map and players
     std::string mapName;
     Integer numPlayers = 0;
-    std::string mapsRoot;
     std::string mapFolderName;
     std::string mapFolderPath;
 
@@ -82,9 +93,6 @@ struct MapPlan {
     Single universeSizeX = 0;
     Single universeSizeY = 0;
     Single universeSizeZ = 0;
-    Single verticalSpread = 0;
-    Single edgeMargin = 0;
-    Single piApprox = 0;
     Single playerAngleStep = 0;
     std::vector<StartPosition> startPositions;
     Integer numStartShipTypes = 0;
@@ -95,8 +103,6 @@ struct MapPlan {
     Single dustRUs = 0;
     Integer numAsteroidPockets = 0;
     Integer numDustPockets = 0;
-    Integer asteroidSizeClass = 0;
-    Integer dustSizeClass = 0;
     Integer numAsteroidPocketSets = 0;
     Integer numDustPocketSets = 0;
     OneBased<Integer> asteroidSetGroups;
@@ -107,7 +113,6 @@ struct MapPlan {
     OneBased<DustPocket> dustPockets;
     OneBased<AsteroidPocketType> asteroidPocketTypes;
     OneBased<DustPocketType> dustPocketTypes;
-    Integer pocketTypeIndex = 0;
     AsteroidMix centerAsteroidMix{};
     Integer centerAsteroidRocks = 0;
     Single centerAsteroidRadius = 0;
@@ -117,7 +122,6 @@ struct MapPlan {
     // Entries 1 to 4: rocks of asteroid classes 1 to 4 in every start patch.
     OneBased<Integer> startPatchRocks;
     std::vector<Vec3> startPatchCenters;
-    Integer helpTopic = 0;
 
     // Derelicts and look
     Integer numLargeCrystals = 0;
@@ -133,8 +137,12 @@ struct MapPlan {
     std::string backgroundName;
     std::string musicName;
 
-    MapPlan();
+    MapData();
 };
+
+// Everything the generators and the writer read and write: the run's
+// settings and the map's own data.
+struct MapPlan : RunSettings, MapData {};
 
 inline constexpr Single kEdgeMargin = 0.96f;
 inline constexpr int kStartPatchClasses = 4;
@@ -145,9 +153,8 @@ void resetForStartUp(MapPlan& plan, const std::string& mapsRoot);
 // The new-map dialog's OK: the name, the players and fresh start positions.
 void startNewMap(MapPlan& plan, const std::string& mapName, Integer numPlayers);
 
-// The wizard's opening: every constraint and generated object back to zero;
-// kept are the new map's name, players and start positions and the settings
-// of the whole run (maps folder, edge margin, spread, help topic, size classes).
+// The wizard's opening: the map's data afresh, keeping the new map's name,
+// players and start positions; the run's settings stay as they are.
 void resetForWizard(MapPlan& plan);
 
 }  // namespace kestrune

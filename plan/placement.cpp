@@ -47,12 +47,7 @@ Single polarAngle(const Vec3& point, Single piApprox)
 std::vector<Vec3> copyForPlayers(const MapPlan& plan, const Vec3& point, Single r)
 {
     std::vector<Vec3> copies;
-    Single angle = polarAngle(point, plan.piApprox);
-    for (int player = 2; player <= plan.numPlayers; ++player) {
-        angle = angle + plan.playerAngleStep;
-        const double turned = radians(angle, plan.piApprox);
-        copies.push_back({static_cast<Single>(r * std::cos(turned)), static_cast<Single>(r * std::sin(turned)), point.z});
-    }
+    turnForPlayers(plan, polarAngle(point, plan.piApprox), r, [&](std::size_t, Single, Single x, Single y) { copies.push_back({x, y, point.z}); });
     return copies;
 }
 

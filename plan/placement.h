@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "plan/map_plan.h"
@@ -21,6 +23,19 @@ DrawnPoint drawMapPoint(const MapPlan& plan, Reseeds reseeds = Reseeds::BeforeEa
 // The drawn point's polar angle in degrees, converted with piApprox; a point on
 // the y axis lies at 90 or 270 degrees, the origin at 0.
 Single polarAngle(const Vec3& point, Single piApprox);
+
+// Turns a point at distance r and polar angle `angle` (degrees) for each
+// further player, one more playerAngleStep each: visit(p, angle, x, y) for
+// p = 1 to numPlayers - 1, entry p of the per-player lists.
+template <typename Visit>
+void turnForPlayers(const MapPlan& plan, Single angle, Single r, Visit visit)
+{
+    for (int p = 1; p < plan.numPlayers; ++p) {
+        angle = angle + plan.playerAngleStep;
+        const double turned = radians(angle, plan.piApprox);
+        visit(static_cast<std::size_t>(p), angle, static_cast<Single>(r * std::cos(turned)), static_cast<Single>(r * std::sin(turned)));
+    }
+}
 
 // The numPlayers - 1 copies of a point for the further players, each turned by
 // one more playerAngleStep, at the point's distance r and height.

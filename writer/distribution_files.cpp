@@ -1,5 +1,6 @@
 #include "writer/distribution_files.h"
 
+#include "plan/pocket_kinds.h"
 #include "writer/level_file_names.h"
 #include "writer/text_forms.h"
 
@@ -16,16 +17,20 @@ std::vector<std::string> weightLines(const char* kind, int firstType, const Mix&
     return lines;
 }
 
+template <typename Kind>
+void pocketDistributions(LevelFolder& folder, const Kind& kind, const char* object, std::string (*distributionFileName)(int))
+{
+    if (kind.numPockets != 0)
+        for (int i = 1; i <= kind.numSets; ++i)
+            folder.addFile(distributionFileName(i), weightLines(object, 0, kind.pockets.at(i).mix));
+}
+
 }  // namespace
 
 void writeDistributionFiles(const MapPlan& plan, LevelFolder& folder)
 {
-    if (plan.numAsteroidPockets != 0)
-        for (int i = 1; i <= plan.numAsteroidPocketSets; ++i)
-            folder.addFile(asteroidDistributionFileName(i), weightLines("Asteroid", 0, plan.asteroidPockets.at(i).mix));
-    if (plan.numDustPockets != 0)
-        for (int i = 1; i <= plan.numDustPocketSets; ++i)
-            folder.addFile(dustDistributionFileName(i), weightLines("DustCloud", 0, plan.dustPockets.at(i).mix));
+    pocketDistributions(folder, asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
+    pocketDistributions(folder, dustFields(plan), "DustCloud", dustDistributionFileName);
     for (int k = 1; k <= kStartPatchClasses; ++k) {
         if (plan.startPatchRocks.at(k) == 0)
             continue;

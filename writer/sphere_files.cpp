@@ -1,5 +1,6 @@
 #include "writer/sphere_files.h"
 
+#include "plan/pocket_kinds.h"
 #include "writer/level_file_names.h"
 #include "writer/text_forms.h"
 
@@ -12,13 +13,22 @@ std::string position(const Vec3& p)
     return coordText(p.x) + "," + coordText(p.y) + "," + coordText(p.z) + ",";
 }
 
-// The number of pockets of set i: its groups times the players, or for the
-// centre set its own entry.
-int pocketsInSet(const MapPlan& plan, int i, int sets, int centrePockets, const OneBased<Integer>& setGroups)
+// Every pocket of every set of one kind, when the kind has pockets at all.
+// Set i holds its groups times the players, or the centre set its own entry.
+template <typename Kind>
+void pocketLines(std::vector<std::string>& lines, const MapPlan& plan, const Kind& kind, const std::string& object,
+                 std::string (*distributionFileName)(int))
 {
-    if (i == sets && centrePockets != 0)
-        return setGroups.at(i);
-    return setGroups.at(i) * plan.numPlayers;
+    if (kind.numPockets == 0)
+        return;
+    for (int i = 1; i <= kind.numSets; ++i) {
+        const auto& set = kind.pockets.at(i);
+        const bool centreSet = i == kind.numSets && kind.numCenterPockets != 0;
+        const int pockets = centreSet ? kind.setGroups.at(i) : kind.setGroups.at(i) * plan.numPlayers;
+        for (int j = 1; j <= pockets; ++j)
+            lines.push_back("Resources    " + object + "," + position(set.positions.at(j)) + "Sphere," + distributionFileName(i) + "," +
+                            integerText(countPerPocket(set)) + "," + coordText(set.radius) + ",0,0,0,0,0");
+    }
 }
 
 void crystalLines(std::vector<std::string>& lines, const OneBased<Vec3>& crystals, int count, const char* type)
@@ -38,24 +48,8 @@ void gateLines(std::vector<std::string>& lines, const OneBased<GatePair>& gates,
 std::vector<std::string> resourceSphereLines(const MapPlan& plan)
 {
     std::vector<std::string> lines;
-    if (plan.numAsteroidPockets != 0) {
-        for (int i = 1; i <= plan.numAsteroidPocketSets; ++i) {
-            const AsteroidPocket& set = plan.asteroidPockets.at(i);
-            const int pockets = pocketsInSet(plan, i, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets, plan.asteroidSetGroups);
-            for (int j = 1; j <= pockets; ++j)
-                lines.push_back("Resources    Asteroid," + position(set.positions.at(j)) + "Sphere," + asteroidDistributionFileName(i) + "," +
-                                integerText(set.rocks) + "," + coordText(set.radius) + ",0,0,0,0,0");
-        }
-    }
-    if (plan.numDustPockets != 0) {
-        for (int i = 1; i <= plan.numDustPocketSets; ++i) {
-            const DustPocket& set = plan.dustPockets.at(i);
-            const int pockets = pocketsInSet(plan, i, plan.numDustPocketSets, plan.numCenterDustPockets, plan.dustSetGroups);
-            for (int j = 1; j <= pockets; ++j)
-                lines.push_back("Resources    DustCloud," + position(set.positions.at(j)) + "Sphere," + dustDistributionFileName(i) + "," +
-                                integerText(set.clouds) + "," + coordText(set.radius) + ",0,0,0,0,0");
-        }
-    }
+    pocketLines(lines, plan, asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
+    pocketLines(lines, plan, dustFields(plan), "DustCloud", dustDistributionFileName);
     crystalLines(lines, plan.largeCrystals, plan.numLargeCrystals, "dCrystal1");
     crystalLines(lines, plan.smallCrystals, plan.numSmallCrystals, "dCrystal0");
     gateLines(lines, plan.largeGates, plan.numLargeGatePairs, "dSlipgateLarge");

@@ -358,20 +358,26 @@ TEST(StartPatch, RandomPatchHalfTheTimeWithRoundedCounts)
     }
 }
 
-TEST(AutomaticResources, TheDustSplitReseedsBeforeEachDraw)
+TEST(AutomaticResources, OnlyTheDustSplitReseedsBeforeEachDraw)
 {
-    // 24 dust pockets for 2 players: 12 groups; 0.3 makes 4 sets, and 0.5 splits them 5, 3, 2 and the last 2.
-    MapPlan plan = automaticPlan(2, 0, 24);
-    test::ScriptedDraws draws{0.3f};
-    pushMany(draws, 0.5f);
-    generateAutomaticResources(plan);
-    ASSERT_EQ(plan.numDustPocketSets, 4);
-    EXPECT_EQ(plan.dustSetGroups.at(1), 5);
-    EXPECT_EQ(plan.dustSetGroups.at(2), 3);
-    EXPECT_EQ(plan.dustSetGroups.at(3), 2);
-    EXPECT_EQ(plan.dustSetGroups.at(4), 2);
-    // One at the start, one per split draw, five per set's mix and three per point of the 12 groups.
-    EXPECT_EQ(draws->reseeds(), 1 + 3 + 4 * 5 + 12 * 3);
+    // 24 pockets of one kind for 2 players: 12 groups; 0.3 makes 4 sets, and 0.5 splits them 5, 3, 2 and the last 2.
+    // One reseed at the start, one per split draw of the dust alone, those of each set's mix (seven for an
+    // asteroid set at draws of 0.5, five for a dust set) and three per point of the 12 groups.
+    const struct {
+        Integer asteroids, dust;
+        int reseeds;
+    } cases[] = {{0, 24, 1 + 3 + 4 * 5 + 12 * 3}, {24, 0, 1 + 0 + 4 * 7 + 12 * 3}};
+    for (const auto& c : cases) {
+        MapPlan plan = automaticPlan(2, c.asteroids, c.dust);
+        test::ScriptedDraws draws{0.3f};
+        pushMany(draws, 0.5f);
+        generateAutomaticResources(plan);
+        const OneBased<Integer>& groups = c.dust > 0 ? plan.dustSetGroups : plan.asteroidSetGroups;
+        ASSERT_EQ(groups.size(), 4u) << c.asteroids;
+        for (std::size_t i = 1; i <= 4; ++i)
+            EXPECT_EQ(groups.at(i), (std::array{5, 3, 2, 2}[i - 1])) << c.asteroids << " set " << i;
+        EXPECT_EQ(draws->reseeds(), c.reseeds) << c.asteroids;
+    }
 }
 
 TEST(RandomResources, DrawsBudgetCountsAndNeverTheLargeClass)

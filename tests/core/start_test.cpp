@@ -142,7 +142,6 @@ void dirtyEveryField(MapPlan& plan)
     plan.dustPockets.append({{}, {1, 2, 3, 4}, 2500, 8});
     plan.asteroidPocketTypes.append({{1, 1, 1, 1, 1}, 2000, 3, 1});
     plan.dustPocketTypes.append({{2, 2, 2, 2}, 3000, 4, 2});
-    plan.pocketTypeIndex = 1;
     plan.centerAsteroidMix = {1, 2, 3, 4, 5};
     plan.centerAsteroidRocks = 6;
     plan.centerAsteroidRadius = 1200;
@@ -152,7 +151,6 @@ void dirtyEveryField(MapPlan& plan)
     for (int k = 1; k <= kStartPatchClasses; ++k)
         plan.startPatchRocks.at(k) = static_cast<Integer>(k);
     plan.startPatchCenters.assign(5, Vec3{4, 5, 6});
-    plan.helpTopic = 1;
     plan.numLargeCrystals = 5;
     plan.numSmallCrystals = 6;
     plan.largeCrystals.append({7, 7, 7});
@@ -195,7 +193,6 @@ TEST(MapPlanResets, WizardOpeningClearsTheMapAndKeepsTheRunSettings)
     expected.edgeMargin = 0.5f;
     expected.verticalSpread = 0.5f;
     expected.piApprox = 3;
-    expected.helpTopic = 1;
     expected.asteroidSizeClass = 1;
     expected.dustSizeClass = 0;
     EXPECT_EQ(test::planText(plan), test::planText(expected));

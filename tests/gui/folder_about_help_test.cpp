@@ -234,7 +234,7 @@ TEST_F(AboutAndHelp, EachHelpButtonShowsItsPage)
         if (first)
             clickIn(QStringLiteral("frmResources"), QString::fromLatin1(first));
         clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdHelp(%1)").arg(topic));
-        EXPECT_EQ(m_plan.helpTopic, topic);
+        EXPECT_EQ(m_main->helpTopic(), topic);
         auto* text = find<QPlainTextEdit>(QStringLiteral("Text1"));
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->isReadOnly());
@@ -258,6 +258,13 @@ TEST_F(AboutAndHelp, EachHelpButtonShowsItsPage)
             doStep(2, 'N');
         }
     }
+    // The topic belongs to the run: the next map keeps the last one shown.
+    m_boxes->setNextAnswer(false);
+    clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue2"));
+    wizard()->frame()->close();
+    settle();
+    startMap(QStringLiteral("Helped"), QStringLiteral("5"));
+    EXPECT_EQ(m_main->helpTopic(), 1);
 }
 
 }  // namespace

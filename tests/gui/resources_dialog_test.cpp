@@ -199,15 +199,20 @@ TEST_F(ManualResources, AddOpensANewTypeAndTheSixteenthIsRefused)
         clickResources("cmdAddAst");
         ASSERT_NE(typeDialog("frmAsteroidData"), nullptr) << n;
         EXPECT_FALSE(resources()->parentWidget()->isEnabled());
-        EXPECT_EQ(m_plan.pocketTypeIndex, n);
         if (n == 1) {
             EXPECT_EQ(box("frmAsteroidData", "txtAsteroid0")->text(), QStringLiteral("0"));
             EXPECT_EQ(box("frmAsteroidData", "txtPocketSize")->text(), QStringLiteral("1000"));
             screenshot(typeDialog("frmAsteroidData"), QStringLiteral("asteroid_type_dialog"));
         }
+        retype("frmAsteroidData", "txtNumRocks", QString::number(n));
         clickIn(QStringLiteral("frmAsteroidData"), QStringLiteral("cmdOK"));
         EXPECT_TRUE(resources()->parentWidget()->isEnabled());
+        EXPECT_EQ(m_plan.asteroidPocketTypes.at(static_cast<std::size_t>(n)).rocks, n);
     }
+    // An earlier type's button opens that type.
+    clickResources("cmdAstPocketType(3)");
+    EXPECT_EQ(box("frmAsteroidData", "txtNumRocks")->text(), QStringLiteral("3"));
+    clickIn(QStringLiteral("frmAsteroidData"), QStringLiteral("cmdOK"));
     auto* last = control<QPushButton>(QStringLiteral("cmdAstPocketType(15)"));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->text(), QStringLiteral("Type 15"));

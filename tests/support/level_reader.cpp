@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "plan/pocket_kinds.h"
 #include "writer/file_system.h"
 #include "writer/level_file_names.h"
 
@@ -277,28 +278,24 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         }
         return &sphere.lines[next++];
     };
-    const auto pockets = [&](const auto& sets, Integer requested, Integer setCount, const OneBased<Integer>& setGroups, Integer centre,
-                             const char* kind, std::string (*distName)(int), auto countOf, auto checkMix) {
-        if (requested == 0)
+    const auto pockets = [&](const auto& kind, const char* object, std::string (*distName)(int)) {
+        if (kind.numPockets == 0)
             return;
-        for (int i = 1; i <= setCount; ++i) {
-            const auto& set = sets.at(std::size_t(i));
-            const int count = (i == setCount && centre != 0) ? setGroups.at(std::size_t(i)) : setGroups.at(std::size_t(i)) * players;
+        for (int i = 1; i <= kind.numSets; ++i) {
+            const auto& set = kind.pockets.at(std::size_t(i));
+            const int groups = kind.setGroups.at(std::size_t(i));
+            const int count = (i == kind.numSets && kind.numCenterPockets != 0) ? groups : groups * players;
             for (int j = 1; j <= count; ++j) {
-                const std::string where = std::string(kind) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
+                const std::string where = std::string(object) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
                 if (const std::string* text = line(where))
-                    checkResourceLine(check, where, *text, kind, set.positions.at(std::size_t(j)), distName(i),
-                                      countOf(set), set.radius, false);
+                    checkResourceLine(check, where, *text, object, set.positions.at(std::size_t(j)), distName(i), countPerPocket(set),
+                                      set.radius, false);
             }
-            checkMix(i, set);
+            checkDistribution(check, folder / distName(i), object, 0, set.mix);
         }
     };
-    pockets(plan.asteroidPockets, plan.numAsteroidPockets, plan.numAsteroidPocketSets, plan.asteroidSetGroups, plan.numCenterAsteroidPockets,
-            "Asteroid", asteroidDistributionFileName, [](const AsteroidPocket& set) { return set.rocks; },
-            [&](int i, const AsteroidPocket& set) { checkDistribution(check, folder / asteroidDistributionFileName(i), "Asteroid", 0, set.mix); });
-    pockets(plan.dustPockets, plan.numDustPockets, plan.numDustPocketSets, plan.dustSetGroups, plan.numCenterDustPockets, "DustCloud",
-            dustDistributionFileName, [](const DustPocket& set) { return set.clouds; },
-            [&](int i, const DustPocket& set) { checkDistribution(check, folder / dustDistributionFileName(i), "DustCloud", 0, set.mix); });
+    pockets(asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
+    pockets(dustFields(plan), "DustCloud", dustDistributionFileName);
     const auto crystals = [&](const OneBased<Vec3>& kind, Integer count, const char* type) {
         for (int i = 1; i <= count; ++i)
             if (const std::string* text = line(std::string(type) + " " + std::to_string(i)))

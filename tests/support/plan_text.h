@@ -73,14 +73,14 @@ inline std::string planText(const MapPlan& plan)
         mix(t.mix);
         out << ' ' << t.radius << ' ' << t.clouds << ' ' << t.groups;
     });
-    out << "pocketTypeIndex " << plan.pocketTypeIndex << "\ncentreAsteroid ";
+    out << "centreAsteroid ";
     mix(plan.centerAsteroidMix);
     out << ' ' << plan.centerAsteroidRocks << ' ' << plan.centerAsteroidRadius << "\ncentreDust ";
     mix(plan.centerDustMix);
     out << ' ' << plan.centerDustClouds << ' ' << plan.centerDustRadius << '\n';
     list("startPatchRocks", plan.startPatchRocks, number);
     list("startPatchCenters", plan.startPatchCenters, vec);
-    out << "helpTopic " << plan.helpTopic << "\ncrystals " << plan.numLargeCrystals << ' ' << plan.numSmallCrystals
+    out << "crystals " << plan.numLargeCrystals << ' ' << plan.numSmallCrystals
         << '\n';
     list("largeCrystals", plan.largeCrystals, vec);
     list("smallCrystals", plan.smallCrystals, vec);
