@@ -19,17 +19,17 @@ QPixmap backgroundPreview(int k, QSize size)
     painter.setRenderHint(QPainter::Antialiasing);
     const int clouds = 1 + k % 3;
     for (int c = 0; c < clouds; ++c) {
-        const QPointF centre(unit(pattern) * size.width(), unit(pattern) * size.height());
+        const QPointF center(unit(pattern) * size.width(), unit(pattern) * size.height());
         const double radius = (0.35 + unit(pattern) * 0.5) * size.width();
         QColor glow = QColor::fromHsv((k * 83 + c * 40) % 360, 160 + (k * 13) % 90, 200);
         glow.setAlpha(150);
-        QRadialGradient gradient(centre, radius);
+        QRadialGradient gradient(center, radius);
         gradient.setColorAt(0, glow);
         glow.setAlpha(0);
         gradient.setColorAt(1, glow);
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
-        painter.drawEllipse(centre, radius, radius * (0.5 + unit(pattern) * 0.5));
+        painter.drawEllipse(center, radius, radius * (0.5 + unit(pattern) * 0.5));
     }
     const int stars = 60 + (k * 37) % 140;
     for (int s = 0; s < stars; ++s) {

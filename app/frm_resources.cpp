@@ -238,7 +238,7 @@ QPushButton* frmResources::addTypeButton(QWidget* column, const QString& name, i
 
 void frmResources::open()
 {
-    resetCentrePockets(main().plan());
+    resetCenterPockets(main().plan());
     m_numAsteroidTypes = 0;
     m_numDustTypes = 0;
     m_txtTotalRUs->setText(QString::number(m_sldTotalRUs->value()));

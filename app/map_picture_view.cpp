@@ -64,9 +64,9 @@ void MapPictureView::setView(MapView view)
     // The view's centre stays where the view still shows only the disc and its edge.
     view.zoom = std::clamp(view.zoom, 1.0, kLargestZoom);
     const double room = m_plan.universeSizeX * (1 - 1 / view.zoom);
-    view.centreX = std::clamp(view.centreX, -room, room);
-    view.centreY = std::clamp(view.centreY, -room, room);
-    if (view.zoom == m_view.zoom && view.centreX == m_view.centreX && view.centreY == m_view.centreY)
+    view.centerX = std::clamp(view.centerX, -room, room);
+    view.centerY = std::clamp(view.centerY, -room, room);
+    if (view.zoom == m_view.zoom && view.centerX == m_view.centerX && view.centerY == m_view.centerY)
         return;
     m_view = view;
     planChanged();
@@ -122,8 +122,8 @@ void MapPictureView::wheelEvent(QWheelEvent* event)
     view.zoom = std::clamp(view.zoom * std::pow(1.25, event->angleDelta().y() / 120.0), 1.0, kLargestZoom);
     const double scale = before.scale() * view.zoom / m_view.zoom;
     const double half = before.width() / 2.0;
-    view.centreX = anchor.x() - (pixel.x() - half) / scale;
-    view.centreY = anchor.y() + (pixel.y() - half) / scale;
+    view.centerX = anchor.x() - (pixel.x() - half) / scale;
+    view.centerY = anchor.y() + (pixel.y() - half) / scale;
     setView(view);
     event->accept();
 }
@@ -149,8 +149,8 @@ void MapPictureView::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPointF moved = (event->position() - m_dragStart) * devicePixelRatio();
     MapView view = m_dragView;
-    view.centreX -= moved.x() / scale;
-    view.centreY += moved.y() / scale;
+    view.centerX -= moved.x() / scale;
+    view.centerY += moved.y() / scale;
     setView(view);
 }
 

@@ -48,7 +48,7 @@ void buildResources(MapPlan& plan, const MakerOptions& options)
 {
     // The dialog's modes start from its empty centre pockets.
     if (options.resources != ResourceMode::Random)
-        resetCentrePockets(plan);
+        resetCenterPockets(plan);
     switch (options.resources) {
     case ResourceMode::Random:
         chooseRandomResources(plan);
@@ -65,12 +65,12 @@ void buildResources(MapPlan& plan, const MakerOptions& options)
             plan.asteroidPocketTypes.append(type);
         for (const DustPocketType& type : options.dustTypes)
             plan.dustPocketTypes.append(type);
-        plan.centerAsteroidMix = options.centreAsteroids.mix;
-        plan.centerAsteroidRocks = options.centreAsteroids.rocks;
-        plan.centerAsteroidRadius = options.centreAsteroids.radius;
-        plan.centerDustMix = options.centreDust.mix;
-        plan.centerDustClouds = options.centreDust.clouds;
-        plan.centerDustRadius = options.centreDust.radius;
+        plan.centerAsteroidMix = options.centerAsteroids.mix;
+        plan.centerAsteroidRocks = options.centerAsteroids.rocks;
+        plan.centerAsteroidRadius = options.centerAsteroids.radius;
+        plan.centerDustMix = options.centerDust.mix;
+        plan.centerDustClouds = options.centerDust.clouds;
+        plan.centerDustRadius = options.centerDust.radius;
         setManualPockets(plan);
         break;
     }

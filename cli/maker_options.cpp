@@ -263,7 +263,7 @@ const OptionRule kOptionRules[] = {
          const auto parts = split(value, ':');
          if (parts.size() != 3)
              refuse(option, value, "W0,W1,W2,W3,W4:ROCKS:RADIUS");
-         parsed.options.centreAsteroids = {weights<5>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " ROCKS"),
+         parsed.options.centerAsteroids = {weights<5>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " ROCKS"),
                                            pocketRadius(parts[2], option + " RADIUS")};
          parsed.manualPartsGiven = true;
      }},
@@ -272,7 +272,7 @@ const OptionRule kOptionRules[] = {
          const auto parts = split(value, ':');
          if (parts.size() != 3)
              refuse(option, value, "W0,W1,W2,W3:CLOUDS:RADIUS");
-         parsed.options.centreDust = {weights<4>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " CLOUDS"),
+         parsed.options.centerDust = {weights<4>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " CLOUDS"),
                                       pocketRadius(parts[2], option + " RADIUS")};
          parsed.manualPartsGiven = true;
      }},

@@ -32,13 +32,13 @@ struct AutomaticResources {
     Integer dustClass = 0;
 };
 
-struct CentreAsteroids {
+struct CenterAsteroids {
     AsteroidMix mix{};
     Integer rocks = 0;
     Single radius = kPocketRadiusLimit.min;
 };
 
-struct CentreDust {
+struct CenterDust {
     DustMix mix{};
     Integer clouds = 0;
     Single radius = kPocketRadiusLimit.min;
@@ -63,8 +63,8 @@ struct MakerOptions {
     AutomaticResources automatic;
     std::vector<AsteroidPocketType> asteroidTypes;
     std::vector<DustPocketType> dustTypes;
-    CentreAsteroids centreAsteroids;
-    CentreDust centreDust;
+    CenterAsteroids centerAsteroids;
+    CenterDust centerDust;
     std::optional<std::array<Integer, 4>> patch;
     bool patchGiven = false;
 

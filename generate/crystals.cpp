@@ -7,7 +7,7 @@ namespace kestrune {
 
 namespace {
 
-Vec3 centrePoint()
+Vec3 centerPoint()
 {
     Vec3 point;
     reseed();
@@ -27,7 +27,7 @@ void placeKind(const MapPlan& plan, OneBased<Vec3>& crystals, Integer n)
         return;
     if (n < players) {
         for (int e = 1; e <= n; ++e)
-            crystals.append(centrePoint());
+            crystals.append(centerPoint());
         return;
     }
     const Long q = integerDivide(n, players);
@@ -35,7 +35,7 @@ void placeKind(const MapPlan& plan, OneBased<Vec3>& crystals, Integer n)
     for (int g = 1; g <= q; ++g)
         appendGroup(plan, crystals);
     for (int k = 1; k <= rem; ++k)
-        crystals.append(centrePoint());
+        crystals.append(centerPoint());
 }
 
 }  // namespace

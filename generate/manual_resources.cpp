@@ -56,12 +56,12 @@ void placeKind(const MapPlan& plan, Kind kind)
     kind.numCenterPockets = 0;
     if (!hasNonZeroWeight(kind.centerMix) || kind.centerCount == 0)
         return;
-    typename Kind::PocketSet centre;
-    centre.positions.makeAnew(1);
-    centre.mix = kind.centerMix;
-    countPerPocket(centre) = kind.centerCount;
-    centre.radius = kind.centerRadius;
-    kind.pockets.append(centre);
+    typename Kind::PocketSet center;
+    center.positions.makeAnew(1);
+    center.mix = kind.centerMix;
+    countPerPocket(center) = kind.centerCount;
+    center.radius = kind.centerRadius;
+    kind.pockets.append(center);
     kind.setGroups.append(1);
     ++kind.numSets;
     ++kind.numPockets;

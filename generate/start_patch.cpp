@@ -16,9 +16,9 @@ void placeStartPatches(MapPlan& plan)
     plan.piApprox = kPiApprox;
     plan.startPatchCenters.assign(static_cast<std::size_t>(plan.numPlayers), Vec3{});
     const StartPosition& first = plan.startPositions.at(0);
-    const Vec3 centre0{static_cast<Single>(first.x - 7000.0), first.y, first.z};
-    plan.startPatchCenters[0] = centre0;
-    turnForPlayers(plan, 0, centre0.x, [&](std::size_t p, Single, Single x, Single y) { plan.startPatchCenters[p] = {x, y, centre0.z}; });
+    const Vec3 center0{static_cast<Single>(first.x - 7000.0), first.y, first.z};
+    plan.startPatchCenters[0] = center0;
+    turnForPlayers(plan, 0, center0.x, [&](std::size_t p, Single, Single x, Single y) { plan.startPatchCenters[p] = {x, y, center0.z}; });
 }
 
 void chooseRandomStartPatch(MapPlan& plan)

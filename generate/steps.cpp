@@ -30,7 +30,7 @@ void setAutomaticPockets(MapPlan& plan, int asteroidPercent, const AutomaticPock
     generateAutomaticResources(plan);
 }
 
-void resetCentrePockets(MapPlan& plan)
+void resetCenterPockets(MapPlan& plan)
 {
     plan.centerAsteroidMix = {};
     plan.centerDustMix = {};

@@ -27,7 +27,7 @@ struct AutomaticPockets {
 void setAutomaticPockets(MapPlan& plan, int asteroidPercent, const AutomaticPockets& pockets);
 
 // Step 3, as the resource dialog opens: empty centre pockets of radius 1000.
-void resetCentrePockets(MapPlan& plan);
+void resetCenterPockets(MapPlan& plan);
 
 // Step 3, manual: the hand-defined types become sets, then every pocket,
 // the centre ones included, is placed.

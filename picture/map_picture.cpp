@@ -71,17 +71,17 @@ Integer gateCount(const MapPlan& plan, std::size_t size)
 // then copied: far cheaper than rasterising every pocket's outline anew.
 class DiscStamps {
 public:
-    void draw(QPainter& painter, QPointF centre, double radius, const QColor& colour)
+    void draw(QPainter& painter, QPointF center, double radius, const QColor& colour)
     {
         if (radius > kLargestStamp) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
-            painter.drawEllipse(centre, radius, radius);
+            painter.drawEllipse(center, radius, radius);
             return;
         }
         const QImage& stamp = stampFor(radius, colour);
         const double half = stamp.width() / 2.0;
-        painter.drawImage(QPoint(static_cast<int>(std::lround(centre.x() - half)), static_cast<int>(std::lround(centre.y() - half))), stamp);
+        painter.drawImage(QPoint(static_cast<int>(std::lround(center.x() - half)), static_cast<int>(std::lround(center.y() - half))), stamp);
     }
 
 private:
@@ -148,7 +148,7 @@ QRectF MapPicture::legendRect() const
 QPointF MapPicture::topView(Single x, Single y) const
 {
     const double half = m_width / 2.0;
-    return {half + (x - m_view.centreX) * m_scale, half - (y - m_view.centreY) * m_scale};
+    return {half + (x - m_view.centerX) * m_scale, half - (y - m_view.centerY) * m_scale};
 }
 
 QPointF MapPicture::mapPoint(QPointF pixel) const
@@ -156,7 +156,7 @@ QPointF MapPicture::mapPoint(QPointF pixel) const
     if (m_scale <= 0)
         return {};
     const double half = m_width / 2.0;
-    return {m_view.centreX + (pixel.x() - half) / m_scale, m_view.centreY - (pixel.y() - half) / m_scale};
+    return {m_view.centerX + (pixel.x() - half) / m_scale, m_view.centerY - (pixel.y() - half) / m_scale};
 }
 
 double MapPicture::scaleBarMetres() const
@@ -197,7 +197,7 @@ void MapPicture::render(QImage& image) const
     const QRectF visible = top.adjusted(-20, -20, 20, 20);
     const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
     const auto metres = [this](double length) { return std::max(1.5, length * m_scale); };
-    const QPointF centre = topView(0, 0);
+    const QPointF center = topView(0, 0);
     const double discRadius = plan.universeSizeX * m_scale;
 
     // The map's disc and the square in which points are drawn. Long lines and
@@ -205,14 +205,14 @@ void MapPicture::render(QImage& image) const
     // one pixel wide: a smoothed wider pen costs several times as much.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(18, 24, 48));
-    painter.drawEllipse(centre, discRadius, discRadius);
+    painter.drawEllipse(center, discRadius, discRadius);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
     const double square = plan.edgeMargin * plan.universeSizeX * m_scale;
-    painter.drawRect(QRectF(centre.x() - square, centre.y() - square, 2 * square, 2 * square));
+    painter.drawRect(QRectF(center.x() - square, center.y() - square, 2 * square, 2 * square));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(70, 80, 120), 0));
-    painter.drawEllipse(centre, discRadius, discRadius);
+    painter.drawEllipse(center, discRadius, discRadius);
 
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
@@ -234,10 +234,10 @@ void MapPicture::render(QImage& image) const
         const std::size_t last = std::min<std::size_t>(kind.pockets.size(), std::max<Integer>(kind.numSets, 0));
         for (std::size_t i = 1; i <= last; ++i) {
             const auto& set = kind.pockets.at(i);
-            const bool centreSet = static_cast<Integer>(i) == kind.numSets && kind.numCenterPockets > 0;
+            const bool centerSet = static_cast<Integer>(i) == kind.numSets && kind.numCenterPockets > 0;
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setBrush(Qt::NoBrush);
-            if (!centreSet && i <= kind.setGroups.size())
+            if (!centerSet && i <= kind.setGroups.size())
                 for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
                     groupOutline(set.positions, g * plan.numPlayers + 1, colour);
             painter.setRenderHint(QPainter::Antialiasing);
@@ -467,9 +467,9 @@ QString MapPicture::describe(const MapObject& object) const
     const auto roundedRUs = [](double rus) { return QString::number(std::llround(rus)); };
     const auto pocketText = [&](const auto& fields, const QString& kind, const QString& items) {
         const auto& set = fields.pockets.at(object.set);
-        const bool centre = static_cast<Integer>(object.set) == fields.numSets && fields.numCenterPockets > 0;
+        const bool center = static_cast<Integer>(object.set) == fields.numSets && fields.numCenterPockets > 0;
         const QString heading =
-            QStringLiteral("%1 pocket, set %2%3").arg(kind).arg(object.set).arg(centre ? QStringLiteral(" (centre)") : QString());
+            QStringLiteral("%1 pocket, set %2%3").arg(kind).arg(object.set).arg(center ? QStringLiteral(" (centre)") : QString());
         return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
             .arg(heading)
             .arg(countPerPocket(set))

@@ -16,8 +16,8 @@ namespace kestrune {
 // how many times closer than the whole disc.
 struct MapView {
     double zoom = 1;
-    double centreX = 0;
-    double centreY = 0;
+    double centerX = 0;
+    double centerY = 0;
 };
 
 // One object of the map, found by where it is drawn.

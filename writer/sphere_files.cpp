@@ -23,8 +23,8 @@ void pocketLines(std::vector<std::string>& lines, const MapPlan& plan, const Kin
         return;
     for (int i = 1; i <= kind.numSets; ++i) {
         const auto& set = kind.pockets.at(i);
-        const bool centreSet = i == kind.numSets && kind.numCenterPockets != 0;
-        const int pockets = centreSet ? kind.setGroups.at(i) : kind.setGroups.at(i) * plan.numPlayers;
+        const bool centerSet = i == kind.numSets && kind.numCenterPockets != 0;
+        const int pockets = centerSet ? kind.setGroups.at(i) : kind.setGroups.at(i) * plan.numPlayers;
         for (int j = 1; j <= pockets; ++j)
             lines.push_back("Resources    " + object + "," + position(set.positions.at(j)) + "Sphere," + distributionFileName(i) + "," +
                             integerText(countPerPocket(set)) + "," + coordText(set.radius) + ",0,0,0,0,0");

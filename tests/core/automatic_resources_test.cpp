@@ -32,16 +32,16 @@ MapPlan automaticPlan(Integer players, Integer asteroids, Integer dust)
     return plan;
 }
 
-int groupSetTotal(const OneBased<Integer>& setGroups, Integer sets, Integer centre)
+int groupSetTotal(const OneBased<Integer>& setGroups, Integer sets, Integer center)
 {
     int total = 0;
     for (int i = 1; i <= sets; ++i)
-        if (!(i == sets && centre > 0))
+        if (!(i == sets && center > 0))
             total += setGroups.at(i);
     return total;
 }
 
-TEST(AutomaticResources, FewerPocketsThanPlayersMakeOneCentreSetWithTheClassRadius)
+TEST(AutomaticResources, FewerPocketsThanPlayersMakeOneCenterSetWithTheClassRadius)
 {
     // Radius ranges: Small 1000 .. 10000, Large 10000 .. 20000, Mix 1000 .. 20000.
     const std::tuple<Integer, float, float> cases[] = {
@@ -58,11 +58,11 @@ TEST(AutomaticResources, FewerPocketsThanPlayersMakeOneCentreSetWithTheClassRadi
         EXPECT_EQ(plan.numAsteroidPocketSets, 1);
         EXPECT_EQ(plan.numCenterAsteroidPockets, 3);
         EXPECT_EQ(plan.asteroidSetGroups.at(1), 3);
-        const AsteroidPocket& centre = plan.asteroidPockets.at(1);
-        ASSERT_EQ(centre.positions.size(), 3u);
-        for (const Vec3& p : centre.positions)
+        const AsteroidPocket& center = plan.asteroidPockets.at(1);
+        ASSERT_EQ(center.positions.size(), 3u);
+        for (const Vec3& p : center.positions)
             EXPECT_EQ(p, (Vec3{0, 0, 0}));
-        EXPECT_FLOAT_EQ(centre.radius, radius) << "class " << sizeClass << ", draw " << draw;
+        EXPECT_FLOAT_EQ(center.radius, radius) << "class " << sizeClass << ", draw " << draw;
         EXPECT_EQ(plan.numDustPocketSets, 0);
         EXPECT_TRUE(plan.dustPockets.empty());
     }
@@ -100,11 +100,11 @@ TEST(AutomaticResources, GroupSplitDrawsInDoublePrecision)
     }
 }
 
-TEST(AutomaticResources, PocketCountsSplitIntoGroupSetsAndACentreSet)
+TEST(AutomaticResources, PocketCountsSplitIntoGroupSetsAndACenterSet)
 {
     struct Case {
         Integer players, asteroids, dust;
-        Integer groups, centre;
+        Integer groups, center;
     };
     const Case cases[] = {
         {5, 89, 0, 17, 4},   // the help page's example
@@ -118,7 +118,7 @@ TEST(AutomaticResources, PocketCountsSplitIntoGroupSetsAndACentreSet)
         test::ScriptedDraws draws;
         pushMany(draws, 0.5f);
         generateAutomaticResources(plan);
-        EXPECT_EQ(plan.numCenterAsteroidPockets, c.centre);
+        EXPECT_EQ(plan.numCenterAsteroidPockets, c.center);
         EXPECT_EQ(groupSetTotal(plan.asteroidSetGroups, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets), c.groups);
         int positions = 0;
         for (const AsteroidPocket& set : plan.asteroidPockets)
@@ -127,8 +127,8 @@ TEST(AutomaticResources, PocketCountsSplitIntoGroupSetsAndACentreSet)
         if (c.asteroids == 0) {
             EXPECT_TRUE(plan.asteroidPockets.empty());
         }
-        if (c.centre > 0) {
-            EXPECT_EQ(plan.asteroidSetGroups.at(static_cast<std::size_t>(plan.numAsteroidPocketSets)), c.centre);
+        if (c.center > 0) {
+            EXPECT_EQ(plan.asteroidSetGroups.at(static_cast<std::size_t>(plan.numAsteroidPocketSets)), c.center);
         }
     }
 }
@@ -156,9 +156,9 @@ TEST(AutomaticResources, GroupsAreWholeSymmetricAndFillEverySet)
         ASSERT_EQ(groupSetTotal(plan.asteroidSetGroups, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets), asteroidGroups);
         ASSERT_EQ(groupSetTotal(plan.dustSetGroups, plan.numDustPocketSets, plan.numCenterDustPockets), plan.numDustPockets / players);
         for (int i = 1; i <= plan.numAsteroidPocketSets; ++i) {
-            const bool centre = i == plan.numAsteroidPocketSets && plan.numCenterAsteroidPockets > 0;
+            const bool center = i == plan.numAsteroidPocketSets && plan.numCenterAsteroidPockets > 0;
             ASSERT_GE(plan.asteroidSetGroups.at(i), 1);
-            if (centre)
+            if (center)
                 continue;
             const AsteroidPocket& set = plan.asteroidPockets.at(i);
             ASSERT_EQ(set.positions.size(), std::size_t(plan.asteroidSetGroups.at(i) * players));
@@ -261,7 +261,7 @@ TEST(PocketMixes, HighCoinsScaleTheWeightsAndACoinOfHalfIsLow)
     EXPECT_EQ(plan.asteroidPockets.at(1).mix, (AsteroidMix{0, 0, 0, 0, 9}));
 }
 
-TEST(PocketMixes, CentreSetBudgetIsStillSharedByThePlayers)
+TEST(PocketMixes, CenterSetBudgetIsStillSharedByThePlayers)
 {
     // One centre set of 3 pockets with 2 players: pp = setRUs / 2 / 3.
     MapPlan plan = oneSetPlan(2, 3, 960000, 3);
@@ -275,12 +275,12 @@ TEST(PocketMixes, CentreSetBudgetIsStillSharedByThePlayers)
 
 TEST(PocketMixes, TheLastDustSetTakesWhatTheOthersLeft)
 {
-    for (const bool lastIsCentre : {false, true}) {
+    for (const bool lastIsCenter : {false, true}) {
         MapPlan plan = planFor(2);
-        plan.numDustPockets = lastIsCentre ? 3 : 4;
+        plan.numDustPockets = lastIsCenter ? 3 : 4;
         plan.dustRUs = 1000000;
         plan.numDustPocketSets = 2;
-        plan.numCenterDustPockets = lastIsCentre ? 1 : 0;
+        plan.numCenterDustPockets = lastIsCenter ? 1 : 0;
         plan.dustPockets.makeAnew(2);
         plan.dustSetGroups.makeAnew(2);
         plan.dustSetGroups.at(1) = 1;
@@ -291,7 +291,7 @@ TEST(PocketMixes, TheLastDustSetTakesWhatTheOthersLeft)
         EXPECT_EQ(plan.dustPockets.at(1).mix, (DustMix{20, 20, 20, 20}));
         // Each set draws 90 % of an even share; 100000 is left for the last set.
         EXPECT_EQ(plan.dustPockets.at(1).clouds, 812);
-        EXPECT_EQ(plan.dustPockets.at(2).clouds, lastIsCentre ? 361 : 180);
+        EXPECT_EQ(plan.dustPockets.at(2).clouds, lastIsCenter ? 361 : 180);
     }
 }
 
@@ -317,7 +317,7 @@ TEST(PocketMixes, DustCloudsAreCappedFromFifteenPockets)
     }
 }
 
-TEST(StartPatch, CentresLieOnTheStartLines7000MetresIn)
+TEST(StartPatch, CentersLieOnTheStartLines7000MetresIn)
 {
     for (const Integer players : {2, 4}) {
         MapPlan plan = planFor(players);

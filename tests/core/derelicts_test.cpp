@@ -18,7 +18,7 @@ double distance(const Vec3& a, const Vec3& b)
     return std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) + double(a.z - b.z) * (a.z - b.z));
 }
 
-bool isCentrePoint(const Vec3& p)
+bool isCenterPoint(const Vec3& p)
 {
     return std::fabs(p.x) <= 5000 && std::fabs(p.y) <= 5000 && std::fabs(p.z) <= 5000;
 }
@@ -40,12 +40,12 @@ bool isGroup(const MapPlan& plan, const OneBased<Vec3>& points, std::size_t firs
     return true;
 }
 
-TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCentre)
+TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCenter)
 {
     struct Case {
         Integer players, count;
         std::vector<std::size_t> groupStarts;
-        std::size_t centrePoints;
+        std::size_t centerPoints;
     };
     const Case cases[] = {
         {4, 3, {}, 3},
@@ -64,13 +64,13 @@ TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCentre)
             ASSERT_EQ(kind->size(), std::size_t(c.count));
             for (std::size_t start : c.groupStarts)
                 EXPECT_TRUE(isGroup(plan, *kind, start)) << c.players << " players, " << c.count << " crystals, entry " << start;
-            for (std::size_t e = kind->size() - c.centrePoints + 1; e <= kind->size(); ++e)
-                EXPECT_TRUE(isCentrePoint(kind->at(e)));
+            for (std::size_t e = kind->size() - c.centerPoints + 1; e <= kind->size(); ++e)
+                EXPECT_TRUE(isCenterPoint(kind->at(e)));
         }
     }
 }
 
-TEST(PlaceCrystals, CentrePointsIgnoreTheSpread)
+TEST(PlaceCrystals, CenterPointsIgnoreTheSpread)
 {
     MapPlan plan = planFor(4);
     plan.verticalSpread = 0;

@@ -49,12 +49,12 @@ MapPlan lopsidedPlan()
     group.positions.append({-25000, 0, 0});
     group.mix = {0, 1, 0, 0, 0};
     group.rocks = 10;
-    AsteroidPocket centre;
-    centre.positions.append({0, 0, 0});
-    centre.mix = {1, 0, 1, 0, 0};
-    centre.rocks = 4;
+    AsteroidPocket center;
+    center.positions.append({0, 0, 0});
+    center.mix = {1, 0, 1, 0, 0};
+    center.rocks = 4;
     plan.asteroidPockets.append(group);
-    plan.asteroidPockets.append(centre);
+    plan.asteroidPockets.append(center);
     // A set beyond the set count is left from an earlier call and is not on the map.
     plan.asteroidPockets.append(group);
 

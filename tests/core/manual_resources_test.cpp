@@ -70,7 +70,7 @@ TEST(ManualResources, GroupsAreDrawnOncePerGroupAndCopied)
     EXPECT_TRUE(plan.asteroidPockets.at(2).positions.empty());
 }
 
-TEST(ManualResources, CentrePocketNeedsAWeightAndACount)
+TEST(ManualResources, CenterPocketNeedsAWeightAndACount)
 {
     struct Case {
         AsteroidMix mix;
@@ -93,19 +93,19 @@ TEST(ManualResources, CentrePocketNeedsAWeightAndACount)
         EXPECT_EQ(plan.numAsteroidPocketSets, c.made ? 1 : 0);
         if (!c.made)
             continue;
-        const AsteroidPocket& centre = plan.asteroidPockets.at(1);
-        ASSERT_EQ(centre.positions.size(), 1u);
-        EXPECT_EQ(centre.positions.at(1), (Vec3{0, 0, 0}));
-        EXPECT_EQ(centre.mix, c.mix);
-        EXPECT_EQ(centre.rocks, 5);
-        EXPECT_EQ(centre.radius, 6000.0f);
+        const AsteroidPocket& center = plan.asteroidPockets.at(1);
+        ASSERT_EQ(center.positions.size(), 1u);
+        EXPECT_EQ(center.positions.at(1), (Vec3{0, 0, 0}));
+        EXPECT_EQ(center.mix, c.mix);
+        EXPECT_EQ(center.rocks, 5);
+        EXPECT_EQ(center.radius, 6000.0f);
         EXPECT_EQ(plan.asteroidSetGroups.at(1), 1);
         // Counted, so the writer writes it though no type was taken.
         EXPECT_EQ(plan.numAsteroidPockets, 1);
     }
 }
 
-TEST(ManualResources, CentreDustFollowsTheTypeSets)
+TEST(ManualResources, CenterDustFollowsTheTypeSets)
 {
     MapPlan plan = planFor(2);
     plan.dustPocketTypes.append({{1, 0, 0, 0}, 3000, 4, 1});

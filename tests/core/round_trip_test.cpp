@@ -76,11 +76,11 @@ public:
             type.radius = static_cast<Single>(between(1, 20) * 1000);
             options.dustTypes.push_back(type);
         }
-        for (Integer& weight : options.centreAsteroids.mix)
+        for (Integer& weight : options.centerAsteroids.mix)
             weight = static_cast<Integer>(between(0, 99));
-        options.centreAsteroids.rocks = static_cast<Integer>(between(0, 99));
-        options.centreDust.clouds = static_cast<Integer>(between(0, 99));
-        options.centreDust.mix[3] = static_cast<Integer>(between(0, 99));
+        options.centerAsteroids.rocks = static_cast<Integer>(between(0, 99));
+        options.centerDust.clouds = static_cast<Integer>(between(0, 99));
+        options.centerDust.mix[3] = static_cast<Integer>(between(0, 99));
         if (options.resources != ResourceMode::Random && coin())
             options.patch = std::array<Integer, 4>{static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99)),
                                                    static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99))};

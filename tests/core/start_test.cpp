@@ -20,7 +20,7 @@ MapPlan newMap(Integer players, Single size)
     return plan;
 }
 
-TEST(PlaceStartPositions, FourPlayersOnOneCircleFacingTheCentre)
+TEST(PlaceStartPositions, FourPlayersOnOneCircleFacingTheCenter)
 {
     MapPlan plan = newMap(4, 135000);
     test::ScriptedDraws draws{0.5f};

@@ -49,13 +49,13 @@ TEST(AutomaticPockets, AKindWithoutAShareGetsNoPockets)
     }
 }
 
-TEST(CentrePockets, StartEmptyWithARadiusOf1000)
+TEST(CenterPockets, StartEmptyWithARadiusOf1000)
 {
     MapPlan plan;
     plan.centerAsteroidMix = {1, 2, 3, 4, 5};
     plan.centerDustClouds = 9;
     plan.centerAsteroidRadius = 7000;
-    resetCentrePockets(plan);
+    resetCenterPockets(plan);
     EXPECT_EQ(plan.centerAsteroidMix, (AsteroidMix{}));
     EXPECT_EQ(plan.centerDustMix, (DustMix{}));
     EXPECT_EQ(plan.centerAsteroidRocks, 0);

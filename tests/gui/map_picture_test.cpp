@@ -191,23 +191,23 @@ TEST_F(PreviewWindow, WheelZoomsAboutThePointerDragPansAndHomeOrDoubleClickReset
     EXPECT_EQ(view->objectAt(pocket).kind, MapObject::Kind::AsteroidPocket);
 
     const double scale = view->picture().scale() / view->devicePixelRatio();
-    const double centreX = view->view().centreX;
+    const double centerX = view->view().centerX;
     QTest::mousePress(view, Qt::LeftButton, {}, pocket);
     QTest::mouseMove(view, pocket + QPoint(-40, 0));
     QTest::mouseRelease(view, Qt::LeftButton, {}, pocket + QPoint(-40, 0));
-    EXPECT_NEAR(view->view().centreX, centreX + 40 / scale, 1 / scale);
+    EXPECT_NEAR(view->view().centerX, centerX + 40 / scale, 1 / scale);
     EXPECT_LE((shownAt(view, 50000, 0) - (pocket + QPoint(-40, 0))).manhattanLength(), 1);
 
     QTest::keyClick(view, Qt::Key_Home);
     EXPECT_EQ(view->view().zoom, 1);
-    EXPECT_EQ(view->view().centreX, 0);
+    EXPECT_EQ(view->view().centerX, 0);
     wheel(view, pocket, 3);
     QTest::mouseDClick(view, Qt::LeftButton, {}, shownAt(view, 0, 0));
     EXPECT_EQ(view->view().zoom, 1);
     // Zooming out past the whole map leaves it whole.
     wheel(view, pocket, -4);
     EXPECT_EQ(view->view().zoom, 1);
-    EXPECT_EQ(view->view().centreX, 0);
+    EXPECT_EQ(view->view().centerX, 0);
 }
 
 TEST_F(PreviewWindow, TooltipNamesTheObjectUnderThePointer)

@@ -266,7 +266,7 @@ TEST_F(ManualResources, TypeDialogsWriteTheirBoxesBack)
     EXPECT_EQ(m_plan.dustPocketTypes.at(1).clouds, 9);
 }
 
-TEST_F(ManualResources, CentreDialogsStartAtZeroAndKeepWhatOkStored)
+TEST_F(ManualResources, CenterDialogsStartAtZeroAndKeepWhatOkStored)
 {
     clickResources("cmdCenterAst");
     EXPECT_EQ(typeDialog("frmCenterAsteroids")->parentWidget()->windowTitle(), QStringLiteral("Center Asteroids (Middle of Map)"));
@@ -276,7 +276,7 @@ TEST_F(ManualResources, CentreDialogsStartAtZeroAndKeepWhatOkStored)
     retype("frmCenterAsteroids", "txtAsteroid2", QStringLiteral("3"));
     retype("frmCenterAsteroids", "txtNumRocks", QStringLiteral("5"));
     slide(QStringLiteral("frmCenterAsteroids"), QStringLiteral("sldPocketSize"), 7000);
-    screenshot(typeDialog("frmCenterAsteroids"), QStringLiteral("centre_asteroids_dialog"));
+    screenshot(typeDialog("frmCenterAsteroids"), QStringLiteral("center_asteroids_dialog"));
     clickIn(QStringLiteral("frmCenterAsteroids"), QStringLiteral("cmdOK"));
     EXPECT_EQ(m_plan.centerAsteroidMix, (AsteroidMix{0, 0, 3, 0, 0}));
     EXPECT_EQ(m_plan.centerAsteroidRocks, 5);
@@ -285,7 +285,7 @@ TEST_F(ManualResources, CentreDialogsStartAtZeroAndKeepWhatOkStored)
     clickResources("cmdCenterDust");
     retype("frmCenterDust", "txtNumClouds", QStringLiteral("x1y2"));
     retype("frmCenterDust", "txtDust0", QStringLiteral("4"));
-    screenshot(typeDialog("frmCenterDust"), QStringLiteral("centre_dust_dialog"));
+    screenshot(typeDialog("frmCenterDust"), QStringLiteral("center_dust_dialog"));
     clickIn(QStringLiteral("frmCenterDust"), QStringLiteral("cmdOK"));
     EXPECT_EQ(m_plan.centerDustClouds, 12);
 

@@ -27,13 +27,13 @@ inline MapPlan handMadePlan(const std::string& mapsRoot)
     groupSet.mix = {3, 0, 12, 4, 1};
     groupSet.radius = 4500.375f;
     groupSet.rocks = 20;
-    AsteroidPocket centreSet;
-    centreSet.positions.append({0, 0, 0});
-    centreSet.mix = {0, 0, 0, 0, 0};
-    centreSet.radius = 1000;
-    centreSet.rocks = 5;
+    AsteroidPocket centerSet;
+    centerSet.positions.append({0, 0, 0});
+    centerSet.mix = {0, 0, 0, 0, 0};
+    centerSet.radius = 1000;
+    centerSet.rocks = 5;
     plan.asteroidPockets.append(groupSet);
-    plan.asteroidPockets.append(centreSet);
+    plan.asteroidPockets.append(centerSet);
 
     plan.numDustPockets = 2;
     plan.numDustPocketSets = 1;

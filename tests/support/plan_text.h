@@ -49,7 +49,7 @@ inline std::string planText(const MapPlan& plan)
     out << "numStartShipTypes " << plan.numStartShipTypes << "\nRUs " << plan.totalRUs << ' ' << plan.asteroidRUs << ' '
         << plan.dustRUs << "\npockets " << plan.numAsteroidPockets << ' ' << plan.numDustPockets << "\nsizeClasses "
         << plan.asteroidSizeClass << ' ' << plan.dustSizeClass << "\npocketSets " << plan.numAsteroidPocketSets << ' '
-        << plan.numDustPocketSets << "\ncentrePockets " << plan.numCenterAsteroidPockets << ' '
+        << plan.numDustPocketSets << "\ncenterPockets " << plan.numCenterAsteroidPockets << ' '
         << plan.numCenterDustPockets << '\n';
     list("asteroidSetGroups", plan.asteroidSetGroups, number);
     list("dustSetGroups", plan.dustSetGroups, number);
@@ -73,9 +73,9 @@ inline std::string planText(const MapPlan& plan)
         mix(t.mix);
         out << ' ' << t.radius << ' ' << t.clouds << ' ' << t.groups;
     });
-    out << "centreAsteroid ";
+    out << "centerAsteroid ";
     mix(plan.centerAsteroidMix);
-    out << ' ' << plan.centerAsteroidRocks << ' ' << plan.centerAsteroidRadius << "\ncentreDust ";
+    out << ' ' << plan.centerAsteroidRocks << ' ' << plan.centerAsteroidRadius << "\ncenterDust ";
     mix(plan.centerDustMix);
     out << ' ' << plan.centerDustClouds << ' ' << plan.centerDustRadius << '\n';
     list("startPatchRocks", plan.startPatchRocks, number);
