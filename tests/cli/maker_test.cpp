@@ -374,6 +374,8 @@ TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
     std::string received;
     std::thread reader([&] { received = test::readBytes(pipe); });
     const MakerRun piped = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", pipe.string()});
+    // Should the maker never have opened the pipe, this lets the reader go.
+    test::releaseFifoReader(pipe);
     reader.join();
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_TRUE(fs::is_fifo(pipe));

@@ -144,6 +144,8 @@ bool makeFifo(const std::filesystem::path&)
     return false;
 }
 
+void releaseFifoReader(const std::filesystem::path&) {}
+
 #else
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile)
@@ -252,6 +254,11 @@ bool runningAsRoot()
 bool makeFifo(const std::filesystem::path& path)
 {
     return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+void releaseFifoReader(const std::filesystem::path& path)
+{
+    ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
 }
 
 #endif

@@ -63,5 +63,7 @@ bool runningAsRoot();
 
 // Makes a named pipe; false where the system has none in its file system.
 bool makeFifo(const std::filesystem::path& path);
+// Lets a reader still waiting for a writer of the pipe go, with nothing read.
+void releaseFifoReader(const std::filesystem::path& path);
 
 }  // namespace kestrune::test
