@@ -320,7 +320,7 @@ void frmResources::askForStartPatch()
     m_wizard.finishStep(3);
 }
 
-int frmResources::addType(int& types, QWidget* column, const QString& name, void (frmResources::*open)(int))
+int frmResources::addType(int& types, QWidget* column, const QString& name, void (frmResources::*openType)(int))
 {
     if (types == kMaxPocketTypes) {
         inform(QStringLiteral("That's enough"));
@@ -328,12 +328,12 @@ int frmResources::addType(int& types, QWidget* column, const QString& name, void
     }
     const int n = ++types;
     QPushButton* typeButton = addTypeButton(column, name, n);
-    connect(typeButton, &QPushButton::clicked, this, [this, n, open] { (this->*open)(n); });
+    connect(typeButton, &QPushButton::clicked, this, [this, n, openType] { (this->*openType)(n); });
     typeButton->show();
     // Type buttons come after the Add buttons, the asteroid column first.
     QWidget* previous = findChild<QWidget*>(QStringLiteral("cmdAddDust"));
-    for (QWidget* types : {m_astTypes, m_dustTypes})
-        for (QWidget* earlier : types->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* typeColumn : {m_astTypes, m_dustTypes})
+        for (QWidget* earlier : typeColumn->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
             if (earlier->isVisibleTo(this)) {
                 QWidget::setTabOrder(previous, earlier);
                 previous = earlier;

@@ -31,7 +31,7 @@ void MapPictureView::planChanged()
 int MapPictureView::pictureWidth() const
 {
     // As wide as the widget allows while the whole picture's height fits.
-    const int tall = height() * devicePixelRatio();
+    const int tall = static_cast<int>(height() * devicePixelRatio());
     int width = std::max(100, std::min(static_cast<int>(this->width() * devicePixelRatio()), tall * 10 / 13));
     while (width > 100 && MapPicture(m_plan, width).height() > tall)
         --width;

@@ -52,7 +52,7 @@ double crystalSize(bool large)
 template <typename T>
 std::size_t placed(const OneBased<T>& list, Integer count)
 {
-    return std::min<std::size_t>(list.size(), std::max<Integer>(count, 0));
+    return std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max<Integer>(count, 0)));
 }
 
 const OneBased<GatePair>& gatesOf(const MapPlan& plan, std::size_t size)
@@ -216,7 +216,7 @@ void MapPicture::render(QImage& image) const
 
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
-        if (plan.numPlayers < 2 || first + plan.numPlayers - 1 > points.size())
+        if (plan.numPlayers < 2 || first + static_cast<std::size_t>(plan.numPlayers) - 1 > points.size())
             return;
         QPolygonF outline;
         for (int k = 0; k < plan.numPlayers; ++k)
@@ -231,7 +231,7 @@ void MapPicture::render(QImage& image) const
     const auto drawPockets = [&](const auto& kind, const QColor& colour) {
         if (kind.numPockets == 0)
             return;
-        const std::size_t last = std::min<std::size_t>(kind.pockets.size(), std::max<Integer>(kind.numSets, 0));
+        const std::size_t last = placed(kind.pockets, kind.numSets);
         for (std::size_t i = 1; i <= last; ++i) {
             const auto& set = kind.pockets.at(i);
             const bool centerSet = static_cast<Integer>(i) == kind.numSets && kind.numCenterPockets > 0;
@@ -239,7 +239,7 @@ void MapPicture::render(QImage& image) const
             painter.setBrush(Qt::NoBrush);
             if (!centerSet && i <= kind.setGroups.size())
                 for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
-                    groupOutline(set.positions, g * plan.numPlayers + 1, colour);
+                    groupOutline(set.positions, g * static_cast<std::size_t>(plan.numPlayers) + 1, colour);
             painter.setRenderHint(QPainter::Antialiasing);
             const double radius = metres(set.radius);
             for (const Vec3& p : set.positions) {

@@ -40,7 +40,7 @@ void forEachPocket(const Kind& kind, Visit visit)
 {
     if (kind.numPockets == 0)
         return;
-    const std::size_t last = std::min<std::size_t>(kind.pockets.size(), std::max<Integer>(kind.numSets, 0));
+    const std::size_t last = std::min<std::size_t>(kind.pockets.size(), static_cast<std::size_t>(std::max<Integer>(kind.numSets, 0)));
     for (std::size_t i = 1; i <= last; ++i)
         for (const Vec3& position : kind.pockets.at(i).positions)
             visit(kind.pockets.at(i), position);
@@ -49,7 +49,7 @@ void forEachPocket(const Kind& kind, Visit visit)
 template <typename T>
 std::size_t placed(const OneBased<T>& list, Integer count)
 {
-    return std::min<std::size_t>(list.size(), std::max<Integer>(count, 0));
+    return std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max<Integer>(count, 0)));
 }
 
 std::string wholeNumber(std::optional<double> value)
@@ -72,7 +72,7 @@ double pocketRUs(const DustPocket& set)
 std::vector<PlayerFairness> fairnessTable(const MapPlan& plan)
 {
     std::vector<PlayerFairness> table;
-    const std::size_t players = std::min<std::size_t>(plan.startPositions.size(), std::max<Integer>(plan.numPlayers, 0));
+    const std::size_t players = std::min<std::size_t>(plan.startPositions.size(), static_cast<std::size_t>(std::max<Integer>(plan.numPlayers, 0)));
     const double nearLimit = kNearShare * plan.universeSizeX;
     const double farLimit = kFarShare * plan.universeSizeX;
     for (std::size_t p = 0; p < players; ++p) {

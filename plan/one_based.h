@@ -14,6 +14,9 @@ public:
 
     T& at(std::size_t entry) { return m_items.at(checked(entry)); }
     const T& at(std::size_t entry) const { return m_items.at(checked(entry)); }
+    // The plan's counts and loop numbers are Integers and Longs.
+    T& at(int entry) { return m_items.at(checked(entry)); }
+    const T& at(int entry) const { return m_items.at(checked(entry)); }
 
     std::size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
@@ -36,6 +39,12 @@ private:
         if (entry == 0)
             throw std::out_of_range("entries are numbered from 1");
         return entry - 1;
+    }
+    static std::size_t checked(int entry)
+    {
+        if (entry < 1)
+            throw std::out_of_range("entries are numbered from 1");
+        return static_cast<std::size_t>(entry) - 1;
     }
 
     std::vector<T> m_items;

@@ -162,11 +162,11 @@ TEST(AutomaticResources, GroupsAreWholeSymmetricAndFillEverySet)
                 continue;
             const AsteroidPocket& set = plan.asteroidPockets.at(i);
             ASSERT_EQ(set.positions.size(), std::size_t(plan.asteroidSetGroups.at(i) * players));
-            for (std::size_t g = 0; g < set.positions.size(); g += players) {
+            for (std::size_t g = 0; g < set.positions.size(); g += std::size_t(players)) {
                 const Vec3& base = set.positions.at(g + 1);
                 const double r = std::hypot(base.x, base.y);
                 ASSERT_LT(r, plan.universeSizeX);
-                for (int k = 1; k < players; ++k) {
+                for (std::size_t k = 1; k < std::size_t(players); ++k) {
                     const Vec3& copy = set.positions.at(g + 1 + k);
                     ASSERT_EQ(copy.z, base.z);
                     ASSERT_NEAR(std::hypot(copy.x, copy.y), r, 0.05);
@@ -319,7 +319,7 @@ TEST(PocketMixes, DustCloudsAreCappedFromFifteenPockets)
 
 TEST(StartPatch, CentersLieOnTheStartLines7000MetresIn)
 {
-    for (const Integer players : {2, 4}) {
+    for (const Integer players : {Integer(2), Integer(4)}) {
         MapPlan plan = planFor(players);
         plan.startPositions[0].x = 100000;
         placeStartPatches(plan);

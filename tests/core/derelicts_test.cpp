@@ -136,9 +136,9 @@ TEST(PlaceSlipgates, GroupsOfRotatedPairsThenFreePairs)
         }
         const float spacing = 2 * 0.5f * 120000;
         for (std::size_t g = 0; g < c.groups; ++g)
-            EXPECT_GT(distance(endsA.at(g * c.players + 1), endsB.at(g * c.players + 1)), spacing);
+            EXPECT_GT(distance(endsA.at(g * std::size_t(c.players) + 1), endsB.at(g * std::size_t(c.players) + 1)), spacing);
         // Free pairs are drawn one by one: no two share an end or a distance from the axis.
-        const std::size_t firstFree = c.groups * c.players + 1;
+        const std::size_t firstFree = c.groups * std::size_t(c.players) + 1;
         EXPECT_EQ(plan.smallGates.size() + 1 - firstFree, c.freePairs);
         for (std::size_t e = firstFree; e <= plan.smallGates.size(); ++e) {
             EXPECT_GT(distance(endsA.at(e), endsB.at(e)), spacing);
