@@ -55,7 +55,6 @@ private:
     std::filesystem::path m_stage;
     std::vector<std::string> m_written;
     bool m_committed = false;
-    int m_trashCount = 0;
 };
 
 }  // namespace kestrune
