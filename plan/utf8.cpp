@@ -28,7 +28,7 @@ std::u32string decodeUtf8(const std::string& utf8)
             ++i;
             continue;
         }
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
         std::size_t taken = 1;
         for (; taken < length; ++taken) {
             const auto next = static_cast<unsigned char>(utf8[i + taken]);

@@ -1,9 +1,11 @@
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "plan/numeric.h"
+#include "plan/one_based.h"
 #include "plan/random_source.h"
 #include "support/scripted_random_source.h"
 
@@ -97,6 +99,21 @@ TEST(RandomSource, ReseedAtAFrozenClockStillGivesNewDraws)
         draws.insert(source.uniform());
     }
     EXPECT_GT(draws.size(), 195u);
+}
+
+// The plan's lists are numbered from 1 whether the entry is a size or an Integer.
+TEST(OneBased, FindsOneToSizeAndRefusesTheRest)
+{
+    OneBased<int> list;
+    list.makeAnew(3);
+    list.at(1) = 10;
+    list.at(std::size_t(3)) = 30;
+    EXPECT_EQ(list.at(Integer(1)), 10);
+    EXPECT_EQ(list.at(3), 30);
+    for (const int entry : {0, -1, 4})
+        EXPECT_THROW(list.at(entry), std::out_of_range) << entry;
+    for (const std::size_t entry : {std::size_t(0), std::size_t(4)})
+        EXPECT_THROW(list.at(entry), std::out_of_range) << entry;
 }
 
 TEST(ScriptedRandomSource, HandsOutTheQueueAndCountsReseeds)
