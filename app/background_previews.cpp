@@ -34,7 +34,8 @@ QPixmap backgroundPreview(int k, QSize size)
     const int stars = 60 + (k * 37) % 140;
     for (int s = 0; s < stars; ++s) {
         const double brightness = unit(pattern);
-        painter.setPen(QColor::fromHsv(200 + static_cast<int>(unit(pattern) * 60), 40, 150 + static_cast<int>(brightness * 105)));
+        painter.setPen(
+            QColor::fromHsv(200 + static_cast<int>(unit(pattern) * 60), 40, 150 + static_cast<int>(brightness * 105)));
         const QPointF star(unit(pattern) * size.width(), unit(pattern) * size.height());
         if (brightness > 0.93)
             painter.drawEllipse(star, 1.2, 1.2);

@@ -31,7 +31,8 @@ public:
 protected:
     enum class TitleButtons { None, Close };
     // Frames the form, sized in twips, and shows it centred in the main window.
-    void showAsChild(const QString& caption, int widthTwips, int heightTwips, TitleButtons buttons = TitleButtons::None);
+    void showAsChild(const QString& caption, int widthTwips, int heightTwips,
+                     TitleButtons buttons = TitleButtons::None);
     // Moves the framed window so that its top left corner is at `topLeft` of the client area.
     void moveFrameTo(QPoint topLeft);
     int twips(int value) const;

@@ -36,7 +36,10 @@ frmAbout::frmAbout(MDIForm1& main)
     picIcon->setPixmap(programIconPixmap(48));
     QLabel* lblTitle = makeLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Kestrune for Halcyra"));
     QLabel* lblVersion = makeLabel(this, QStringLiteral("lblVersion"),
-                                   QStringLiteral("Version %1.%2.%3").arg(KESTRUNE_VERSION_MAJOR).arg(KESTRUNE_VERSION_MINOR).arg(KESTRUNE_VERSION_PATCH));
+                                   QStringLiteral("Version %1.%2.%3")
+                                       .arg(KESTRUNE_VERSION_MAJOR)
+                                       .arg(KESTRUNE_VERSION_MINOR)
+                                       .arg(KESTRUNE_VERSION_PATCH));
     for (QLabel* label : {lblTitle, lblVersion}) {
         QFont bold = label->font();
         bold.setBold(true);
@@ -45,12 +48,14 @@ frmAbout::frmAbout(MDIForm1& main)
     QLabel* lblDescription = makeLabel(this, QStringLiteral("lblDescription"),
                                        QStringLiteral("Made by the Kestrune team - kestrune@example.org"));
     QLabel* label1 = makeLabel(this, QStringLiteral("Label1"),
-                               QStringLiteral("With thanks to the writers of the Halcyra map-making guide, whose notes on level files made this possible."));
+                               QStringLiteral("With thanks to the writers of the Halcyra map-making guide, whose notes "
+                                              "on level files made this possible."));
     label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label1->setAlignment(Qt::AlignCenter);
     label1->setWordWrap(true);
-    QLabel* lblDisclaimer = makeLabel(this, QStringLiteral("lblDisclaimer"),
-                                      QStringLiteral("Kestrune is not made or endorsed by Ostvane. Keep a copy of maps you care about."));
+    QLabel* lblDisclaimer =
+        makeLabel(this, QStringLiteral("lblDisclaimer"),
+                  QStringLiteral("Kestrune is not made or endorsed by Ostvane. Keep a copy of maps you care about."));
     lblDisclaimer->setWordWrap(true);
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

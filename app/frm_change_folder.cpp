@@ -8,10 +8,10 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScrollBar>
-#include <QStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -171,7 +171,6 @@ void frmChangeFolder::revealCurrent()
     for (QModelIndex parent = index; parent.isValid(); parent = parent.parent())
         m_dir1->expand(parent);
     m_dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
-
 }
 
 QString frmChangeFolder::currentFolder() const

@@ -40,7 +40,10 @@ public:
     {
         return askYesNo(QString::fromStdString(overwriteQuestionText(folderName)), QStringLiteral("Problem"));
     }
-    void folderRenamed(const std::string& folderName) override { inform(QString::fromStdString(renamedMessageText(folderName))); }
+    void folderRenamed(const std::string& folderName) override
+    {
+        inform(QString::fromStdString(renamedMessageText(folderName)));
+    }
     bool createMapsFolder(const std::string& path) override
     {
         return askYesNo(QString::fromStdString(createMapsFolderQuestionText(path)), QStringLiteral("Maps Folder"));
@@ -66,15 +69,16 @@ frmCreateMap::frmCreateMap(MDIForm1& main)
         void (frmCreateMap::*noneClick)();
     };
     const Row rows[] = {
-        {"cmdMapSize", "Map Size", &frmCreateMap::cmdMapSize_Click, "chkRandMapSize", &frmCreateMap::chkRandMapSize_Click, nullptr, nullptr},
-        {"cmdStartShips", "Starting Ships", &frmCreateMap::cmdStartShips_Click, "chkRandStartShips", &frmCreateMap::chkRandStartShips_Click,
-         "chkNoShips", &frmCreateMap::chkNoShips_Click},
-        {"cmdResources", "Resources", &frmCreateMap::cmdResources_Click, "chkRandResources", &frmCreateMap::chkRandResources_Click, nullptr,
-         nullptr},
-        {"cmdCrystals", "Crystals", &frmCreateMap::cmdCrystals_Click, "chkRandCrystals", &frmCreateMap::chkRandCrystals_Click,
-         "chkNoCrystals", &frmCreateMap::chkNoCrystals_Click},
-        {"cmdSlipGates", "Slip Gates", &frmCreateMap::cmdSlipGates_Click, "chkRandSlipGates", &frmCreateMap::chkRandSlipGates_Click,
-         "chkNoSlipGates", &frmCreateMap::chkNoSlipGates_Click},
+        {"cmdMapSize", "Map Size", &frmCreateMap::cmdMapSize_Click, "chkRandMapSize",
+         &frmCreateMap::chkRandMapSize_Click, nullptr, nullptr},
+        {"cmdStartShips", "Starting Ships", &frmCreateMap::cmdStartShips_Click, "chkRandStartShips",
+         &frmCreateMap::chkRandStartShips_Click, "chkNoShips", &frmCreateMap::chkNoShips_Click},
+        {"cmdResources", "Resources", &frmCreateMap::cmdResources_Click, "chkRandResources",
+         &frmCreateMap::chkRandResources_Click, nullptr, nullptr},
+        {"cmdCrystals", "Crystals", &frmCreateMap::cmdCrystals_Click, "chkRandCrystals",
+         &frmCreateMap::chkRandCrystals_Click, "chkNoCrystals", &frmCreateMap::chkNoCrystals_Click},
+        {"cmdSlipGates", "Slip Gates", &frmCreateMap::cmdSlipGates_Click, "chkRandSlipGates",
+         &frmCreateMap::chkRandSlipGates_Click, "chkNoSlipGates", &frmCreateMap::chkNoSlipGates_Click},
         {"cmdBackMusic", "Background && Music", &frmCreateMap::cmdBackMusic_Click, "chkRandBackMusic",
          &frmCreateMap::chkRandBackMusic_Click, nullptr, nullptr},
         {"cmdDescription", "Description File", &frmCreateMap::cmdDescription_Click, nullptr, nullptr, nullptr, nullptr},

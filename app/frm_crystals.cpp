@@ -24,8 +24,10 @@ frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
     setObjectName(QStringLiteral("frmCrystals"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Crystals"));
-    auto* sldLargeCrystals = makeSlider(this, QStringLiteral("sldLargeCrystals"), {kCrystalLimit.min, kCrystalLimit.max, 1, 1, 1, 0});
-    auto* sldSmallCrystals = makeSlider(this, QStringLiteral("sldSmallCrystals"), {kCrystalLimit.min, kCrystalLimit.max, 1, 1, 1, 0});
+    auto* sldLargeCrystals =
+        makeSlider(this, QStringLiteral("sldLargeCrystals"), {kCrystalLimit.min, kCrystalLimit.max, 1, 1, 1, 0});
+    auto* sldSmallCrystals =
+        makeSlider(this, QStringLiteral("sldSmallCrystals"), {kCrystalLimit.min, kCrystalLimit.max, 1, 1, 1, 0});
     m_txtNumLargeCrystals = makeFollowingBox(this, QStringLiteral("txtNumLargeCrystals"), sldLargeCrystals);
     m_txtNumSmallCrystals = makeFollowingBox(this, QStringLiteral("txtNumSmallCrystals"), sldSmallCrystals);
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);

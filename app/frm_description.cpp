@@ -40,7 +40,8 @@ void frmDescription::open()
 {
     const std::string suggested = suggestedDescription(main().plan(), todayText());
     // The box holds its line breaks as LF; the description keeps CR LF pairs.
-    m_txtDescription->setPlainText(QString::fromStdString(suggested).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_txtDescription->setPlainText(
+        QString::fromStdString(suggested).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     showAsChild(QStringLiteral("Description"), 7740, 4665);
 }
 

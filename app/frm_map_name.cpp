@@ -63,14 +63,15 @@ void frmMapName::cmdOK_Click()
     const bool named = !m_txtMapName->text().isEmpty();
     const bool counted = !m_txtNumPlayers->text().isEmpty();
     if (!named || !counted) {
-        const QString text = named    ? QStringLiteral("Enter the number of players")
+        const QString text = named     ? QStringLiteral("Enter the number of players")
                              : counted ? QStringLiteral("Enter a name for your map")
                                        : QStringLiteral("You didn't enter anything!");
         inform(text, QStringLiteral("Oops!"), MessageBox::Icon::Warning);
         return;
     }
     // The filter and the one-character limit leave a digit from 2 to 8.
-    startNewMap(main().plan(), m_txtMapName->text().toStdString(), static_cast<Integer>(m_txtNumPlayers->text().toInt()));
+    startNewMap(main().plan(), m_txtMapName->text().toStdString(),
+                static_cast<Integer>(m_txtNumPlayers->text().toInt()));
     auto* wizard = new frmCreateMap(main());
     wizard->open();
     closeForm();

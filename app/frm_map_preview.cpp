@@ -38,8 +38,9 @@ frmMapPreview::frmMapPreview(MDIForm1& main)
 
     m_fairness->setObjectName(QStringLiteral("grdFairness"));
     m_fairness->setColumnCount(7);
-    const QString headings[] = {QStringLiteral("Player"),    QStringLiteral("RUs 20 %"), QStringLiteral("RUs 40 %"), QStringLiteral("Asteroids"),
-                                QStringLiteral("Dust"),      QStringLiteral("Crystal"),  QStringLiteral("Slipgate")};
+    const QString headings[] = {QStringLiteral("Player"),    QStringLiteral("RUs 20 %"), QStringLiteral("RUs 40 %"),
+                                QStringLiteral("Asteroids"), QStringLiteral("Dust"),     QStringLiteral("Crystal"),
+                                QStringLiteral("Slipgate")};
     const QString explained[] = {QString(),
                                  QStringLiteral("RUs of the pockets within 20 % of the map's size of the start"),
                                  QStringLiteral("RUs of the pockets within 40 % of the map's size of the start"),
@@ -76,7 +77,8 @@ void frmMapPreview::open(const QRect& wizard)
     frame()->setMinimumSize(240, 320);
     frame()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     frame()->resize(width, height);
-    const int left = roomRight + 1 >= roomLeft ? std::min(wizard.right() + 1, clientSize().width() - width) : std::max(0, wizard.left() - width);
+    const int left = roomRight + 1 >= roomLeft ? std::min(wizard.right() + 1, clientSize().width() - width)
+                                               : std::max(0, wizard.left() - width);
     moveFrameTo({left, std::max(0, wizard.top())});
     redraw();
 }
@@ -92,12 +94,17 @@ void frmMapPreview::fillFairness()
     const auto table = fairnessTable(main().plan());
     const bool placed = main().plan().playerAngleStep != 0;
     m_fairness->setRowCount(placed ? static_cast<int>(table.size()) : 0);
-    const auto distance = [](const std::optional<double>& metres) { return metres ? MapPicture::lengthText(*metres) : QStringLiteral("-"); };
+    const auto distance = [](const std::optional<double>& metres) {
+        return metres ? MapPicture::lengthText(*metres) : QStringLiteral("-");
+    };
     for (int row = 0; placed && row < static_cast<int>(table.size()); ++row) {
         const PlayerFairness& player = table[std::size_t(row)];
-        const QString cells[] = {QString::number(player.player),       QString::number(std::llround(player.nearRUs)),
-                                 QString::number(std::llround(player.farRUs)), distance(player.nearestAsteroids),
-                                 distance(player.nearestDust),         distance(player.nearestCrystal),
+        const QString cells[] = {QString::number(player.player),
+                                 QString::number(std::llround(player.nearRUs)),
+                                 QString::number(std::llround(player.farRUs)),
+                                 distance(player.nearestAsteroids),
+                                 distance(player.nearestDust),
+                                 distance(player.nearestCrystal),
                                  distance(player.nearestSlipgate)};
         for (int column = 0; column < 7; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
@@ -108,8 +115,8 @@ void frmMapPreview::fillFairness()
     // Tall enough for every row, so the table never scrolls.
     m_fairness->resizeRowsToContents();
     // Room for the scroll bar that a narrow window shows.
-    int height = m_fairness->horizontalHeader()->sizeHint().height() + m_fairness->horizontalScrollBar()->sizeHint().height() +
-                 2 * m_fairness->frameWidth();
+    int height = m_fairness->horizontalHeader()->sizeHint().height() +
+                 m_fairness->horizontalScrollBar()->sizeHint().height() + 2 * m_fairness->frameWidth();
     for (int row = 0; row < m_fairness->rowCount(); ++row)
         height += m_fairness->rowHeight(row);
     m_fairness->setFixedHeight(height);
@@ -121,14 +128,15 @@ void frmMapPreview::mnuSavePicture_Click()
     QString name = QString::fromStdString(plan.mapName).remove(QLatin1Char(' '));
     if (name.isEmpty())
         name = QStringLiteral("map");
-    const QString path = saveDialogs().askSaveFileName(QStringLiteral("Save Picture"), QDir::home().filePath(name + QStringLiteral(".png")),
+    const QString path = saveDialogs().askSaveFileName(QStringLiteral("Save Picture"),
+                                                       QDir::home().filePath(name + QStringLiteral(".png")),
                                                        QStringLiteral("PNG pictures (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     std::string error;
     if (!savePreview(plan, path.toStdString(), error))
-        inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)), QStringLiteral("Save Picture"),
-               MessageBox::Icon::Warning);
+        inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)),
+               QStringLiteral("Save Picture"), MessageBox::Icon::Warning);
 }
 
 }  // namespace kestrune

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "app/form_controls.h"
 #include "generate/steps.h"
 #include "plan/limits.h"
 
@@ -30,9 +30,12 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     , m_wizard(wizard)
 {
     setObjectName(QStringLiteral("frmMapSize"));
-    auto* sldrXsize = makeSlider(this, QStringLiteral("sldrXsize"), {kMapSizeXLimit.min, kMapSizeXLimit.max, 5000, 10000, 10000, 135000});
-    auto* sldrZsize = makeSlider(this, QStringLiteral("sldrZsize"), {kMapSizeZLimit.min, kMapSizeZLimit.max, 100, 1000, 10000, 30000});
-    auto* sld3DPlay = makeSlider(this, QStringLiteral("sld3DPlay"), {kSpreadPercentLimit.min, kSpreadPercentLimit.max, 1, 5, 10, 100});
+    auto* sldrXsize = makeSlider(this, QStringLiteral("sldrXsize"),
+                                 {kMapSizeXLimit.min, kMapSizeXLimit.max, 5000, 10000, 10000, 135000});
+    auto* sldrZsize = makeSlider(this, QStringLiteral("sldrZsize"),
+                                 {kMapSizeZLimit.min, kMapSizeZLimit.max, 100, 1000, 10000, 30000});
+    auto* sld3DPlay = makeSlider(this, QStringLiteral("sld3DPlay"),
+                                 {kSpreadPercentLimit.min, kSpreadPercentLimit.max, 1, 5, 10, 100});
     m_txtXsize = makeFollowingBox(this, QStringLiteral("txtXsize"), sldrXsize);
     QLineEdit* txtYSize = makeFollowingBox(this, QStringLiteral("txtYSize"), sldrXsize);
     m_txtZSize = makeFollowingBox(this, QStringLiteral("txtZSize"), sldrZsize);
@@ -47,7 +50,9 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
         box->setMaximumWidth(twips(1200));
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(label(this, "Label1", QStringLiteral("Note: Sorry, the maps can only be square (X-Y) at this time!")), 0, 0, 1, 4);
+    layout->addWidget(
+        label(this, "Label1", QStringLiteral("Note: Sorry, the maps can only be square (X-Y) at this time!")), 0, 0, 1,
+        4);
     layout->addWidget(label(this, "lblXSize", QStringLiteral("X:")), 1, 0);
     layout->addWidget(m_txtXsize, 1, 1);
     layout->addWidget(sldrXsize, 1, 2, 1, 2);
@@ -56,9 +61,11 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     layout->addWidget(label(this, "Label2", QStringLiteral("Z:")), 3, 0);
     layout->addWidget(m_txtZSize, 3, 1);
     layout->addWidget(sldrZsize, 3, 2, 1, 2);
-    layout->addWidget(label(this, "Label3",
-                            QStringLiteral("The game's own maps measure 80000, 80000, 23000 (small) and 135000, 135000, 30000 (large).")),
-                      4, 0, 1, 4);
+    layout->addWidget(
+        label(this, "Label3",
+              QStringLiteral(
+                  "The game's own maps measure 80000, 80000, 23000 (small) and 135000, 135000, 30000 (large).")),
+        4, 0, 1, 4);
     layout->addWidget(label(this, "Label4", QStringLiteral("3D Variation ")), 5, 0);
     auto* spread = new QHBoxLayout;
     spread->addWidget(m_txt3DPlay);
@@ -66,8 +73,10 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     layout->addLayout(spread, 5, 1);
     layout->addWidget(sld3DPlay, 5, 2, 1, 2);
     layout->addWidget(
-        label(this, "Label5", QStringLiteral("* 0% will place everything in a flat plane, while %100 allows the whole Z range to be used. ")), 6,
-        0, 1, 4);
+        label(this, "Label5",
+              QStringLiteral(
+                  "* 0% will place everything in a flat plane, while %100 allows the whole Z range to be used. ")),
+        6, 0, 1, 4);
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     setDialogButtons(cmdOK);

@@ -60,9 +60,9 @@ frmResources::frmResources(MDIForm1& main, frmCreateMap& wizard)
         connect(m_cmdHelp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdHelp_Click(i); });
 
     // The keyboard goes down the automatic side, then down the manual side.
-    QWidget* const chain[] = {m_dustRow.sizes.back(),    m_cmdHelp[1],   m_cmdContinue2,          m_optManual,
-                              child("cmdAddAst"),        child("cmdAddDust"), child("cmdCenterAst"), child("cmdCenterDust"),
-                              m_cmdHelp[0],              child("cmdContinue3")};
+    QWidget* const chain[] = {
+        m_dustRow.sizes.back(), m_cmdHelp[1],          m_cmdContinue2,         m_optManual,  child("cmdAddAst"),
+        child("cmdAddDust"),    child("cmdCenterAst"), child("cmdCenterDust"), m_cmdHelp[0], child("cmdContinue3")};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -79,15 +79,17 @@ QGridLayout* frmResources::makeAutomaticSide()
     m_optAutomatic = new QRadioButton(QStringLiteral("Automatic"), this);
     m_optAutomatic->setObjectName(QStringLiteral("optAutomatic"));
     QLabel* lblTotalResources =
-        makeLabel(this, QStringLiteral("lblTotalResources"), QStringLiteral("Total Resources (RUs) of Asteroids and Dust Clouds combined:"));
+        makeLabel(this, QStringLiteral("lblTotalResources"),
+                  QStringLiteral("Total Resources (RUs) of Asteroids and Dust Clouds combined:"));
     lblTotalResources->setWordWrap(true);
-    m_sldTotalRUs =
-        makeSlider(this, QStringLiteral("sldTotalRUs"), {kTotalRUsLimit.min, kTotalRUsLimit.max, 20000, 50000, 100000, kTotalRUsLimit.min});
+    m_sldTotalRUs = makeSlider(this, QStringLiteral("sldTotalRUs"),
+                               {kTotalRUsLimit.min, kTotalRUsLimit.max, 20000, 50000, 100000, kTotalRUsLimit.min});
     m_txtTotalRUs = makeFollowingBox(this, QStringLiteral("txtTotalRUs"), m_sldTotalRUs);
     m_txtTotalRUs->setMaxLength(digitCount(kTotalRUsLimit.max));
     m_txtTotalRUs->setMaximumWidth(twips(1100));
-    m_sldPercentAsteroids = makeSlider(this, QStringLiteral("sldPercentAsteroids"),
-                                       {kAsteroidPercentLimit.min, kAsteroidPercentLimit.max, 1, 5, 5, kAsteroidPercentLimit.min});
+    m_sldPercentAsteroids =
+        makeSlider(this, QStringLiteral("sldPercentAsteroids"),
+                   {kAsteroidPercentLimit.min, kAsteroidPercentLimit.max, 1, 5, 5, kAsteroidPercentLimit.min});
     m_txtAsteroidpct = makeFollowingBox(this, QStringLiteral("txtAsteroidpct"), m_sldPercentAsteroids);
     m_txtDustCloudpct = new QLineEdit(this);
     m_txtDustCloudpct->setObjectName(QStringLiteral("txtDustCloudpct"));
@@ -102,13 +104,14 @@ QGridLayout* frmResources::makeAutomaticSide()
     QLineEdit* text3 = percentSign(this, QStringLiteral("Text3"));
     QLineEdit* text1 = percentSign(this, QStringLiteral("Text1"));
     m_cmdContinue = button(this, QStringLiteral("cmdContinue"), QStringLiteral("Continue"));
-    m_budgetControls = {lblTotalResources, m_sldTotalRUs, m_txtTotalRUs, lblAsteroids, m_txtAsteroidpct, text3,
-                        lblDustClouds,     m_txtDustCloudpct, text1,      m_sldPercentAsteroids};
+    m_budgetControls = {
+        lblTotalResources, m_sldTotalRUs,     m_txtTotalRUs, lblAsteroids,         m_txtAsteroidpct, text3,
+        lblDustClouds,     m_txtDustCloudpct, text1,         m_sldPercentAsteroids};
 
-    m_asteroidRow = makePocketRow(QStringLiteral("Asteroid"), QStringLiteral("Number of Asteroid Pockets:"), QStringLiteral("optAst"),
-                                  QStringLiteral("Label3"));
-    m_dustRow = makePocketRow(QStringLiteral("Dust"), QStringLiteral("Number of Dust Pockets:"), QStringLiteral("optDust"),
-                              QStringLiteral("Label4"));
+    m_asteroidRow = makePocketRow(QStringLiteral("Asteroid"), QStringLiteral("Number of Asteroid Pockets:"),
+                                  QStringLiteral("optAst"), QStringLiteral("Label3"));
+    m_dustRow = makePocketRow(QStringLiteral("Dust"), QStringLiteral("Number of Dust Pockets:"),
+                              QStringLiteral("optDust"), QStringLiteral("Label4"));
     m_cmdContinue2 = button(this, QStringLiteral("cmdContinue2"), QStringLiteral("Continue"));
     m_cmdHelp = {button(this, QStringLiteral("cmdHelp(0)"), QStringLiteral("&Help")),
                  button(this, QStringLiteral("cmdHelp(1)"), QStringLiteral("&Help"))};
@@ -118,7 +121,8 @@ QGridLayout* frmResources::makeAutomaticSide()
     automatic->addWidget(m_sldTotalRUs, 2, 0, 1, 3);
     automatic->addWidget(m_txtTotalRUs, 2, 3);
     auto* percentages = new QHBoxLayout;
-    for (QWidget* widget : std::initializer_list<QWidget*>{lblAsteroids, m_txtAsteroidpct, text3, lblDustClouds, m_txtDustCloudpct, text1})
+    for (QWidget* widget : std::initializer_list<QWidget*>{lblAsteroids, m_txtAsteroidpct, text3, lblDustClouds,
+                                                           m_txtDustCloudpct, text1})
         percentages->addWidget(widget);
     percentages->addStretch();
     automatic->addLayout(percentages, 3, 0, 1, 4);
@@ -190,17 +194,20 @@ QGridLayout* frmResources::makeManualSide()
     return manual;
 }
 
-frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const QString& caption, const QString& sizeName,
-                                                    const QString& sizesLabelName)
+frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const QString& caption,
+                                                    const QString& sizeName, const QString& sizesLabelName)
 {
     PocketRow row;
     row.label = makeLabel(this, QStringLiteral("lblNum%1Pockets").arg(kind), caption);
-    row.slider = makeSlider(this, QStringLiteral("sldNum%1Pockets").arg(kind), {kAutomaticPocketsLimit.min, kAutomaticPocketsLimit.max, 1, 5, 5, kAutomaticPocketsLimit.min});
+    row.slider =
+        makeSlider(this, QStringLiteral("sldNum%1Pockets").arg(kind),
+                   {kAutomaticPocketsLimit.min, kAutomaticPocketsLimit.max, 1, 5, 5, kAutomaticPocketsLimit.min});
     row.box = makeDigitBox(this, QStringLiteral("txtNum%1Pockets").arg(kind), digitCount(kAutomaticPocketsLimit.max));
     row.box->setReadOnly(true);
     row.box->setFocusPolicy(Qt::ClickFocus);
     row.box->setMaximumWidth(twips(600));
-    connect(row.slider, &QSlider::valueChanged, row.box, [box = row.box](int value) { box->setText(QString::number(value)); });
+    connect(row.slider, &QSlider::valueChanged, row.box,
+            [box = row.box](int value) { box->setText(QString::number(value)); });
     row.sizesLabel = makeLabel(this, sizesLabelName, QStringLiteral("Pocket Sizes:"));
     row.sizeGroup = new QButtonGroup(this);
     const char* captions[] = {"Small", "Large", "Mix"};
@@ -227,7 +234,8 @@ void frmResources::showPocketRow(const PocketRow& row, bool shown)
 
 QPushButton* frmResources::addTypeButton(QWidget* column, const QString& name, int n)
 {
-    QPushButton* typeButton = button(column, QStringLiteral("%1(%2)").arg(name).arg(n), QStringLiteral("Type %1").arg(n));
+    QPushButton* typeButton =
+        button(column, QStringLiteral("%1(%2)").arg(name).arg(n), QStringLiteral("Type %1").arg(n));
     QFont font = typeButton->font();
     font.setBold(false);
     font.setPointSize(8);
@@ -305,7 +313,8 @@ void frmResources::cmdContinue_Click()
 void frmResources::cmdContinue2_Click()
 {
     setAutomaticPockets(main().plan(), boxInteger(m_txtAsteroidpct),
-                        {boxInteger(m_asteroidRow.box), boxInteger(m_dustRow.box), static_cast<Integer>(m_asteroidRow.sizeGroup->checkedId()),
+                        {boxInteger(m_asteroidRow.box), boxInteger(m_dustRow.box),
+                         static_cast<Integer>(m_asteroidRow.sizeGroup->checkedId()),
                          static_cast<Integer>(m_dustRow.sizeGroup->checkedId())});
     askForStartPatch();
     closeForm();
@@ -344,7 +353,8 @@ int frmResources::addType(int& types, QWidget* column, const QString& name, void
 
 void frmResources::cmdAddAst_Click()
 {
-    const int n = addType(m_numAsteroidTypes, m_astTypes, QStringLiteral("cmdAstPocketType"), &frmResources::cmdAstPocketType_Click);
+    const int n = addType(m_numAsteroidTypes, m_astTypes, QStringLiteral("cmdAstPocketType"),
+                          &frmResources::cmdAstPocketType_Click);
     if (n == 0)
         return;
     auto& types = main().plan().asteroidPocketTypes;
@@ -355,7 +365,8 @@ void frmResources::cmdAddAst_Click()
 
 void frmResources::cmdAddDust_Click()
 {
-    const int n = addType(m_numDustTypes, m_dustTypes, QStringLiteral("cmdDUstPocketType"), &frmResources::cmdDUstPocketType_Click);
+    const int n = addType(m_numDustTypes, m_dustTypes, QStringLiteral("cmdDUstPocketType"),
+                          &frmResources::cmdDUstPocketType_Click);
     if (n == 0)
         return;
     auto& types = main().plan().dustPocketTypes;

@@ -50,7 +50,8 @@ private:
     QGridLayout* makeAutomaticSide();
     QGridLayout* makeManualSide();
     QWidget* child(const char* name) const;
-    PocketRow makePocketRow(const QString& kind, const QString& caption, const QString& sizeName, const QString& sizesLabelName);
+    PocketRow makePocketRow(const QString& kind, const QString& caption, const QString& sizeName,
+                            const QString& sizesLabelName);
     void showPocketRow(const PocketRow& row, bool shown);
     // A new type button under the template of its side.
     QPushButton* addTypeButton(QWidget* column, const QString& name, int n);

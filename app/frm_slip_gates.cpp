@@ -20,7 +20,8 @@ frmSlipGates::frmSlipGates(MDIForm1& main, frmCreateMap& wizard)
 {
     setObjectName(QStringLiteral("frmSlipGates"));
     auto* layout = new QGridLayout(this);
-    layout->addWidget(makeLabel(this, QStringLiteral("lblHeader"), QStringLiteral("Number of Slipgate Pairs")), 0, 1, 1, 2);
+    layout->addWidget(makeLabel(this, QStringLiteral("lblHeader"), QStringLiteral("Number of Slipgate Pairs")), 0, 1, 1,
+                      2);
     struct Row {
         const char* size;
         QLineEdit** box;
@@ -29,17 +30,21 @@ frmSlipGates::frmSlipGates(MDIForm1& main, frmCreateMap& wizard)
     int line = 1;
     for (const Row& row : rows) {
         const QString size = QString::fromLatin1(row.size);
-        auto* slider = makeSlider(this, QStringLiteral("sld%1Gate").arg(size), {kGatePairLimit.min, kGatePairLimit.max, 1, 5, 1, 0});
+        auto* slider = makeSlider(this, QStringLiteral("sld%1Gate").arg(size),
+                                  {kGatePairLimit.min, kGatePairLimit.max, 1, 5, 1, 0});
         *row.box = makeFollowingBox(this, QStringLiteral("txt%1Gate").arg(size), slider);
         (*row.box)->setMaximumWidth(twips(600));
-        layout->addWidget(makeLabel(this, QStringLiteral("lbl%1Gate").arg(size), size + QStringLiteral(" Slipgates")), line, 0);
+        layout->addWidget(makeLabel(this, QStringLiteral("lbl%1Gate").arg(size), size + QStringLiteral(" Slipgates")),
+                          line, 0);
         layout->addWidget(*row.box, line, 1);
         layout->addWidget(slider, line, 2);
         ++line;
     }
-    QLabel* note = makeLabel(this, QStringLiteral("lblNote"),
-                             QStringLiteral("Note: for \"best\" results, make the number of pairs (of one kind)  equal to, or a muliple of,  "
-                                            "the number of players. That way they will be placed symetrically."));
+    QLabel* note =
+        makeLabel(this, QStringLiteral("lblNote"),
+                  QStringLiteral(
+                      "Note: for \"best\" results, make the number of pairs (of one kind)  equal to, or a muliple of,  "
+                      "the number of players. That way they will be placed symetrically."));
     note->setWordWrap(true);
     layout->addWidget(note, line++, 0, 1, 3);
     m_lblNumPlayers = makeLabel(this, QStringLiteral("lblNumPlayers"), QString());

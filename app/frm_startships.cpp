@@ -122,8 +122,9 @@ void frmStartships::cmdAdd_Click()
             }
         }
         const std::size_t n = m_rows.size() + 1;
-        FleetRow row{makeLabel(m_rowArea, QStringLiteral("lblNewShip(%1)").arg(n), identifier),
-                     makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(%1)").arg(n), digitCount(kShipCountLimit.max))};
+        FleetRow row{
+            makeLabel(m_rowArea, QStringLiteral("lblNewShip(%1)").arg(n), identifier),
+            makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(%1)").arg(n), digitCount(kShipCountLimit.max))};
         QFont plain = row.lblNewShip->font();
         plain.setBold(false);
         plain.setPointSize(8);

@@ -8,7 +8,8 @@ const char* const kDistributionsPage[] = {
     "Distributions",
     "------------------",
     "",
-    "The distributions are used in the .dist files for determining the relative proportions of each rock type. They *do not* indicate the actual number you will get in an RU pocket.",
+    "The distributions are used in the .dist files for determining the relative proportions of each rock type. They "
+    "*do not* indicate the actual number you will get in an RU pocket.",
     "",
     "e.g)\tAsteroid0   5",
     "\tAsteroid1      7",
@@ -31,19 +32,24 @@ const char* const kDistributionsPage[] = {
     "Groups",
     "-----------",
     "",
-    "A group is just a collection of resource pockets equal to the number of players, and spaced symetrically around the map, so that each player gets the same thing.",
+    "A group is just a collection of resource pockets equal to the number of players, and spaced symetrically around "
+    "the map, so that each player gets the same thing.",
     "",
 };
 const char* const kPocketPage[] = {
     "Pocket Sizes",
     "--------------------",
     "",
-    "The choices are Small, Large, and Mix. Small is in the 1000-10000m range, Large between 10000-20000m and Mix between 1000-20000m. ",
+    "The choices are Small, Large, and Mix. Small is in the 1000-10000m range, Large between 10000-20000m and Mix "
+    "between 1000-20000m. ",
     "",
     "Number of Asteroid/Dust Pockets",
     "--------------------------------------------------",
     "",
-    "The program takes the number you select and divides by the number of players. It uses the whole number result to determine the number of groups, and the remainder as center resources. So the if you want center resources, just choose a number that will yield a non-whole number when divided by the player number. [Sorry for the confusing method :)] ",
+    "The program takes the number you select and divides by the number of players. It uses the whole number result to "
+    "determine the number of groups, and the remainder as center resources. So the if you want center resources, just "
+    "choose a number that will yield a non-whole number when divided by the player number. [Sorry for the confusing "
+    "method :)] ",
     "",
     "e.g.",
     "",

@@ -41,7 +41,8 @@ QValidator::State CharacterFilter::validate(QString& input, int& position) const
     const std::size_t limit = static_cast<std::size_t>(m_limit);
     if (kept.size() > limit) {
         const std::size_t excess = std::min(kept.size() - limit, cursor);
-        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(cursor - excess), kept.begin() + static_cast<std::ptrdiff_t>(cursor));
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(cursor - excess),
+                   kept.begin() + static_cast<std::ptrdiff_t>(cursor));
         cursor -= excess;
         kept.resize(std::min(kept.size(), limit));
     }

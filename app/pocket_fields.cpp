@@ -41,7 +41,8 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
     const int digits = digitCount(kWeightLimit.max);
     int row = 0;
     layout->addWidget(makeLabel(form, QStringLiteral("lblDistribution"),
-                                asteroid ? QStringLiteral("Distribution of each rock type") : QStringLiteral("Distribution of each dust type")),
+                                asteroid ? QStringLiteral("Distribution of each rock type")
+                                         : QStringLiteral("Distribution of each dust type")),
                       row++, 0, 1, 3);
     const WeightRow* rows = asteroid ? kAsteroidRows : kDustRows;
     const int weightCount = asteroid ? 5 : 4;
@@ -51,7 +52,8 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
         QLineEdit* box = makeDigitBox(form, QString::fromLatin1(rows[i].box), digits);
         box->setMaximumWidth(twipsFor(form, 600));
         layout->addWidget(box, row, 1);
-        layout->addWidget(makeLabel(form, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(rows[i].value)), row, 2);
+        layout->addWidget(makeLabel(form, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(rows[i].value)),
+                          row, 2);
         fields.weights.push_back(box);
         ++row;
     }
@@ -61,7 +63,8 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
     layout->addWidget(rule, row++, 0, 1, 4);
 
     layout->addWidget(makeLabel(form, QStringLiteral("Label1"), labels.countLabel), row, 0);
-    fields.count = makeDigitBox(form, asteroid ? QStringLiteral("txtNumRocks") : QStringLiteral("txtNumClouds"), digits);
+    fields.count =
+        makeDigitBox(form, asteroid ? QStringLiteral("txtNumRocks") : QStringLiteral("txtNumClouds"), digits);
     fields.count->setMaximumWidth(twipsFor(form, 600));
     layout->addWidget(fields.count, row++, 1);
     if (labels.withGroups) {
@@ -70,14 +73,16 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
         fields.groups->setMaximumWidth(twipsFor(form, 600));
         layout->addWidget(fields.groups, row, 1);
         if (labels.groupsNote)
-            layout->addWidget(makeLabel(form, QStringLiteral("Label8"), QStringLiteral("(1 group is 1 pocket * number of players)")), row,
-                              2, 1, 2);
+            layout->addWidget(
+                makeLabel(form, QStringLiteral("Label8"), QStringLiteral("(1 group is 1 pocket * number of players)")),
+                row, 2, 1, 2);
         ++row;
     }
-    layout->addWidget(makeLabel(form, QStringLiteral("lblPocketSize"), QStringLiteral("Pocket Size (radius[m])")), row, 0);
+    layout->addWidget(makeLabel(form, QStringLiteral("lblPocketSize"), QStringLiteral("Pocket Size (radius[m])")), row,
+                      0);
     const Limit& radius = kPocketRadiusLimit;
-    fields.sldPocketSize =
-        makeSlider(form, QStringLiteral("sldPocketSize"), {radius.min, radius.max, radius.step, radius.step, radius.step, radius.min});
+    fields.sldPocketSize = makeSlider(form, QStringLiteral("sldPocketSize"),
+                                      {radius.min, radius.max, radius.step, radius.step, radius.step, radius.min});
     fields.txtPocketSize = makeFollowingBox(form, QStringLiteral("txtPocketSize"), fields.sldPocketSize);
     fields.txtPocketSize->setMaximumWidth(twipsFor(form, 900));
     layout->addWidget(fields.txtPocketSize, row, 1);

@@ -31,9 +31,9 @@ struct PocketFields {
 };
 
 struct PocketFieldLabels {
-    QString countLabel;        // "Number of Rocks/pocket", "Number of clouds", ...
-    bool withGroups = false;   // the type dialogs have a groups box
-    bool groupsNote = false;   // the dust type dialog explains a group
+    QString countLabel;  // "Number of Rocks/pocket", "Number of clouds", ...
+    bool withGroups = false;  // the type dialogs have a groups box
+    bool groupsNote = false;  // the dust type dialog explains a group
 };
 
 // Builds the rows into `layout` with the control names the dialogs share.

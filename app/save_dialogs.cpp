@@ -9,7 +9,8 @@ namespace {
 
 class FileSaveDialogs final : public SaveDialogs {
 public:
-    QString askSaveFileName(const QString& caption, const QString& suggested, const QString& filter, const QString& suffix) override
+    QString askSaveFileName(const QString& caption, const QString& suggested, const QString& filter,
+                            const QString& suffix) override
     {
         QFileDialog dialog(QApplication::activeWindow(), caption, suggested, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

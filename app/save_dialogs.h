@@ -13,7 +13,8 @@ public:
     virtual ~SaveDialogs() = default;
     // The chosen path, or empty when the user cancels. `suffix` is added to a
     // name typed without one.
-    virtual QString askSaveFileName(const QString& caption, const QString& suggested, const QString& filter, const QString& suffix) = 0;
+    virtual QString askSaveFileName(const QString& caption, const QString& suggested, const QString& filter,
+                                    const QString& suffix) = 0;
 };
 
 SaveDialogs& saveDialogs();

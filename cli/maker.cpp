@@ -33,7 +33,8 @@ public:
     bool overwriteExisting(const std::string& folderName) override
     {
         if (m_existing == ExistingFolder::Fail)
-            throw WriteError(nativePath(withTrailingSeparator(m_mapsRoot) + folderName), "the level folder exists already");
+            throw WriteError(nativePath(withTrailingSeparator(m_mapsRoot) + folderName),
+                             "the level folder exists already");
         return m_existing == ExistingFolder::Overwrite;
     }
     void folderRenamed(const std::string&) override {}
@@ -56,8 +57,9 @@ void buildResources(MapPlan& plan, const MakerOptions& options)
     case ResourceMode::Automatic: {
         const AutomaticResources& automatic = options.automatic;
         setResourceBudget(plan, automatic.total, automatic.asteroidPercent);
-        setAutomaticPockets(plan, automatic.asteroidPercent,
-                            {automatic.asteroidPockets, automatic.dustPockets, automatic.asteroidClass, automatic.dustClass});
+        setAutomaticPockets(
+            plan, automatic.asteroidPercent,
+            {automatic.asteroidPockets, automatic.dustPockets, automatic.asteroidClass, automatic.dustClass});
         break;
     }
     case ResourceMode::Manual:
@@ -138,8 +140,9 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
         return 0;
     }
 
-    const std::uint64_t seed = options.seed ? *options.seed
-                                            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t seed =
+        options.seed ? *options.seed
+                     : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     auto previous = installRandomSource(std::make_unique<MixingRandomSource>(seed));
 
     std::string mapsRoot;
@@ -160,7 +163,8 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     startNewMap(plan, options.mapName, options.numPlayers);
     resetForWizard(plan);
     buildMap(plan, options);
-    const std::string description = options.description ? *options.description : suggestedDescription(plan, todayText());
+    const std::string description =
+        options.description ? *options.description : suggestedDescription(plan, todayText());
 
     OptionAnswers answers(options.existing, mapsRoot);
     const WriteResult result = writeMap(plan, description, answers);

@@ -60,8 +60,9 @@ std::array<Integer, N> weights(const std::string& text, const std::string& what,
 {
     const auto parts = split(text, ',');
     if (parts.size() != N)
-        refuse(what, text, std::to_string(N) + " weights of " + std::to_string(limit.min) + " to " + std::to_string(limit.max) +
-                               ", separated by commas");
+        refuse(what, text,
+               std::to_string(N) + " weights of " + std::to_string(limit.min) + " to " + std::to_string(limit.max) +
+                   ", separated by commas");
     std::array<Integer, N> mix{};
     for (std::size_t i = 0; i < N; ++i)
         mix[i] = count(parts[i], limit, what);
@@ -74,7 +75,8 @@ Single pocketRadius(const std::string& text, const std::string& what)
     const long long radius = wholeNumber(text, limit, what);
     if (!limit.holds(radius))
         refuse(what, text,
-               "a radius from " + std::to_string(limit.min) + " to " + std::to_string(limit.max) + " in steps of " + std::to_string(limit.step));
+               "a radius from " + std::to_string(limit.min) + " to " + std::to_string(limit.max) + " in steps of " +
+                   std::to_string(limit.step));
     return static_cast<Single>(radius);
 }
 
@@ -90,8 +92,8 @@ Integer sizeClass(const std::string& text, const std::string& what)
 std::string mapName(const std::string& text)
 {
     const std::u32string codes = decodeUtf8(text);
-    const std::string takes =
-        "1 to " + std::to_string(kMaxMapNameLength) + " characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?";
+    const std::string takes = "1 to " + std::to_string(kMaxMapNameLength) +
+                              " characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?";
     if (codes.empty() || codes.size() > static_cast<std::size_t>(kMaxMapNameLength))
         refuse("NAME", text, takes);
     for (char32_t code : codes)
@@ -175,7 +177,8 @@ Type pocketType(const std::string& option, const std::string& value, const char*
     constexpr std::size_t weightCount = std::tuple_size_v<decltype(Type::mix)>;
     const auto parts = split(value, ':');
     if (parts.size() != 4)
-        refuse(option, value, std::string(weightCount == 5 ? "W0,W1,W2,W3,W4" : "W0,W1,W2,W3") + ":" + countName + ":GROUPS:RADIUS");
+        refuse(option, value,
+               std::string(weightCount == 5 ? "W0,W1,W2,W3,W4" : "W0,W1,W2,W3") + ":" + countName + ":GROUPS:RADIUS");
     Type type;
     type.mix = weights<weightCount>(parts[0], option + " weights");
     type.*countField = count(parts[1], kWeightLimit, option + " " + countName);
@@ -185,8 +188,8 @@ Type pocketType(const std::string& option, const std::string& value, const char*
 }
 
 template <typename Counts>
-void parseCounts(const std::string& option, const std::string& value, StepChoice& choice, std::size_t expected, const Limit& limit,
-                 Counts counts)
+void parseCounts(const std::string& option, const std::string& value, StepChoice& choice, std::size_t expected,
+                 const Limit& limit, Counts counts)
 {
     if (value == "none" || value == "random") {
         choice = value == "none" ? StepChoice::None : StepChoice::Random;
@@ -195,8 +198,8 @@ void parseCounts(const std::string& option, const std::string& value, StepChoice
     const auto parts = split(value, ',');
     if (parts.size() != expected)
         refuse(option, value,
-               "none, random or " + std::to_string(expected) + " counts of " + std::to_string(limit.min) + " to " + std::to_string(limit.max) +
-                   ", separated by commas");
+               "none, random or " + std::to_string(expected) + " counts of " + std::to_string(limit.min) + " to " +
+                   std::to_string(limit.max) + ", separated by commas");
     choice = StepChoice::Given;
     for (std::size_t i = 0; i < expected; ++i)
         *counts[i] = count(parts[i], limit, option);
@@ -210,8 +213,8 @@ std::optional<int> lookChoice(const std::string& option, const std::string& valu
 }
 
 template <typename Type>
-void addPocketType(std::vector<Type>& types, const std::string& option, const std::string& value, const char* kind, const char* countName,
-                   Integer Type::*countField)
+void addPocketType(std::vector<Type>& types, const std::string& option, const std::string& value, const char* kind,
+                   const char* countName, Integer Type::*countField)
 {
     if (types.size() == static_cast<std::size_t>(kMaxPocketTypes))
         refuse(option, value, "at most " + std::to_string(kMaxPocketTypes) + " " + kind + " types");
@@ -246,8 +249,10 @@ const OptionRule kOptionRules[] = {
          parsed.options.seed = seed;
      }},
     {"--size", [](Parsed& parsed, const std::string&, const std::string& value) { parseSize(parsed.options, value); }},
-    {"--ships", [](Parsed& parsed, const std::string&, const std::string& value) { parseShips(parsed.options, value); }},
-    {"--resources", [](Parsed& parsed, const std::string&, const std::string& value) { parseResources(parsed.options, value); }},
+    {"--ships",
+     [](Parsed& parsed, const std::string&, const std::string& value) { parseShips(parsed.options, value); }},
+    {"--resources",
+     [](Parsed& parsed, const std::string&, const std::string& value) { parseResources(parsed.options, value); }},
     {"--asteroid-type",
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          addPocketType(parsed.options.asteroidTypes, option, value, "asteroid", "ROCKS", &AsteroidPocketType::rocks);
@@ -263,7 +268,8 @@ const OptionRule kOptionRules[] = {
          const auto parts = split(value, ':');
          if (parts.size() != 3)
              refuse(option, value, "W0,W1,W2,W3,W4:ROCKS:RADIUS");
-         parsed.options.centerAsteroids = {weights<5>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " ROCKS"),
+         parsed.options.centerAsteroids = {weights<5>(parts[0], option + " weights"),
+                                           count(parts[1], kWeightLimit, option + " ROCKS"),
                                            pocketRadius(parts[2], option + " RADIUS")};
          parsed.manualPartsGiven = true;
      }},
@@ -272,7 +278,8 @@ const OptionRule kOptionRules[] = {
          const auto parts = split(value, ':');
          if (parts.size() != 3)
              refuse(option, value, "W0,W1,W2,W3:CLOUDS:RADIUS");
-         parsed.options.centerDust = {weights<4>(parts[0], option + " weights"), count(parts[1], kWeightLimit, option + " CLOUDS"),
+         parsed.options.centerDust = {weights<4>(parts[0], option + " weights"),
+                                      count(parts[1], kWeightLimit, option + " CLOUDS"),
                                       pocketRadius(parts[2], option + " RADIUS")};
          parsed.manualPartsGiven = true;
      }},
@@ -287,7 +294,8 @@ const OptionRule kOptionRules[] = {
     {"--crystals",
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          MakerOptions& options = parsed.options;
-         parseCounts(option, value, options.crystals, 2, kCrystalLimit, std::array<Integer*, 2>{&options.largeCrystals, &options.smallCrystals});
+         parseCounts(option, value, options.crystals, 2, kCrystalLimit,
+                     std::array<Integer*, 2>{&options.largeCrystals, &options.smallCrystals});
      }},
     {"--gates",
      [](Parsed& parsed, const std::string& option, const std::string& value) {
@@ -299,14 +307,15 @@ const OptionRule kOptionRules[] = {
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          parsed.options.background = lookChoice(option, value, kBackgroundLimit);
      }},
-    {"--music",
-     [](Parsed& parsed, const std::string& option, const std::string& value) { parsed.options.music = lookChoice(option, value, kMusicLimit); }},
-    {"--description",
-     [](Parsed& parsed, const std::string&, const std::string& value) { parsed.options.description = withCrLf(value); }},
+    {"--music", [](Parsed& parsed, const std::string& option,
+                   const std::string& value) { parsed.options.music = lookChoice(option, value, kMusicLimit); }},
+    {"--description", [](Parsed& parsed, const std::string&,
+                         const std::string& value) { parsed.options.description = withCrLf(value); }},
     {"--existing",
      [](Parsed& parsed, const std::string& option, const std::string& value) {
-         static const std::map<std::string, ExistingFolder> answers{
-             {"rename", ExistingFolder::Rename}, {"overwrite", ExistingFolder::Overwrite}, {"fail", ExistingFolder::Fail}};
+         static const std::map<std::string, ExistingFolder> answers{{"rename", ExistingFolder::Rename},
+                                                                    {"overwrite", ExistingFolder::Overwrite},
+                                                                    {"fail", ExistingFolder::Fail}};
          const auto found = answers.find(value);
          if (found == answers.end())
              refuse(option, value, "rename, overwrite or fail");
@@ -373,34 +382,64 @@ std::string makerUsage()
            "Builds a multiplayer map without a window, step by step as the wizard does.\n"
            "A step that is not given is drawn at random, as its Randomize box does it.\n"
            "\n"
-           "  NAME                     1 to " + std::to_string(kMaxMapNameLength) + " characters: letters, digits and blanks\n"
-           "  PLAYERS                  " + std::to_string(kPlayersLimit.min) + " to " + std::to_string(kPlayersLimit.max) + "\n"
+           "  NAME                     1 to " +
+           std::to_string(kMaxMapNameLength) +
+           " characters: letters, digits and blanks\n"
+           "  PLAYERS                  " +
+           std::to_string(kPlayersLimit.min) + " to " + std::to_string(kPlayersLimit.max) +
+           "\n"
            "  --maps DIR               the maps folder (created when missing)\n"
            "  --seed N                 0 to 18446744073709551615; one seed, one map\n"
-           "  --size X,Z,SPREAD|random X " + range(kMapSizeXLimit) + ", Z " + range(kMapSizeZLimit) + ", SPREAD " +
-           range(kSpreadPercentLimit) + " (%)\n"
+           "  --size X,Z,SPREAD|random X " +
+           range(kMapSizeXLimit) + ", Z " + range(kMapSizeZLimit) + ", SPREAD " + range(kSpreadPercentLimit) +
+           " (%)\n"
            "  --ships none|random|TYPE:COUNT[,TYPE:COUNT...]\n"
-           "                           catalogue types, each once; COUNT " + range(kShipCountLimit) + "\n"
+           "                           catalogue types, each once; COUNT " +
+           range(kShipCountLimit) +
+           "\n"
            "  --resources random|manual|auto:TOTAL:PCT:NAST:NDUST:ACLASS:DCLASS\n"
-           "                           TOTAL " + range(kTotalRUsLimit) + ", PCT " + range(kAsteroidPercentLimit) + " (asteroids),\n"
-           "                           NAST, NDUST " + range(kAutomaticPocketsLimit) + ", ACLASS, DCLASS small|large|mix\n"
-           "  --asteroid-type W0,W1,W2,W3,W4:ROCKS:GROUPS:RADIUS   manual; up to " + types + " times\n"
-           "  --dust-type W0,W1,W2,W3:CLOUDS:GROUPS:RADIUS         manual; up to " + types + " times\n"
+           "                           TOTAL " +
+           range(kTotalRUsLimit) + ", PCT " + range(kAsteroidPercentLimit) +
+           " (asteroids),\n"
+           "                           NAST, NDUST " +
+           range(kAutomaticPocketsLimit) +
+           ", ACLASS, DCLASS small|large|mix\n"
+           "  --asteroid-type W0,W1,W2,W3,W4:ROCKS:GROUPS:RADIUS   manual; up to " +
+           types +
+           " times\n"
+           "  --dust-type W0,W1,W2,W3:CLOUDS:GROUPS:RADIUS         manual; up to " +
+           types +
+           " times\n"
            "  --center-asteroids W0,W1,W2,W3,W4:ROCKS:RADIUS       manual\n"
            "  --center-dust W0,W1,W2,W3:CLOUDS:RADIUS              manual\n"
-           "                           W, ROCKS, CLOUDS, GROUPS " + range(kWeightLimit) + ";\n"
-           "                           RADIUS " + range(radius) + " in steps of " + std::to_string(radius.step) + "\n"
-           "  --patch N1,N2,N3,N4|none start patch rocks of classes 1 to 4, " + range(kPatchRocksLimit) + ";\n"
+           "                           W, ROCKS, CLOUDS, GROUPS " +
+           range(kWeightLimit) +
+           ";\n"
+           "                           RADIUS " +
+           range(radius) + " in steps of " + std::to_string(radius.step) +
+           "\n"
+           "  --patch N1,N2,N3,N4|none start patch rocks of classes 1 to 4, " +
+           range(kPatchRocksLimit) +
+           ";\n"
            "                           with auto or manual resources\n"
-           "  --crystals none|random|LARGE,SMALL        " + range(kCrystalLimit) + " each\n"
-           "  --gates none|random|LARGE,MEDIUM,SMALL    " + range(kGatePairLimit) + " each\n"
-           "  --background K|random    " + range(kBackgroundLimit) + "\n"
-           "  --music K|random         " + range(kMusicLimit) + "\n"
+           "  --crystals none|random|LARGE,SMALL        " +
+           range(kCrystalLimit) +
+           " each\n"
+           "  --gates none|random|LARGE,MEDIUM,SMALL    " +
+           range(kGatePairLimit) +
+           " each\n"
+           "  --background K|random    " +
+           range(kBackgroundLimit) +
+           "\n"
+           "  --music K|random         " +
+           range(kMusicLimit) +
+           "\n"
            "  --description TEXT       each line break becomes CR LF\n"
            "  --existing rename|overwrite|fail\n"
            "                           when the level folder exists (default: rename)\n"
            "  --preview FILE           also save a PNG picture of the map seen from above\n" +
-           std::string(previewAvailable() ? "" : "                           (not in this build: it has no map picture)\n") +
+           std::string(previewAvailable() ? ""
+                                          : "                           (not in this build: it has no map picture)\n") +
            "  --stats                  also print, one line per player, the RUs of the\n"
            "                           pockets within 20% and 40% of the map's size of\n"
            "                           the start and the distances in metres to the\n"

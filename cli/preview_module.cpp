@@ -4,8 +4,8 @@
 
 #include "cli/preview_file.h"
 
-extern "C" __attribute__((visibility("default"))) bool kestruneSavePreview(const kestrune::MapPlan& plan, const std::string& path,
-                                                                            std::string& error)
+extern "C" __attribute__((visibility("default"))) bool kestruneSavePreview(const kestrune::MapPlan& plan,
+                                                                           const std::string& path, std::string& error)
 {
     return kestrune::savePreview(plan, path, error);
 }

@@ -52,7 +52,8 @@ void chooseAsteroidMixes(MapPlan& plan)
             std::fill(std::begin(w), std::end(w), 1.0f);
 
         const Single total = static_cast<Single>(double(w[1]) + w[0] + w[2] + w[3] + w[4]);
-        const Single ruWeight = static_cast<Single>(double(w[2]) * 720 + double(w[1]) * 160 + double(w[3]) * 2600 + double(w[4]) * 7920);
+        const Single ruWeight =
+            static_cast<Single>(double(w[2]) * 720 + double(w[1]) * 160 + double(w[3]) * 2600 + double(w[4]) * 7920);
 
         AsteroidPocket& set = plan.asteroidPockets.at(i);
         for (std::size_t k = 0; k < 5; ++k)
@@ -70,7 +71,8 @@ void chooseAsteroidMixes(MapPlan& plan)
         const Single setRUs = static_cast<Single>(evenShare * (u * 0.75) + evenShare / 4);
         const Single pp = static_cast<Single>(double(setRUs) / players / plan.asteroidSetGroups.at(i));
 
-        const double ruRocks = floor(s2 * double(pp) / 720 + s1 * double(pp) / 160 + s3 * double(pp) / 2600 + s4 * double(pp) / 7920);
+        const double ruRocks =
+            floor(s2 * double(pp) / 720 + s1 * double(pp) / 160 + s3 * double(pp) / 2600 + s4 * double(pp) / 7920);
         const double rocks = floor(ruRocks / (1 - double(s0)));
         set.rocks = storedCount(rocks, plan.numAsteroidPockets, 5, 50);
     }
@@ -89,7 +91,8 @@ void chooseDustMixes(MapPlan& plan)
             reseed();
             weight = static_cast<Single>(uniform() * 40.0);
         }
-        const Single ruWeight = static_cast<Single>(double(w[1]) * 108 + double(w[0]) * 50 + double(w[2]) * 250 + double(w[3]) * 700);
+        const Single ruWeight =
+            static_cast<Single>(double(w[1]) * 108 + double(w[0]) * 50 + double(w[2]) * 250 + double(w[3]) * 700);
 
         DustPocket& set = plan.dustPockets.at(i);
         for (std::size_t k = 0; k < 4; ++k)
@@ -117,7 +120,8 @@ void chooseDustMixes(MapPlan& plan)
         else
             pp = static_cast<Single>(left / (groups * players));
 
-        const double clouds = floor(s1 * double(pp) / 108 + s0 * double(pp) / 50 + s2 * double(pp) / 250 + s3 * double(pp) / 700);
+        const double clouds =
+            floor(s1 * double(pp) / 108 + s0 * double(pp) / 50 + s2 * double(pp) / 250 + s3 * double(pp) / 700);
         set.clouds = storedCount(clouds, plan.numDustPockets, 5, 40);
     }
 }

@@ -18,7 +18,9 @@ void placeStartPatches(MapPlan& plan)
     const StartPosition& first = plan.startPositions.at(0);
     const Vec3 center0{static_cast<Single>(first.x - 7000.0), first.y, first.z};
     plan.startPatchCenters[0] = center0;
-    turnForPlayers(plan, 0, center0.x, [&](std::size_t p, Single, Single x, Single y) { plan.startPatchCenters[p] = {x, y, center0.z}; });
+    turnForPlayers(plan, 0, center0.x, [&](std::size_t p, Single, Single x, Single y) {
+        plan.startPatchCenters[p] = {x, y, center0.z};
+    });
 }
 
 void chooseRandomStartPatch(MapPlan& plan)

@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     for (int size : kestrune::kIconSizes) {
         const QString sized = QStringLiteral("%1x%1").arg(size);
-        if (!folder.mkpath(sized) || !kestrune::programIconImage(size).save(folder.filePath(sized + QStringLiteral("/kestrune.png")))) {
+        if (!folder.mkpath(sized) ||
+            !kestrune::programIconImage(size).save(folder.filePath(sized + QStringLiteral("/kestrune.png")))) {
             std::fprintf(stderr, "kestrune-icons: could not write the %dx%d icon in %s\n", size, size, argv[1]);
             return 1;
         }

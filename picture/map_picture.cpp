@@ -30,7 +30,8 @@ QColor shaded(const QColor& colour, Single z, Single sizeZ)
     if (sizeZ <= 0 || z == 0)
         return colour;
     const double height = std::clamp(double(z) / sizeZ, -1.0, 1.0);
-    return height > 0 ? colour.lighter(100 + static_cast<int>(height * 60)) : colour.darker(100 + static_cast<int>(-height * 80));
+    return height > 0 ? colour.lighter(100 + static_cast<int>(height * 60))
+                      : colour.darker(100 + static_cast<int>(-height * 80));
 }
 
 QColor gateColour(std::size_t size)
@@ -81,7 +82,9 @@ public:
         }
         const QImage& stamp = stampFor(radius, colour);
         const double half = stamp.width() / 2.0;
-        painter.drawImage(QPoint(static_cast<int>(std::lround(center.x() - half)), static_cast<int>(std::lround(center.y() - half))), stamp);
+        painter.drawImage(
+            QPoint(static_cast<int>(std::lround(center.x() - half)), static_cast<int>(std::lround(center.y() - half))),
+            stamp);
     }
 
 private:
@@ -253,7 +256,8 @@ void MapPicture::render(QImage& image) const
     drawPockets(asteroidFields(plan), asteroidColour());
 
     // Start patches: 3000 m about each centre.
-    const bool patch = std::any_of(plan.startPatchRocks.begin(), plan.startPatchRocks.end(), [](Integer rocks) { return rocks != 0; });
+    const bool patch =
+        std::any_of(plan.startPatchRocks.begin(), plan.startPatchRocks.end(), [](Integer rocks) { return rocks != 0; });
     if (patch) {
         painter.setPen(QPen(QColor(255, 220, 120), 0, Qt::DashLine));
         painter.setBrush(QColor(255, 220, 120, 60));
@@ -285,7 +289,8 @@ void MapPicture::render(QImage& image) const
             const QPointF p = at(crystals.at(e));
             if (!visible.contains(p))
                 continue;
-            const QPointF diamond[] = {p + QPointF(0, -size), p + QPointF(size, 0), p + QPointF(0, size), p + QPointF(-size, 0)};
+            const QPointF diamond[] = {p + QPointF(0, -size), p + QPointF(size, 0), p + QPointF(0, size),
+                                       p + QPointF(-size, 0)};
             painter.setBrush(shaded(kCrystalColour, crystals.at(e).z, plan.universeSizeZ));
             painter.drawPolygon(diamond, 4);
         }
@@ -313,7 +318,9 @@ void MapPicture::render(QImage& image) const
         painter.drawEllipse(marker, disc, disc);
         painter.setPen(Qt::black);
         const QString number = QString::number(p + 1);
-        painter.drawText(marker + QPointF(-metrics.horizontalAdvance(number) / 2.0, (metrics.ascent() - metrics.descent()) / 2.0), number);
+        painter.drawText(
+            marker + QPointF(-metrics.horizontalAdvance(number) / 2.0, (metrics.ascent() - metrics.descent()) / 2.0),
+            number);
     }
 
     // The scale bar, in the bottom left corner that the disc leaves free.
@@ -353,7 +360,8 @@ void MapPicture::render(QImage& image) const
     sideDots(dustFields(plan), dustColour());
     sideDots(asteroidFields(plan), asteroidColour());
     painter.setBrush(kCrystalColour);
-    for (const auto& [crystals, count] : {std::pair{&plan.largeCrystals, plan.numLargeCrystals}, std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
+    for (const auto& [crystals, count] :
+         {std::pair{&plan.largeCrystals, plan.numLargeCrystals}, std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
         for (std::size_t e = 1; e <= placed(*crystals, count); ++e)
             painter.drawEllipse(sideAt(crystals->at(e)), 2, 2);
     for (std::size_t size = 0; size < 3; ++size) {
@@ -378,10 +386,16 @@ void MapPicture::render(QImage& image) const
     const int dust = placedPockets(dustFields(plan));
     const QStringList summary{
         QString::fromStdString(plan.mapName) + QStringLiteral(" [%1]").arg(plan.numPlayers),
-        QStringLiteral("%1 x %2 x %3 m").arg(static_cast<long>(plan.universeSizeX)).arg(static_cast<long>(plan.universeSizeY)).arg(static_cast<long>(plan.universeSizeZ)),
+        QStringLiteral("%1 x %2 x %3 m")
+            .arg(static_cast<long>(plan.universeSizeX))
+            .arg(static_cast<long>(plan.universeSizeY))
+            .arg(static_cast<long>(plan.universeSizeZ)),
         QStringLiteral("%1 asteroid, %2 dust pockets").arg(asteroids).arg(dust),
         QStringLiteral("%1 large, %2 small crystals").arg(plan.numLargeCrystals).arg(plan.numSmallCrystals),
-        QStringLiteral("%1 / %2 / %3 slipgate pairs").arg(plan.numLargeGatePairs).arg(plan.numMediumGatePairs).arg(plan.numSmallGatePairs),
+        QStringLiteral("%1 / %2 / %3 slipgate pairs")
+            .arg(plan.numLargeGatePairs)
+            .arg(plan.numMediumGatePairs)
+            .arg(plan.numSmallGatePairs),
     };
     const QRectF band = legendRect();
     const int line = lineHeight();
@@ -389,9 +403,10 @@ void MapPicture::render(QImage& image) const
     const QFontMetricsF textMetrics(font);
     painter.setPen(kTextColour);
     for (int k = 0; k < summary.size(); ++k)
-        painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3), textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
-    const QStringList keys{QStringLiteral("start"), QStringLiteral("asteroids"), QStringLiteral("dust"), QStringLiteral("crystals"),
-                           QStringLiteral("slipgates")};
+        painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3),
+                         textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
+    const QStringList keys{QStringLiteral("start"), QStringLiteral("asteroids"), QStringLiteral("dust"),
+                           QStringLiteral("crystals"), QStringLiteral("slipgates")};
     const QColor keyColours[] = {kStartColour, asteroidColour(), dustColour(), kCrystalColour, gateColour(0)};
     for (int k = 0; k < keys.size(); ++k) {
         const QPointF key(keysLeft, band.top() + 4 + line * (k + 1) - 3);
@@ -408,7 +423,9 @@ MapObject MapPicture::objectAt(QPointF pixel) const
     const MapPlan& plan = m_plan;
     if (!topViewRect().contains(pixel) || m_scale <= 0)
         return {};
-    const auto away = [&](const Vec3& p) { return std::hypot(topView(p.x, p.y).x() - pixel.x(), topView(p.x, p.y).y() - pixel.y()); };
+    const auto away = [&](const Vec3& p) {
+        return std::hypot(topView(p.x, p.y).x() - pixel.x(), topView(p.x, p.y).y() - pixel.y());
+    };
     // The nearest candidate within its reach wins.
     MapObject found;
     double best = 0;
@@ -468,8 +485,10 @@ QString MapPicture::describe(const MapObject& object) const
     const auto pocketText = [&](const auto& fields, const QString& kind, const QString& items) {
         const auto& set = fields.pockets.at(object.set);
         const bool center = static_cast<Integer>(object.set) == fields.numSets && fields.numCenterPockets > 0;
-        const QString heading =
-            QStringLiteral("%1 pocket, set %2%3").arg(kind).arg(object.set).arg(center ? QStringLiteral(" (centre)") : QString());
+        const QString heading = QStringLiteral("%1 pocket, set %2%3")
+                                    .arg(kind)
+                                    .arg(object.set)
+                                    .arg(center ? QStringLiteral(" (centre)") : QString());
         return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
             .arg(heading)
             .arg(countPerPocket(set))
@@ -483,7 +502,8 @@ QString MapPicture::describe(const MapObject& object) const
         QStringList fleet;
         for (std::size_t k = 0; k < std::min(start.shipTypes.size(), start.shipCounts.size()); ++k)
             if (k < std::size_t(std::max<Integer>(plan.numStartShipTypes, 0)))
-                fleet << QStringLiteral("%1 %2").arg(start.shipCounts[k]).arg(QString::fromStdString(start.shipTypes[k]));
+                fleet
+                    << QStringLiteral("%1 %2").arg(start.shipCounts[k]).arg(QString::fromStdString(start.shipTypes[k]));
         return QStringLiteral("Player %1\nheading %2°\nfleet: %3")
             .arg(object.entry + 1)
             .arg(double(start.heading), 0, 'g', 6)
@@ -500,8 +520,12 @@ QString MapPicture::describe(const MapObject& object) const
     case MapObject::Kind::GateEnd: {
         static const char* sizes[] = {"Large", "Medium", "Small"};
         const GatePair& pair = gatesOf(plan, object.set).at(object.entry);
-        const double length = std::hypot(double(pair.endB.x) - pair.endA.x, double(pair.endB.y) - pair.endA.y, double(pair.endB.z) - pair.endA.z);
-        return QStringLiteral("%1 slipgate pair %2\nlength %3").arg(QLatin1String(sizes[object.set])).arg(object.entry).arg(lengthText(length));
+        const double length = std::hypot(double(pair.endB.x) - pair.endA.x, double(pair.endB.y) - pair.endA.y,
+                                         double(pair.endB.z) - pair.endA.z);
+        return QStringLiteral("%1 slipgate pair %2\nlength %3")
+            .arg(QLatin1String(sizes[object.set]))
+            .arg(object.entry)
+            .arg(lengthText(length));
     }
     }
     return {};

@@ -40,7 +40,8 @@ void forEachPocket(const Kind& kind, Visit visit)
 {
     if (kind.numPockets == 0)
         return;
-    const std::size_t last = std::min<std::size_t>(kind.pockets.size(), static_cast<std::size_t>(std::max<Integer>(kind.numSets, 0)));
+    const std::size_t last =
+        std::min<std::size_t>(kind.pockets.size(), static_cast<std::size_t>(std::max<Integer>(kind.numSets, 0)));
     for (std::size_t i = 1; i <= last; ++i)
         for (const Vec3& position : kind.pockets.at(i).positions)
             visit(kind.pockets.at(i), position);
@@ -72,7 +73,8 @@ double pocketRUs(const DustPocket& set)
 std::vector<PlayerFairness> fairnessTable(const MapPlan& plan)
 {
     std::vector<PlayerFairness> table;
-    const std::size_t players = std::min<std::size_t>(plan.startPositions.size(), static_cast<std::size_t>(std::max<Integer>(plan.numPlayers, 0)));
+    const std::size_t players = std::min<std::size_t>(plan.startPositions.size(),
+                                                      static_cast<std::size_t>(std::max<Integer>(plan.numPlayers, 0)));
     const double nearLimit = kNearShare * plan.universeSizeX;
     const double farLimit = kFarShare * plan.universeSizeX;
     for (std::size_t p = 0; p < players; ++p) {
@@ -88,12 +90,16 @@ std::vector<PlayerFairness> fairnessTable(const MapPlan& plan)
             if (d <= farLimit)
                 row.farRUs += rus;
         };
-        forEachPocket(asteroidFields(plan), [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestAsteroids); });
-        forEachPocket(dustFields(plan), [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestDust); });
-        for (const auto& [crystals, count] : {std::pair{&plan.largeCrystals, plan.numLargeCrystals}, std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
+        forEachPocket(asteroidFields(plan),
+                      [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestAsteroids); });
+        forEachPocket(dustFields(plan),
+                      [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestDust); });
+        for (const auto& [crystals, count] : {std::pair{&plan.largeCrystals, plan.numLargeCrystals},
+                                              std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
             for (std::size_t e = 1; e <= placed(*crystals, count); ++e)
                 keepNearest(row.nearestCrystal, distance(start, crystals->at(e)));
-        for (const auto& [gates, count] : {std::pair{&plan.largeGates, plan.numLargeGatePairs}, std::pair{&plan.mediumGates, plan.numMediumGatePairs},
+        for (const auto& [gates, count] : {std::pair{&plan.largeGates, plan.numLargeGatePairs},
+                                           std::pair{&plan.mediumGates, plan.numMediumGatePairs},
                                            std::pair{&plan.smallGates, plan.numSmallGatePairs}})
             for (std::size_t e = 1; e <= placed(*gates, count); ++e) {
                 keepNearest(row.nearestSlipgate, distance(start, gates->at(e).endA));
@@ -106,11 +112,13 @@ std::vector<PlayerFairness> fairnessTable(const MapPlan& plan)
 
 std::string fairnessText(const std::vector<PlayerFairness>& table)
 {
-    const std::vector<std::string> heading{"player", "RUs_20%", "RUs_40%", "asteroids_m", "dust_m", "crystal_m", "slipgate_m"};
+    const std::vector<std::string> heading{"player", "RUs_20%",   "RUs_40%",   "asteroids_m",
+                                           "dust_m", "crystal_m", "slipgate_m"};
     std::vector<std::vector<std::string>> rows{heading};
     for (const PlayerFairness& row : table)
-        rows.push_back({std::to_string(row.player), wholeNumber(row.nearRUs), wholeNumber(row.farRUs), wholeNumber(row.nearestAsteroids),
-                        wholeNumber(row.nearestDust), wholeNumber(row.nearestCrystal), wholeNumber(row.nearestSlipgate)});
+        rows.push_back({std::to_string(row.player), wholeNumber(row.nearRUs), wholeNumber(row.farRUs),
+                        wholeNumber(row.nearestAsteroids), wholeNumber(row.nearestDust),
+                        wholeNumber(row.nearestCrystal), wholeNumber(row.nearestSlipgate)});
     std::vector<std::size_t> widths(heading.size(), 0);
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size(); ++c)

@@ -25,7 +25,8 @@ DrawnPoint drawMapPoint(const MapPlan& plan, Reseeds reseeds)
         drawn.point.y = static_cast<Single>(2 * m * sizeY * uniform() - sizeY * m);
         reseedIfAsked();
         drawn.point.z = static_cast<Single>(2 * m * v * sizeZ * uniform() - sizeZ * (v * m));
-        drawn.r = static_cast<Single>(std::sqrt(double(drawn.point.x) * drawn.point.x + double(drawn.point.y) * drawn.point.y));
+        drawn.r = static_cast<Single>(
+            std::sqrt(double(drawn.point.x) * drawn.point.x + double(drawn.point.y) * drawn.point.y));
         if (drawn.r < plan.universeSizeX)
             return drawn;
     }
@@ -47,7 +48,9 @@ Single polarAngle(const Vec3& point, Single piApprox)
 std::vector<Vec3> copyForPlayers(const MapPlan& plan, const Vec3& point, Single r)
 {
     std::vector<Vec3> copies;
-    turnForPlayers(plan, polarAngle(point, plan.piApprox), r, [&](std::size_t, Single, Single x, Single y) { copies.push_back({x, y, point.z}); });
+    turnForPlayers(plan, polarAngle(point, plan.piApprox), r, [&](std::size_t, Single, Single x, Single y) {
+        copies.push_back({x, y, point.z});
+    });
     return copies;
 }
 

@@ -33,7 +33,8 @@ void turnForPlayers(const MapPlan& plan, Single angle, Single r, Visit visit)
     for (int p = 1; p < plan.numPlayers; ++p) {
         angle = angle + plan.playerAngleStep;
         const double turned = radians(angle, plan.piApprox);
-        visit(static_cast<std::size_t>(p), angle, static_cast<Single>(r * std::cos(turned)), static_cast<Single>(r * std::sin(turned)));
+        visit(static_cast<std::size_t>(p), angle, static_cast<Single>(r * std::cos(turned)),
+              static_cast<Single>(r * std::sin(turned)));
     }
 }
 

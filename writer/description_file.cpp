@@ -20,7 +20,8 @@ std::vector<std::string> descriptionFileLines(const std::string& description)
         }
     }
     lines.push_back(prefix + toWindows1252(text));
-    lines.insert(lines.end(), {"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"});
+    lines.insert(lines.end(),
+                 {"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"});
     return lines;
 }
 

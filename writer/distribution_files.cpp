@@ -18,7 +18,8 @@ std::vector<std::string> weightLines(const char* kind, int firstType, const Mix&
 }
 
 template <typename Kind>
-void pocketDistributions(LevelFolder& folder, const Kind& kind, const char* object, std::string (*distributionFileName)(int))
+void pocketDistributions(LevelFolder& folder, const Kind& kind, const char* object,
+                         std::string (*distributionFileName)(int))
 {
     if (kind.numPockets != 0)
         for (int i = 1; i <= kind.numSets; ++i)

@@ -125,7 +125,8 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
         if (reason != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
             if (reason == EWOULDBLOCK)
-                throw WriteError(folder, "another Kestrune is writing a map into this folder; try again when it has finished");
+                throw WriteError(folder,
+                                 "another Kestrune is writing a map into this folder; try again when it has finished");
             failWith(file, reason);
         }
         std::this_thread::sleep_for(kLockPoll);

@@ -18,8 +18,9 @@ constexpr auto kLockPoll = std::chrono::milliseconds(20);
 std::string systemMessage(DWORD code)
 {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string message;
     if (length > 0) {
         const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
@@ -27,7 +28,8 @@ std::string systemMessage(DWORD code)
         WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size, nullptr, nullptr);
     }
     LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
         message.pop_back();
     return message.empty() ? "system error " + std::to_string(code) : message;
 }
@@ -58,7 +60,8 @@ bool writeAll(HANDLE file, const std::string& bytes)
 
 void writeDurableFile(const fs::path& path, const std::string& bytes)
 {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         failWith(path, GetLastError());
     bool ok = writeAll(file, bytes) && FlushFileBuffers(file);
@@ -76,8 +79,9 @@ void writeDurableFile(const fs::path& path, const std::string& bytes)
 void flushFolder(const fs::path& folder)
 {
     // A folder opened for writing, as a folder, flushes its names with FlushFileBuffers.
-    const HANDLE handle = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     DWORD reason = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (handle != INVALID_HANDLE_VALUE) {
         if (!FlushFileBuffers(handle))
@@ -86,8 +90,8 @@ void flushFolder(const fs::path& folder)
     }
     // Where a folder cannot be opened so or flushed, its renames were written
     // through (MOVEFILE_WRITE_THROUGH), which is as safe as its names get.
-    if (reason != 0 && reason != ERROR_ACCESS_DENIED && reason != ERROR_INVALID_FUNCTION && reason != ERROR_INVALID_PARAMETER &&
-        reason != ERROR_NOT_SUPPORTED)
+    if (reason != 0 && reason != ERROR_ACCESS_DENIED && reason != ERROR_INVALID_FUNCTION &&
+        reason != ERROR_INVALID_PARAMETER && reason != ERROR_NOT_SUPPORTED)
         failWith(folder, reason);
 }
 
@@ -112,8 +116,9 @@ std::string writerTag()
 FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience)
 {
     const fs::path file = folder / kLockFileName;
-    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         failWith(file, GetLastError());
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -125,7 +130,8 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
         if (reason != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
             CloseHandle(handle);
             if (reason == ERROR_LOCK_VIOLATION)
-                throw WriteError(folder, "another Kestrune is writing a map into this folder; try again when it has finished");
+                throw WriteError(folder,
+                                 "another Kestrune is writing a map into this folder; try again when it has finished");
             failWith(file, reason);
         }
         std::this_thread::sleep_for(kLockPoll);

@@ -23,33 +23,34 @@ std::vector<std::string> levelFileLines(const MapPlan& plan)
         "MissionSphere    -1,?,ResourceSphere,0.0,0.0,0.0,30000.0,0.0," + kResourceSphereFileName + ",?",
     };
     for (int i = 0; i < plan.numPlayers; ++i)
-        lines.push_back("MissionSphere    " + integerText(i) + ",RACE_SECT,sMothership,0,0,0,30000,0," + mothershipFileName(i) + ",0");
+        lines.push_back("MissionSphere    " + integerText(i) + ",RACE_SECT,sMothership,0,0,0,30000,0," +
+                        mothershipFileName(i) + ",0");
     lines.insert(lines.end(), {
-        "",
-        "Lighting    " + plan.backgroundName,
-        "Background    " + plan.backgroundName,
-        "smDepthCueRadius    50000",
-        "smDepthCueStartRadius    20000",
-        "smCircleBorder    90000",
-        "smZoomMax    400000",
-        "smZoomMin    40000",
-        "smInitialDistance    75000",
-        "smUniverseSizeX    " + singleText(plan.universeSizeX),
-        "smUniverseSizeZ    " + singleText(plan.universeSizeZ),
-        "smUniverseSizeY    " + singleText(plan.universeSizeY),
-        "ExcludeShips    RACE_DERELICT,All",
-        "ExcludeShips    RACE_KUSHAN,All",
-        "ExcludeShips    RACE_TAIDAN,All",
-        "ExcludeShips    RACE_TRADERS,All",
-        "IncludeShips    RACE_DERELICT,dCrate",
-        "IncludeShips    RACE_DERELICT,dCrystal0",
-        "IncludeShips    RACE_DERELICT,dCrystal1",
-        "IncludeShips    RACE_DERELICT,dSlipgateLarge",
-        "IncludeShips    RACE_DERELICT,dSlipgateMedium",
-        "IncludeShips    RACE_DERELICT,dSlipgateSmall",
-        "ExcludeDerelict    ALL",
-        plan.musicName,
-    });
+                                  "",
+                                  "Lighting    " + plan.backgroundName,
+                                  "Background    " + plan.backgroundName,
+                                  "smDepthCueRadius    50000",
+                                  "smDepthCueStartRadius    20000",
+                                  "smCircleBorder    90000",
+                                  "smZoomMax    400000",
+                                  "smZoomMin    40000",
+                                  "smInitialDistance    75000",
+                                  "smUniverseSizeX    " + singleText(plan.universeSizeX),
+                                  "smUniverseSizeZ    " + singleText(plan.universeSizeZ),
+                                  "smUniverseSizeY    " + singleText(plan.universeSizeY),
+                                  "ExcludeShips    RACE_DERELICT,All",
+                                  "ExcludeShips    RACE_KUSHAN,All",
+                                  "ExcludeShips    RACE_TAIDAN,All",
+                                  "ExcludeShips    RACE_TRADERS,All",
+                                  "IncludeShips    RACE_DERELICT,dCrate",
+                                  "IncludeShips    RACE_DERELICT,dCrystal0",
+                                  "IncludeShips    RACE_DERELICT,dCrystal1",
+                                  "IncludeShips    RACE_DERELICT,dSlipgateLarge",
+                                  "IncludeShips    RACE_DERELICT,dSlipgateMedium",
+                                  "IncludeShips    RACE_DERELICT,dSlipgateSmall",
+                                  "ExcludeDerelict    ALL",
+                                  plan.musicName,
+                              });
     return lines;
 }
 

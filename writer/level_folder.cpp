@@ -67,7 +67,8 @@ void renameOver(const fs::path& from, const fs::path& to)
 void carryOver(const fs::path& from, const fs::path& to)
 {
     std::error_code error;
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
+    fs::copy(from, to,
+             fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
              error);
     if (!error)
         return;
@@ -105,7 +106,8 @@ void clearInterruptedWrites(const fs::path& mapsRoot)
         const std::string original = name.substr(dash + 1);
         bool replacementInPlace = false;
         for (const std::string& other : names)
-            replacementInPlace = replacementInPlace || (!startsWith(other, ".kestrune-") && sameNameIgnoringCase(other, original));
+            replacementInPlace =
+                replacementInPlace || (!startsWith(other, ".kestrune-") && sameNameIgnoringCase(other, original));
         const fs::path parked = mapsRoot / nativePath(name);
         if (replacementInPlace)
             removeTree(parked);

@@ -35,8 +35,9 @@ std::string defaultMapsRoot()
         else if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir && *account->pw_dir)
             home = account->pw_dir;
         if (home.empty())
-            throw std::runtime_error("no home folder is known (HOME is not set and the account names none), so there is no "
-                                     "default maps folder; name one with --maps");
+            throw std::runtime_error(
+                "no home folder is known (HOME is not set and the account names none), so there is no "
+                "default maps folder; name one with --maps");
         prefix = fs::path(home) / ".wine";
     }
     return utf8Path(prefix / "drive_c" / "Ostvane" / "Halcyra" / "Multiplayer");
@@ -94,7 +95,8 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
             if (suffixLetter > 'Z')
                 throw WriteError(it->path(), "no free folder name is left after the suffix Z");
             const std::size_t cut = suffixLetter == 'A' ? 1 : 2;
-            plan.mapFolderName = plan.mapFolderName.substr(0, plan.mapFolderName.size() - cut) + suffixLetter + integerText(plan.numPlayers);
+            plan.mapFolderName = plan.mapFolderName.substr(0, plan.mapFolderName.size() - cut) + suffixLetter +
+                                 integerText(plan.numPlayers);
             questions.folderRenamed(plan.mapFolderName);
             ++suffixLetter;
             scanAgain = true;

@@ -36,7 +36,8 @@ bool sameNameIgnoringCase(const std::string& first, const std::string& second)
         return false;
     const std::wstring a = wide(first);
     const std::wstring b = wide(second);
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
 }
 
 }  // namespace kestrune

@@ -26,15 +26,17 @@ void pocketLines(std::vector<std::string>& lines, const MapPlan& plan, const Kin
         const bool centerSet = i == kind.numSets && kind.numCenterPockets != 0;
         const int pockets = centerSet ? kind.setGroups.at(i) : kind.setGroups.at(i) * plan.numPlayers;
         for (int j = 1; j <= pockets; ++j)
-            lines.push_back("Resources    " + object + "," + position(set.positions.at(j)) + "Sphere," + distributionFileName(i) + "," +
-                            integerText(countPerPocket(set)) + "," + coordText(set.radius) + ",0,0,0,0,0");
+            lines.push_back("Resources    " + object + "," + position(set.positions.at(j)) + "Sphere," +
+                            distributionFileName(i) + "," + integerText(countPerPocket(set)) + "," +
+                            coordText(set.radius) + ",0,0,0,0,0");
     }
 }
 
 void crystalLines(std::vector<std::string>& lines, const OneBased<Vec3>& crystals, int count, const char* type)
 {
     for (int i = 1; i <= count; ++i)
-        lines.push_back("Ships     ," + position(crystals.at(i)) + "0,RACE_DERELICT," + type + ",1,NULL_FORMATION|?|?,0,?");
+        lines.push_back("Ships     ," + position(crystals.at(i)) + "0,RACE_DERELICT," + type +
+                        ",1,NULL_FORMATION|?|?,0,?");
 }
 
 void gateLines(std::vector<std::string>& lines, const OneBased<GatePair>& gates, int count, const std::string& type)
@@ -60,7 +62,8 @@ std::vector<std::string> resourceSphereLines(const MapPlan& plan)
         if (rocks == 0)
             continue;
         for (int p = 0; p < plan.numPlayers; ++p)
-            lines.push_back("Resources    Asteroid," + position(plan.startPatchCenters.at(static_cast<std::size_t>(p))) + "Sphere," +
+            lines.push_back("Resources    Asteroid," +
+                            position(plan.startPatchCenters.at(static_cast<std::size_t>(p))) + "Sphere," +
                             startPatchDistributionFileName(k) + "," + integerText(rocks) + ",3000,0,0,0,0,0");
     }
     return lines;
@@ -74,8 +77,8 @@ std::vector<std::string> mothershipSphereLines(const MapPlan& plan, int player)
     for (int j = 0; j < plan.numStartShipTypes; ++j) {
         const std::string& type = start.shipTypes.at(static_cast<std::size_t>(j));
         const char* race = !type.empty() && type.front() == 's' ? "SECT" : "BEAST";
-        lines.push_back(placed + "RACE_" + race + "," + type + "," + integerText(start.shipCounts.at(static_cast<std::size_t>(j))) +
-                        ",PARADE_FORMATION|?|?,0,?");
+        lines.push_back(placed + "RACE_" + race + "," + type + "," +
+                        integerText(start.shipCounts.at(static_cast<std::size_t>(j))) + ",PARADE_FORMATION|?|?,0,?");
     }
     return lines;
 }

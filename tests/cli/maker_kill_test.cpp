@@ -42,17 +42,17 @@ bool hasParkedMap(const fs::path& maps)
 bool writeInChild(const fs::path& maps, int killAt, bool withoutExchange)
 {
     return test::runInForkedCopy([&] {
-        int steps = 0;
-        writerTestHooks().withoutExchange = withoutExchange;
-        writerTestHooks().afterStep = [&](const std::string&) {
-            if (++steps == killAt)
-                test::killThisProcess();
-        };
-        MapPlan plan = test::handMadePlan(maps.string());
-        test::ScriptedQuestions questions;
-        questions.overwriteAnswers = {true};
-        return writeMap(plan, "new", questions).written ? 0 : 3;
-    }) == 0;
+               int steps = 0;
+               writerTestHooks().withoutExchange = withoutExchange;
+               writerTestHooks().afterStep = [&](const std::string&) {
+                   if (++steps == killAt)
+                       test::killThisProcess();
+               };
+               MapPlan plan = test::handMadePlan(maps.string());
+               test::ScriptedQuestions questions;
+               questions.overwriteAnswers = {true};
+               return writeMap(plan, "new", questions).written ? 0 : 3;
+           }) == 0;
 }
 
 // Killed after any step of a write, a new folder or an overwrite, with a
@@ -66,7 +66,8 @@ TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
     const std::string folder = "vyxDeepSpace2";
     for (const bool overwrite : {false, true}) {
         for (const bool withoutExchange : {false, true}) {
-            const std::string mode = std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
+            const std::string mode =
+                std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
             test::TempFolder base;
             if (overwrite) {
                 fs::create_directory(base.path() / folder);
@@ -108,9 +109,10 @@ TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
 // Runs the maker; with a delay, kills it that many microseconds after the start.
 void runMakerProcess(const fs::path& maps, const char* seed, int killAfterMicroseconds = -1)
 {
-    test::ChildProcess maker(KESTRUNE_MAKER_PATH, {"Killed", "8", "--maps", maps.string(), "--seed", seed, "--existing", "overwrite",
-                                                   "--description", "Fixed", "--resources", "auto:3000000:50:120:120:mix:mix",
-                                                   "--crystals", "20,20", "--gates", "16,16,16"});
+    test::ChildProcess maker(KESTRUNE_MAKER_PATH,
+                             {"Killed", "8", "--maps", maps.string(), "--seed", seed, "--existing", "overwrite",
+                              "--description", "Fixed", "--resources", "auto:3000000:50:120:120:mix:mix", "--crystals",
+                              "20,20", "--gates", "16,16,16"});
     ASSERT_TRUE(maker.started()) << maker.startError();
     if (killAfterMicroseconds >= 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
@@ -166,8 +168,8 @@ std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& exist
         errorFiles.push_back(maps.parent_path() / (maps.filename().string() + ".err" + std::to_string(i)));
         children.push_back(std::make_unique<test::ChildProcess>(
             KESTRUNE_MAKER_PATH,
-            std::vector<std::string>{"Race", "4", "--maps", maps.string(), "--seed", std::to_string(first + i), "--existing", existing,
-                                     "--description", "Race"},
+            std::vector<std::string>{"Race", "4", "--maps", maps.string(), "--seed", std::to_string(first + i),
+                                     "--existing", existing, "--description", "Race"},
             errorFiles.back()));
     }
     std::vector<Outcome> outcomes;
@@ -190,8 +192,8 @@ TEST(MakersAtOnce, EachRenamedMapGetsAFolderOfItsOwn)
         for (const auto& entry : fs::directory_iterator(maps.path()))
             if (entry.is_directory())
                 folders.insert(entry.path().filename().string());
-        EXPECT_EQ(folders, (std::set<std::string>{"vyxRace4", "vyxRaceA4", "vyxRaceB4", "vyxRaceC4", "vyxRaceD4", "vyxRaceE4",
-                                                  "vyxRaceF4", "vyxRaceG4"}));
+        EXPECT_EQ(folders, (std::set<std::string>{"vyxRace4", "vyxRaceA4", "vyxRaceB4", "vyxRaceC4", "vyxRaceD4",
+                                                  "vyxRaceE4", "vyxRaceF4", "vyxRaceG4"}));
         for (const std::string& folder : folders) {
             const std::string level = test::readBytes(maps.path() / folder / (folder + ".level"));
             EXPECT_NE(level.find("; Multiplayer Level: " + folder + "\r\n"), std::string::npos) << folder;
@@ -217,7 +219,8 @@ TEST(MakersAtOnce, OverwritingLeavesExactlyTheMapOfOneWriterThatSucceeded)
         bool matched = false;
         for (int i = 0; i < kWriters; ++i) {
             const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
-            EXPECT_TRUE(outcome.status == 0 || outcome.err.find("another Kestrune is writing") != std::string::npos) << outcome.err;
+            EXPECT_TRUE(outcome.status == 0 || outcome.err.find("another Kestrune is writing") != std::string::npos)
+                << outcome.err;
             // Files of earlier maps with more pocket sets stay, so compare the files this map writes.
             bool same = outcome.status == 0;
             for (const auto& [name, bytes] : alone[static_cast<std::size_t>(i)])

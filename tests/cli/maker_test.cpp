@@ -52,7 +52,8 @@ TEST(Maker, OneSeedGivesIdenticalBytes)
 {
     test::TempFolder first;
     test::TempFolder second;
-    const std::vector<std::string> common{"Deep Space", "4", "--seed", "12345", "--description", "Two bases\nMany rocks"};
+    const std::vector<std::string> common{"Deep Space",           "4", "--seed", "12345", "--description",
+                                          "Two bases\nMany rocks"};
     auto withMaps = [&](const test::TempFolder& maps) {
         auto arguments = common;
         arguments.insert(arguments.end(), {"--maps", maps.path().string()});
@@ -62,10 +63,13 @@ TEST(Maker, OneSeedGivesIdenticalBytes)
     const MakerRun b = withMaps(second);
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + test::kSeparator + "\nseed 12345\n");
+    EXPECT_EQ(a.out, "Deep Space [4]  saved in " + (first.path() / "vyxDeepSpace4").string() + test::kSeparator +
+                         "\nseed 12345\n");
     const auto filesA = folderBytes(first.path() / "vyxDeepSpace4");
     EXPECT_EQ(filesA, folderBytes(second.path() / "vyxDeepSpace4"));
-    EXPECT_EQ(filesA.at("Description.txt").rfind("Description         Two bases\r\nDescription         Many rocks\r\n\r\n", 0), 0u);
+    EXPECT_EQ(filesA.at("Description.txt")
+                  .rfind("Description         Two bases\r\nDescription         Many rocks\r\n\r\n", 0),
+              0u);
 
     test::TempFolder third;
     auto other = common;
@@ -78,9 +82,17 @@ TEST(Maker, OneSeedGivesIdenticalBytes)
 TEST(Maker, GivenStepsAreTakenAsTheDialogsWouldTakeThem)
 {
     test::TempFolder maps;
-    const MakerRun run = make({"Outpost", "2", "--maps", maps.path().string(), "--seed", "1", "--size", "80000,23000,0", "--ships",
-                          "sRecon:3,bInterceptor:0", "--resources", "auto:1000000:100:10:50:small:mix", "--patch", "0,4,0,1",
-                          "--crystals", "none", "--gates", "2,0,0", "--background", "12", "--music", "0"});
+    const MakerRun run = make({"Outpost",      "2",
+                               "--maps",       maps.path().string(),
+                               "--seed",       "1",
+                               "--size",       "80000,23000,0",
+                               "--ships",      "sRecon:3,bInterceptor:0",
+                               "--resources",  "auto:1000000:100:10:50:small:mix",
+                               "--patch",      "0,4,0,1",
+                               "--crystals",   "none",
+                               "--gates",      "2,0,0",
+                               "--background", "12",
+                               "--music",      "0"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto files = folderBytes(maps.path() / "vyxOutpost2");
     const std::string& level = files.at("vyxOutpost2.level");
@@ -101,9 +113,10 @@ TEST(Maker, GivenStepsAreTakenAsTheDialogsWouldTakeThem)
 TEST(Maker, ManualResourcesAndTheExistingFolder)
 {
     test::TempFolder maps;
-    const std::vector<std::string> arguments{"Hand Made", "3", "--maps", maps.path().string(), "--seed", "9", "--resources", "manual",
-                                             "--asteroid-type", "1,2,3,4,5:10:2:5000", "--center-dust", "0,0,0,2:12:3000",
-                                             "--existing", "fail"};
+    const std::vector<std::string> arguments{
+        "Hand Made",   "3",      "--maps",          maps.path().string(),  "--seed",        "9",
+        "--resources", "manual", "--asteroid-type", "1,2,3,4,5:10:2:5000", "--center-dust", "0,0,0,2:12:3000",
+        "--existing",  "fail"};
     ASSERT_EQ(make(arguments).status, 0);
     const auto files = folderBytes(maps.path() / "vyxHandMade3");
     const std::string& sphere = files.at("Resources.missphere");
@@ -111,7 +124,9 @@ TEST(Maker, ManualResourcesAndTheExistingFolder)
     EXPECT_EQ(countOf(sphere, "Resources    Asteroid,"), 6);
     EXPECT_EQ(countOf(sphere, "Resources    DustCloud,"), 1);
     EXPECT_NE(sphere.find("Resources    DustCloud,0,0,0,Sphere,Dust1.dist,12,3000"), std::string::npos);
-    EXPECT_EQ(files.at("Ast1.dist"), "Asteroid0       1\r\nAsteroid1       2\r\nAsteroid2       3\r\nAsteroid3       4\r\nAsteroid4       5\r\n");
+    EXPECT_EQ(
+        files.at("Ast1.dist"),
+        "Asteroid0       1\r\nAsteroid1       2\r\nAsteroid2       3\r\nAsteroid3       4\r\nAsteroid4       5\r\n");
 
     const MakerRun failed = make(arguments);
     EXPECT_EQ(failed.status, 1);
@@ -171,8 +186,10 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 
     // The last control character and the first letter after them are taken;
     // twenty characters are the limit, however many bytes they take.
-    for (const std::string& name : {std::string("A\xc2\xa0" "B"), std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9"),
-                                  std::string("abcdefghijklmnopqrs\xf0\x9f\x98\x80")}) {
+    for (const std::string& name : {std::string("A\xc2\xa0"
+                                                "B"),
+                                    std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9"),
+                                    std::string("abcdefghijklmnopqrs\xf0\x9f\x98\x80")}) {
         test::TempFolder maps;
         EXPECT_EQ(make({name, "2", "--maps", maps.path().string()}).status, 0) << name;
     }
@@ -183,7 +200,8 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 MakerRun makeWithoutMaps(const std::vector<std::string>& env, const fs::path& workingFolder, int uid = -1)
 {
     const fs::path out = workingFolder.parent_path() / (workingFolder.filename().string() + ".out");
-    const int status = test::runInEnvironment(KESTRUNE_MAKER_PATH, {"Home", "2", "--seed", "3"}, env, workingFolder, out, uid);
+    const int status =
+        test::runInEnvironment(KESTRUNE_MAKER_PATH, {"Home", "2", "--seed", "3"}, env, workingFolder, out, uid);
     MakerRun run{status, test::readBytes(out), ""};
     fs::remove(out);
     return run;
@@ -197,7 +215,8 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
     test::TempFolder prefix;
     test::TempFolder work;
     const fs::path maps = "drive_c/Ostvane/Halcyra/Multiplayer/vyxHome2";
-    const MakerRun underPrefix = makeWithoutMaps({"HOME=" + home.path().string(), "WINEPREFIX=" + prefix.path().string()}, work.path());
+    const MakerRun underPrefix =
+        makeWithoutMaps({"HOME=" + home.path().string(), "WINEPREFIX=" + prefix.path().string()}, work.path());
     EXPECT_EQ(underPrefix.status, 0) << underPrefix.out;
     EXPECT_TRUE(fs::exists(prefix.path() / maps / "vyxHome2.level"));
     const MakerRun underHome = makeWithoutMaps({"HOME=" + home.path().string()}, work.path());
@@ -220,15 +239,16 @@ bool straceCanInject()
     // The sanitizers' own calls fail with the injected errors, and leak checks refuse to run traced.
     return false;
 #endif
-    return test::kForkAvailable && std::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
+    return test::kForkAvailable &&
+           std::system("strace -f -o /dev/null -e inject=fsync:error=EIO true > /dev/null 2>&1") == 0;
 }
 
 // Runs the maker under strace with the `when`th call of `call` failing with EIO.
 MakerRun makeWithFault(const std::string& call, int when, const std::string& arguments, const fs::path& scratch)
 {
     const fs::path out = scratch / "printed";
-    const std::string command = "strace -f -o /dev/null -e inject=" + call + ":error=EIO:when=" + std::to_string(when) + " " +
-                                KESTRUNE_MAKER_PATH + " " + arguments + " > " + out.string() + " 2>&1";
+    const std::string command = "strace -f -o /dev/null -e inject=" + call + ":error=EIO:when=" + std::to_string(when) +
+                                " " + KESTRUNE_MAKER_PATH + " " + arguments + " > " + out.string() + " 2>&1";
     MakerRun run{test::systemExitStatus(std::system(command.c_str())), test::readBytes(out), ""};
     fs::remove(out);
     return run;
@@ -256,18 +276,22 @@ TEST(Maker, EveryFailingCallOfAnOverwriteLeavesOneMapWhole)
     test::TempFolder scratch;
     const fs::path old = scratch.path() / "old";
     const std::string options = "Fault 3 --description x --existing overwrite --crystals 2,2 --gates 1,1,1 --seed ";
-    ASSERT_EQ(make({"Fault", "3", "--maps", old.string(), "--seed", "1", "--description", "x", "--crystals", "2,2", "--gates", "1,1,1"}).status, 0);
+    ASSERT_EQ(make({"Fault", "3", "--maps", old.string(), "--seed", "1", "--description", "x", "--crystals", "2,2",
+                    "--gates", "1,1,1"})
+                  .status,
+              0);
     const fs::path reference = scratch.path() / "reference";
     fs::copy(old, reference, fs::copy_options::recursive);
-    ASSERT_EQ(make({"Fault", "3", "--maps", reference.string(), "--seed", "2", "--description", "x", "--crystals", "2,2", "--gates",
-                    "1,1,1", "--existing", "overwrite"})
+    ASSERT_EQ(make({"Fault", "3", "--maps", reference.string(), "--seed", "2", "--description", "x", "--crystals",
+                    "2,2", "--gates", "1,1,1", "--existing", "overwrite"})
                   .status,
               0);
     const test::FolderTree before = test::folderTree(old / "vyxFault3");
     const test::FolderTree after = test::folderTree(reference / "vyxFault3");
 
     // Calls the dynamic loader makes too are left out: their failures end the program before it starts.
-    for (const std::string call : {"write", "fdatasync", "fsync", "renameat2", "mkdir", "linkat", "flock", "getdents64", "unlinkat"}) {
+    for (const std::string call :
+         {"write", "fdatasync", "fsync", "renameat2", "mkdir", "linkat", "flock", "getdents64", "unlinkat"}) {
         for (const int when : {1, 2, 4}) {
             const std::string where = call + " #" + std::to_string(when);
             const fs::path maps = scratch.path() / "maps";
@@ -292,8 +316,9 @@ TEST(Maker, StatsPrintOneRowPerPlayer)
 {
     test::TempFolder maps;
     // Whole groups only and no crystals or gates: every player's row matches.
-    const MakerRun run = make({"Fair", "3", "--maps", maps.path().string(), "--seed", "7", "--size", "100000,20000,50", "--resources",
-                               "auto:1000000:70:12:6:small:small", "--crystals", "none", "--gates", "none", "--stats"});
+    const MakerRun run =
+        make({"Fair", "3", "--maps", maps.path().string(), "--seed", "7", "--size", "100000,20000,50", "--resources",
+              "auto:1000000:70:12:6:small:small", "--crystals", "none", "--gates", "none", "--stats"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
     std::string line;
@@ -307,7 +332,8 @@ TEST(Maker, StatsPrintOneRowPerPlayer)
     }
     ASSERT_EQ(rows.size(), 6u) << run.out;
     EXPECT_EQ(rows[1], (std::vector<std::string>{"seed", "7"}));
-    EXPECT_EQ(rows[2], (std::vector<std::string>{"player", "RUs_20%", "RUs_40%", "asteroids_m", "dust_m", "crystal_m", "slipgate_m"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"player", "RUs_20%", "RUs_40%", "asteroids_m", "dust_m", "crystal_m",
+                                                 "slipgate_m"}));
     for (std::size_t p = 0; p < 3; ++p) {
         const auto& row = rows[3 + p];
         ASSERT_EQ(row.size(), 7u) << line;
@@ -332,10 +358,12 @@ namespace {
 TEST(Maker, PreviewIsAPngOfASensibleSize)
 {
     if (!previewAvailable())
-        GTEST_SKIP() << "this build has no map picture (no Qt for its system); Maker.PreviewOfABuildWithoutPicturesIsRefused covers it";
+        GTEST_SKIP() << "this build has no map picture (no Qt for its system); "
+                        "Maker.PreviewOfABuildWithoutPicturesIsRefused covers it";
     test::TempFolder maps;
     const fs::path picture = maps.path() / "preview.png";
-    const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", picture.string()});
+    const MakerRun run =
+        make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", picture.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string bytes = test::readBytes(picture);
     ASSERT_GT(bytes.size(), 24u);
@@ -348,7 +376,8 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
     // The top view, the side view (a fifth) and five summary lines below them.
     EXPECT_EQ(word(20), 1297u);
 
-    const MakerRun failed = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
+    const MakerRun failed =
+        make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
 }
@@ -373,14 +402,16 @@ TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
         GTEST_SKIP() << "this system has no named pipes in its file system";
     std::string received;
     std::thread reader([&] { received = test::readBytes(pipe); });
-    const MakerRun piped = make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", pipe.string()});
+    const MakerRun piped =
+        make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", pipe.string()});
     // Should the maker never have opened the pipe, this lets the reader go.
     test::releaseFifoReader(pipe);
     reader.join();
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_TRUE(fs::is_fifo(pipe));
     const fs::path file = maps.path() / "file.png";
-    ASSERT_EQ(make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", file.string()}).status, 0);
+    ASSERT_EQ(make({"Pictured", "3", "--maps", maps.path().string(), "--seed", "5", "--preview", file.string()}).status,
+              0);
     EXPECT_EQ(received, test::readBytes(file));
 }
 
@@ -395,7 +426,8 @@ TEST(Maker, TheDefaultMapsFolderOnWindowsIsOnDriveC)
 #ifdef _WIN32
     EXPECT_EQ(defaultMapsRoot(), "C:\\Ostvane\\Halcyra\\Multiplayer");
 #else
-    GTEST_SKIP() << "elsewhere the default is a compatibility layer's drive C; Maker.TheDefaultMapsFolderIsTheCompatibilityLayersDriveC covers it";
+    GTEST_SKIP() << "elsewhere the default is a compatibility layer's drive C; "
+                    "Maker.TheDefaultMapsFolderIsTheCompatibilityLayersDriveC covers it";
 #endif
 }
 
@@ -404,7 +436,8 @@ TEST(Maker, PreviewOfABuildWithoutPicturesIsRefused)
     if (previewAvailable())
         GTEST_SKIP() << "this build draws the map picture";
     test::TempFolder maps;
-    const MakerRun run = make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "p.png").string()});
+    const MakerRun run =
+        make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "p.png").string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--preview: this kestrune-make cannot draw the map picture"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_empty(maps.path())) << "a refused command writes nothing";
@@ -422,9 +455,11 @@ TEST(Maker, AMakerWithoutItsPictureModuleRefusesOnlyThePicture)
     const std::string maker = (alone.path() / "kestrune-make").string();
     const std::string maps = (alone.path() / "maps").string();
     const std::string printed = (alone.path() / "printed").string();
-    const int refused = ::system((maker + " Alone 2 --maps " + maps + " --preview " + maps + ".png > " + printed + " 2>&1").c_str());
+    const int refused =
+        ::system((maker + " Alone 2 --maps " + maps + " --preview " + maps + ".png > " + printed + " 2>&1").c_str());
     EXPECT_EQ(WEXITSTATUS(refused), 2);
-    EXPECT_NE(test::readBytes(printed).find("--preview: this kestrune-make cannot draw the map picture"), std::string::npos);
+    EXPECT_NE(test::readBytes(printed).find("--preview: this kestrune-make cannot draw the map picture"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(maps));
     EXPECT_EQ(WEXITSTATUS(::system((maker + " Alone 2 --maps " + maps + " > " + printed).c_str())), 0);
     EXPECT_TRUE(fs::exists(fs::path(maps) / "vyxAlone2" / "vyxAlone2.level"));

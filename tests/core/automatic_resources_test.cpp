@@ -45,9 +45,9 @@ TEST(AutomaticResources, FewerPocketsThanPlayersMakeOneCenterSetWithTheClassRadi
 {
     // Radius ranges: Small 1000 .. 10000, Large 10000 .. 20000, Mix 1000 .. 20000.
     const std::tuple<Integer, float, float> cases[] = {
-        {kSmallPockets, 0.0f, 1000},   {kSmallPockets, 0.5f, 5500},   {kSmallPockets, test::kJustBelowOne, 10000},
-        {kLargePockets, 0.0f, 10000},  {kLargePockets, 0.5f, 15000},  {kLargePockets, test::kJustBelowOne, 20000},
-        {kMixedPockets, 0.0f, 1000},   {kMixedPockets, 0.5f, 10500},  {kMixedPockets, test::kJustBelowOne, 20000},
+        {kSmallPockets, 0.0f, 1000},  {kSmallPockets, 0.5f, 5500},  {kSmallPockets, test::kJustBelowOne, 10000},
+        {kLargePockets, 0.0f, 10000}, {kLargePockets, 0.5f, 15000}, {kLargePockets, test::kJustBelowOne, 20000},
+        {kMixedPockets, 0.0f, 1000},  {kMixedPockets, 0.5f, 10500}, {kMixedPockets, test::kJustBelowOne, 20000},
     };
     for (const auto& [sizeClass, draw, radius] : cases) {
         MapPlan plan = automaticPlan(4, 3, 0);
@@ -107,11 +107,10 @@ TEST(AutomaticResources, PocketCountsSplitIntoGroupSetsAndACenterSet)
         Integer groups, center;
     };
     const Case cases[] = {
-        {5, 89, 0, 17, 4},   // the help page's example
-        {4, 8, 12, 2, 0},    // multiples of the players: no centre set
-        {3, 4, 0, 1, 1},     // exactly one group
-        {6, 6, 0, 1, 0},
-        {2, 0, 7, 0, 0},     // only dust
+        {5, 89, 0, 17, 4},  // the help page's example
+        {4, 8, 12, 2, 0},  // multiples of the players: no centre set
+        {3, 4, 0, 1, 1},  // exactly one group
+        {6, 6, 0, 1, 0},   {2, 0, 7, 0, 0},  // only dust
     };
     for (const Case& c : cases) {
         MapPlan plan = automaticPlan(c.players, c.asteroids, c.dust);
@@ -119,7 +118,8 @@ TEST(AutomaticResources, PocketCountsSplitIntoGroupSetsAndACenterSet)
         pushMany(draws, 0.5f);
         generateAutomaticResources(plan);
         EXPECT_EQ(plan.numCenterAsteroidPockets, c.center);
-        EXPECT_EQ(groupSetTotal(plan.asteroidSetGroups, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets), c.groups);
+        EXPECT_EQ(groupSetTotal(plan.asteroidSetGroups, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets),
+                  c.groups);
         int positions = 0;
         for (const AsteroidPocket& set : plan.asteroidPockets)
             positions += static_cast<int>(set.positions.size());
@@ -150,11 +150,14 @@ TEST(AutomaticResources, GroupsAreWholeSymmetricAndFillEverySet)
     test::SeededDraws seeded(314u);
     for (int run = 0; run < 300; ++run) {
         const auto players = static_cast<Integer>(2 + run % 7);
-        MapPlan plan = automaticPlan(players, static_cast<Integer>(1 + run % 120), static_cast<Integer>(1 + (run * 7) % 120));
+        MapPlan plan =
+            automaticPlan(players, static_cast<Integer>(1 + run % 120), static_cast<Integer>(1 + (run * 7) % 120));
         generateAutomaticResources(plan);
         const int asteroidGroups = plan.numAsteroidPockets / players;
-        ASSERT_EQ(groupSetTotal(plan.asteroidSetGroups, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets), asteroidGroups);
-        ASSERT_EQ(groupSetTotal(plan.dustSetGroups, plan.numDustPocketSets, plan.numCenterDustPockets), plan.numDustPockets / players);
+        ASSERT_EQ(groupSetTotal(plan.asteroidSetGroups, plan.numAsteroidPocketSets, plan.numCenterAsteroidPockets),
+                  asteroidGroups);
+        ASSERT_EQ(groupSetTotal(plan.dustSetGroups, plan.numDustPocketSets, plan.numCenterDustPockets),
+                  plan.numDustPockets / players);
         for (int i = 1; i <= plan.numAsteroidPocketSets; ++i) {
             const bool center = i == plan.numAsteroidPocketSets && plan.numCenterAsteroidPockets > 0;
             ASSERT_GE(plan.asteroidSetGroups.at(i), 1);
@@ -178,7 +181,8 @@ TEST(AutomaticResources, GroupsAreWholeSymmetricAndFillEverySet)
 
 // Draws of one asteroid set's mix: the type 0 coin and weight, then a coin
 // and a weight for each of types 1 to 4, then the budget.
-void pushAsteroidMix(test::ScriptedDraws& draws, std::initializer_list<std::pair<float, float>> coinsAndWeights, float budget)
+void pushAsteroidMix(test::ScriptedDraws& draws, std::initializer_list<std::pair<float, float>> coinsAndWeights,
+                     float budget)
 {
     for (const auto& [coin, weight] : coinsAndWeights) {
         draws->push(coin);
@@ -215,10 +219,9 @@ TEST(PocketMixes, WeightsAllBelowOneBecomeOnes)
 TEST(PocketMixes, RocksAreCappedFromFifteenPocketsAndAlwaysFitAnInteger)
 {
     const std::tuple<Integer, Single, float, Integer> cases[] = {
-        {16, 200, 0.0f, 5},        // a tiny budget still gets 5 rocks
-        {15, 200, 0.0f, 5},
-        {15, 3000000, 0.99f, 50},  // a large one at most 50
-        {14, 200, 0.0f, 0},        // below 15 pockets there is no cap
+        {16, 200, 0.0f, 5},  // a tiny budget still gets 5 rocks
+        {15, 200, 0.0f, 5},        {15, 3000000, 0.99f, 50},  // a large one at most 50
+        {14, 200, 0.0f, 0},  // below 15 pockets there is no cap
         {14, 3000000, 0.99f, 931},
     };
     for (const auto& [requested, budget, budgetDraw, expected] : cases) {
@@ -247,8 +250,13 @@ TEST(PocketMixes, HighCoinsScaleTheWeightsAndACoinOfHalfIsLow)
     for (const auto& [coin, mix] : cases) {
         MapPlan plan = oneSetPlan(2, 2, 1000000);
         test::ScriptedDraws draws;
-        pushAsteroidMix(draws, {{coin, test::kJustBelowOne}, {coin, test::kJustBelowOne}, {coin, test::kJustBelowOne},
-                                {coin, test::kJustBelowOne}, {coin, test::kJustBelowOne}}, 0.0f);
+        pushAsteroidMix(draws,
+                        {{coin, test::kJustBelowOne},
+                         {coin, test::kJustBelowOne},
+                         {coin, test::kJustBelowOne},
+                         {coin, test::kJustBelowOne},
+                         {coin, test::kJustBelowOne}},
+                        0.0f);
         chooseAsteroidMixes(plan);
         EXPECT_EQ(plan.asteroidPockets.at(1).mix, mix) << coin;
     }
@@ -383,7 +391,13 @@ TEST(AutomaticResources, OnlyTheDustSplitReseedsBeforeEachDraw)
 TEST(RandomResources, DrawsBudgetCountsAndNeverTheLargeClass)
 {
     MapPlan plan = planFor(4);
-    test::ScriptedDraws draws{0.4f, 0.5f, /*asteroids*/ 0.5f, /*class 1, again*/ 0.5f, /*class 0*/ 0.1f, /*dust*/ 0.25f, 0.9f,
+    test::ScriptedDraws draws{0.4f,
+                              0.5f,
+                              /*asteroids*/ 0.5f,
+                              /*class 1, again*/ 0.5f,
+                              /*class 0*/ 0.1f,
+                              /*dust*/ 0.25f,
+                              0.9f,
                               /*no patch*/ 0.2f};
     pushMany(draws, 0.5f);
     chooseRandomResources(plan);
@@ -402,8 +416,13 @@ TEST(RandomResources, DrawsBudgetCountsAndNeverTheLargeClass)
 TEST(RandomResources, TopDrawsGiveTheLargestCounts)
 {
     MapPlan plan = planFor(4);
-    test::ScriptedDraws draws{0.8f, /*70 %*/ 0.0f, test::kJustBelowOne, /*Mix*/ test::kJustBelowOne,
-                              test::kJustBelowOne, /*1.5 rounds to Mix*/ 0.75f, /*no patch*/ 0.5f};
+    test::ScriptedDraws draws{0.8f,
+                              /*70 %*/ 0.0f,
+                              test::kJustBelowOne,
+                              /*Mix*/ test::kJustBelowOne,
+                              test::kJustBelowOne,
+                              /*1.5 rounds to Mix*/ 0.75f,
+                              /*no patch*/ 0.5f};
     pushMany(draws, 0.5f);
     chooseRandomResources(plan);
     EXPECT_FLOAT_EQ(plan.totalRUs, 2000000);

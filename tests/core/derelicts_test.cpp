@@ -15,7 +15,8 @@ using test::planFor;
 
 double distance(const Vec3& a, const Vec3& b)
 {
-    return std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) + double(a.z - b.z) * (a.z - b.z));
+    return std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) +
+                     double(a.z - b.z) * (a.z - b.z));
 }
 
 bool isCenterPoint(const Vec3& p)
@@ -48,10 +49,7 @@ TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCenter)
         std::size_t centerPoints;
     };
     const Case cases[] = {
-        {4, 3, {}, 3},
-        {4, 4, {1}, 0},
-        {4, 10, {1, 5}, 2},
-        {2, 20, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, 0},
+        {4, 3, {}, 3}, {4, 4, {1}, 0}, {4, 10, {1, 5}, 2}, {2, 20, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, 0},
         {8, 0, {}, 0},
     };
     test::SeededDraws seeded(21u);
@@ -63,7 +61,8 @@ TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCenter)
         for (const OneBased<Vec3>* kind : {&plan.largeCrystals, &plan.smallCrystals}) {
             ASSERT_EQ(kind->size(), std::size_t(c.count));
             for (std::size_t start : c.groupStarts)
-                EXPECT_TRUE(isGroup(plan, *kind, start)) << c.players << " players, " << c.count << " crystals, entry " << start;
+                EXPECT_TRUE(isGroup(plan, *kind, start))
+                    << c.players << " players, " << c.count << " crystals, entry " << start;
             for (std::size_t e = kind->size() - c.centerPoints + 1; e <= kind->size(); ++e)
                 EXPECT_TRUE(isCenterPoint(kind->at(e)));
         }
@@ -101,7 +100,7 @@ TEST(SlipgateSpacing, SmallerMapsDemandMore)
 {
     const std::pair<float, float> cases[] = {
         {200000, 0.4f}, {160000, 0.4f}, {159999.99f, 0.5f}, {120000, 0.5f}, {100000, 0.55f},
-        {80000, 0.6f}, {79999, 0.65f}, {50000, 0.65f}, {49999, 0.0f},
+        {80000, 0.6f},  {79999, 0.65f}, {50000, 0.65f},     {49999, 0.0f},
     };
     for (const auto& [size, factor] : cases)
         EXPECT_EQ(gateSpacingFactor(size), factor) << size;
@@ -136,14 +135,17 @@ TEST(PlaceSlipgates, GroupsOfRotatedPairsThenFreePairs)
         }
         const float spacing = 2 * 0.5f * 120000;
         for (std::size_t g = 0; g < c.groups; ++g)
-            EXPECT_GT(distance(endsA.at(g * std::size_t(c.players) + 1), endsB.at(g * std::size_t(c.players) + 1)), spacing);
+            EXPECT_GT(distance(endsA.at(g * std::size_t(c.players) + 1), endsB.at(g * std::size_t(c.players) + 1)),
+                      spacing);
         // Free pairs are drawn one by one: no two share an end or a distance from the axis.
         const std::size_t firstFree = c.groups * std::size_t(c.players) + 1;
         EXPECT_EQ(plan.smallGates.size() + 1 - firstFree, c.freePairs);
         for (std::size_t e = firstFree; e <= plan.smallGates.size(); ++e) {
             EXPECT_GT(distance(endsA.at(e), endsB.at(e)), spacing);
             for (std::size_t other = e + 1; other <= plan.smallGates.size(); ++other) {
-                EXPECT_GT(std::fabs(std::hypot(endsA.at(e).x, endsA.at(e).y) - std::hypot(endsA.at(other).x, endsA.at(other).y)), 1)
+                EXPECT_GT(std::fabs(std::hypot(endsA.at(e).x, endsA.at(e).y) -
+                                    std::hypot(endsA.at(other).x, endsA.at(other).y)),
+                          1)
                     << c.players << " players, free pairs " << e << " and " << other;
                 EXPECT_GT(distance(endsB.at(e), endsB.at(other)), 1);
             }
@@ -155,7 +157,7 @@ TEST(PlaceSlipgates, OneReseedPerAttemptAndRetriesUntilFarEnough)
 {
     MapPlan plan = planFor(2, 100000);
     plan.numLargeGatePairs = 1;
-    test::ScriptedDraws draws{0.5f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f,  // ends too close
+    test::ScriptedDraws draws{0.5f,  0.5f, 0.5f, 0.6f,  0.5f, 0.5f,  // ends too close
                               0.99f, 0.5f, 0.5f, 0.01f, 0.5f, 0.5f};
     placeSlipgates(plan);
     EXPECT_EQ(draws->reseeds(), 2);

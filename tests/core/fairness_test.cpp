@@ -91,10 +91,9 @@ TEST(Fairness, TableOfAHandMadePlan)
     EXPECT_DOUBLE_EQ(*table[0].nearestSlipgate, 10000);
     EXPECT_DOUBLE_EQ(*table[1].nearestSlipgate, 50000);
 
-    EXPECT_EQ(fairnessText(table),
-              "player  RUs_20%  RUs_40%  asteroids_m  dust_m  crystal_m  slipgate_m\n"
-              "1          1600     5290         5000   30000      60208       10000\n"
-              "2          1600     5290         5000   30000       5000       50000\n");
+    EXPECT_EQ(fairnessText(table), "player  RUs_20%  RUs_40%  asteroids_m  dust_m  crystal_m  slipgate_m\n"
+                                   "1          1600     5290         5000   30000      60208       10000\n"
+                                   "2          1600     5290         5000   30000       5000       50000\n");
 }
 
 TEST(Fairness, LimitsAreInclusiveAndMissingObjectsShowAsDashes)
@@ -111,10 +110,9 @@ TEST(Fairness, LimitsAreInclusiveAndMissingObjectsShowAsDashes)
     const auto table = fairnessTable(plan);
     EXPECT_DOUBLE_EQ(table[0].nearRUs, 1600);
     EXPECT_DOUBLE_EQ(table[0].farRUs, 1600 + 1440);
-    EXPECT_EQ(fairnessText(table),
-              "player  RUs_20%  RUs_40%  asteroids_m  dust_m  crystal_m  slipgate_m\n"
-              "1          1600     3040        20000       -          -           -\n"
-              "2          1600     3040        20000       -          -           -\n");
+    EXPECT_EQ(fairnessText(table), "player  RUs_20%  RUs_40%  asteroids_m  dust_m  crystal_m  slipgate_m\n"
+                                   "1          1600     3040        20000       -          -           -\n"
+                                   "2          1600     3040        20000       -          -           -\n");
 }
 
 }  // namespace

@@ -36,8 +36,13 @@ TEST(FileSystem, RenameNeverReplacesWhatIsThere)
     test::TempFolder folder;
     fs::create_directory(folder.path() / "stage");
     writeBytes(folder.path() / "stage" / "a.level", "map");
-    renameNoReplace(folder.path() / "stage", folder.path() / nativePath("vyxCaf\xc3\xa9" "2"));
-    EXPECT_EQ(readBytes(folder.path() / nativePath("vyxCaf\xc3\xa9" "2") / "a.level"), "map");
+    renameNoReplace(folder.path() / "stage", folder.path() / nativePath("vyxCaf\xc3\xa9"
+                                                                        "2"));
+    EXPECT_EQ(readBytes(folder.path() /
+                        nativePath("vyxCaf\xc3\xa9"
+                                   "2") /
+                        "a.level"),
+              "map");
     EXPECT_FALSE(fs::exists(folder.path() / "stage"));
 }
 

@@ -23,7 +23,8 @@ void pushPick(test::ScriptedDraws& draws, int remainingTypes, int winnerAmongRem
 
 TEST(ChooseRandomFleet, FirstDrawGivesTheNumberOfTypes)
 {
-    for (const auto& [first, expected] : {std::pair{0.99f, 5}, std::pair{0.1f, 1}, std::pair{0.0f, 1}, std::pair{0.4f, 3}}) {
+    for (const auto& [first, expected] :
+         {std::pair{0.99f, 5}, std::pair{0.1f, 1}, std::pair{0.0f, 1}, std::pair{0.4f, 3}}) {
         MapPlan plan = planFor(2);
         test::ScriptedDraws draws{first};
         for (int pick = 0; pick < expected; ++pick)
@@ -39,8 +40,8 @@ TEST(ChooseRandomFleet, PicksTheHighestScoreAndGivesEveryPlayerTheSameFleet)
 {
     MapPlan plan = planFor(4);
     test::ScriptedDraws draws{0.2f};  // two types
-    pushPick(draws, 23, 2, 0.0f);      // sProcessor, at most 1
-    pushPick(draws, 22, 0, 0.99f);     // sRecon, 7 of 7
+    pushPick(draws, 23, 2, 0.0f);  // sProcessor, at most 1
+    pushPick(draws, 22, 0, 0.99f);  // sRecon, 7 of 7
     chooseRandomFleet(plan);
     for (const StartPosition& start : plan.startPositions) {
         EXPECT_EQ(start.shipTypes, (std::vector<std::string>{"sProcessor", "sRecon"}));
@@ -70,14 +71,29 @@ TEST(ChooseRandomFleet, CountDrawCoversOneToTheTypesMaximum)
 TEST(ShipCatalogue, HoldsTheTwentyThreeTypesWithWeightAndMaximum)
 {
     const std::tuple<const char*, float, int> table[] = {
-        {"sRecon", 0.95f, 7},           {"sWorker", 0.95f, 6},          {"sProcessor", 0.65f, 1},
-        {"sAcolyte", 0.75f, 5},         {"sMimic", 0.5f, 4},            {"sAcv", 0.75f, 5},
-        {"sMcv", 0.5f, 4},              {"sRammingFrigate", 0.4f, 2},   {"sMultibeamFrigate", 0.4f, 2},
-        {"sHiveFrigate", 0.4f, 2},      {"sDestroyer", 0.25f, 1},       {"sDreadnought", 0.1f, 1},
-        {"sCarrier", 0.2f, 1},          {"sLeech", 0.4f, 3},            {"sSentinel", 0.6f, 5},
-        {"bInterceptor", 0.4f, 5},      {"bCloakedFighter", 0.4f, 5},   {"bAttackBomber", 0.4f, 5},
-        {"bMultigunCorvette", 0.4f, 5}, {"bMissileCorvette", 0.4f, 5},  {"bHeavyCorvette", 0.4f, 5},
-        {"bIonArrayFrigate", 0.3f, 2},  {"bHeavyCruiser", 0.1f, 1},
+        {"sRecon", 0.95f, 7},
+        {"sWorker", 0.95f, 6},
+        {"sProcessor", 0.65f, 1},
+        {"sAcolyte", 0.75f, 5},
+        {"sMimic", 0.5f, 4},
+        {"sAcv", 0.75f, 5},
+        {"sMcv", 0.5f, 4},
+        {"sRammingFrigate", 0.4f, 2},
+        {"sMultibeamFrigate", 0.4f, 2},
+        {"sHiveFrigate", 0.4f, 2},
+        {"sDestroyer", 0.25f, 1},
+        {"sDreadnought", 0.1f, 1},
+        {"sCarrier", 0.2f, 1},
+        {"sLeech", 0.4f, 3},
+        {"sSentinel", 0.6f, 5},
+        {"bInterceptor", 0.4f, 5},
+        {"bCloakedFighter", 0.4f, 5},
+        {"bAttackBomber", 0.4f, 5},
+        {"bMultigunCorvette", 0.4f, 5},
+        {"bMissileCorvette", 0.4f, 5},
+        {"bHeavyCorvette", 0.4f, 5},
+        {"bIonArrayFrigate", 0.3f, 2},
+        {"bHeavyCruiser", 0.1f, 1},
     };
     const auto& catalogue = shipCatalogue();
     ASSERT_EQ(catalogue.size(), 23u);

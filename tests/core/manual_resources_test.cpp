@@ -17,7 +17,7 @@ AsteroidPocketType asteroidType(AsteroidMix mix, Integer rocks, Integer groups, 
 TEST(TakePocketTypes, PassesOverTypesLeftAsAdded)
 {
     MapPlan plan = planFor(3);
-    plan.asteroidPocketTypes.append({});                                   // as added: passed over
+    plan.asteroidPocketTypes.append({});  // as added: passed over
     plan.asteroidPocketTypes.append(asteroidType({1, 2, 3, 4, 5}, 0, 0));  // no zero weight: taken
     plan.asteroidPocketTypes.append(asteroidType({0, 2, 0, 0, 0}, 7, 0));  // rocks but no groups: taken
     plan.asteroidPocketTypes.append(asteroidType({0, 0, 0, 0, 0}, 0, 2));  // groups: taken

@@ -15,7 +15,8 @@ namespace {
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour)
 {
     const std::pair<double, double> cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {0.49, 0}, {2.51, 3}, {-2.51, -3}, {7, 7},
+        {0.5, 0},   {1.5, 2},  {2.5, 2},  {3.5, 4},    {-0.5, 0}, {-1.5, -2},
+        {-2.5, -2}, {0.49, 0}, {2.51, 3}, {-2.51, -3}, {7, 7},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(roundHalfEven(value), expected) << value;

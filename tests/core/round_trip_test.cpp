@@ -41,7 +41,10 @@ public:
     {
         MakerOptions options;
         options.numPlayers = static_cast<Integer>(2 + run % 7);
-        options.mapName = oneOf<std::string>({"A", "Deep Space", "   ", "Caf\xc3\xa9 R\xc3\xb8" "d", "abcdefghijklmnopqrst", "Map 42"});
+        options.mapName = oneOf<std::string>({"A", "Deep Space", "   ",
+                                              "Caf\xc3\xa9 R\xc3\xb8"
+                                              "d",
+                                              "abcdefghijklmnopqrst", "Map 42"});
         options.size = oneOf({StepChoice::Random, StepChoice::Given});
         options.sizeX = static_cast<Single>(between(10, 40) * 5000);
         options.sizeZ = static_cast<Single>(between(100, 1000) * 100);
@@ -54,8 +57,9 @@ public:
             options.fleet.push_back({catalogue[std::size_t(t)].identifier, static_cast<Integer>(between(0, 99))});
 
         options.resources = oneOf({ResourceMode::Random, ResourceMode::Automatic, ResourceMode::Manual});
-        options.automatic = {static_cast<Single>(between(10, 150) * 20000), between(0, 100), static_cast<Integer>(between(1, 120)),
-                             static_cast<Integer>(between(1, 120)), static_cast<Integer>(between(0, 2)), static_cast<Integer>(between(0, 2))};
+        options.automatic = {static_cast<Single>(between(10, 150) * 20000), between(0, 100),
+                             static_cast<Integer>(between(1, 120)),         static_cast<Integer>(between(1, 120)),
+                             static_cast<Integer>(between(0, 2)),           static_cast<Integer>(between(0, 2))};
         const int asteroidTypes = between(0, 15);
         for (int t = 0; t < asteroidTypes; ++t) {
             AsteroidPocketType type;
@@ -82,8 +86,9 @@ public:
         options.centerDust.clouds = static_cast<Integer>(between(0, 99));
         options.centerDust.mix[3] = static_cast<Integer>(between(0, 99));
         if (options.resources != ResourceMode::Random && coin())
-            options.patch = std::array<Integer, 4>{static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99)),
-                                                   static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99))};
+            options.patch =
+                std::array<Integer, 4>{static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99)),
+                                       static_cast<Integer>(between(0, 99)), static_cast<Integer>(between(0, 99))};
 
         options.crystals = oneOf({StepChoice::Random, StepChoice::None, StepChoice::Given});
         options.largeCrystals = static_cast<Integer>(between(0, 20));
@@ -128,8 +133,10 @@ TEST(RoundTrip, EveryLineOfManyRandomMapsSaysWhatThePlanHolds)
         const WriteResult result = writeMap(plan, description, questions);
         ASSERT_TRUE(result.written) << result.message;
         ++maps_written;
-        const auto problems = test::roundTripMismatches(plan, lines, maps.path() / std::to_string(run) / nativePath(plan.mapFolderName));
-        ASSERT_TRUE(problems.empty()) << "run " << run << ": " << problems.size() << " problems, the first: " << problems.front();
+        const auto problems =
+            test::roundTripMismatches(plan, lines, maps.path() / std::to_string(run) / nativePath(plan.mapFolderName));
+        ASSERT_TRUE(problems.empty()) << "run " << run << ": " << problems.size()
+                                      << " problems, the first: " << problems.front();
     }
     EXPECT_EQ(maps_written, 210);
 }

@@ -79,13 +79,16 @@ TEST_F(WrittenMap, EveryFileOfAHandMadePlan)
                   "Ships     ,-99999.99,-0.12,0,360,RACE_BEAST,bInterceptor,2,PARADE_FORMATION|?|?,0,?",
               }));
 
-    EXPECT_EQ(readBytes(folder / "Ast1.dist"),
-              crlf({"Asteroid0       3", "Asteroid1       0", "Asteroid2       12", "Asteroid3       4", "Asteroid4       1"}));
-    EXPECT_EQ(readBytes(folder / "Ast2.dist"),
-              crlf({"Asteroid0       0", "Asteroid1       0", "Asteroid2       0", "Asteroid3       0", "Asteroid4       0"}));
-    EXPECT_EQ(readBytes(folder / "Dust1.dist"), crlf({"DustCloud0       39", "DustCloud1       0", "DustCloud2       1", "DustCloud3       2"}));
-    EXPECT_EQ(readBytes(folder / "Type1.dist"), crlf({"Asteroid1       1", "Asteroid2       0", "Asteroid3       0", "Asteroid4       0"}));
-    EXPECT_EQ(readBytes(folder / "Type3.dist"), crlf({"Asteroid1       0", "Asteroid2       0", "Asteroid3       1", "Asteroid4       0"}));
+    EXPECT_EQ(readBytes(folder / "Ast1.dist"), crlf({"Asteroid0       3", "Asteroid1       0", "Asteroid2       12",
+                                                     "Asteroid3       4", "Asteroid4       1"}));
+    EXPECT_EQ(readBytes(folder / "Ast2.dist"), crlf({"Asteroid0       0", "Asteroid1       0", "Asteroid2       0",
+                                                     "Asteroid3       0", "Asteroid4       0"}));
+    EXPECT_EQ(readBytes(folder / "Dust1.dist"),
+              crlf({"DustCloud0       39", "DustCloud1       0", "DustCloud2       1", "DustCloud3       2"}));
+    EXPECT_EQ(readBytes(folder / "Type1.dist"),
+              crlf({"Asteroid1       1", "Asteroid2       0", "Asteroid3       0", "Asteroid4       0"}));
+    EXPECT_EQ(readBytes(folder / "Type3.dist"),
+              crlf({"Asteroid1       0", "Asteroid2       0", "Asteroid3       1", "Asteroid4       0"}));
     EXPECT_FALSE(fs::exists(folder / "Type2.dist"));
     EXPECT_FALSE(fs::exists(folder / "Type4.dist"));
 
@@ -131,8 +134,8 @@ TEST_F(WrittenMap, EveryFileOfAHandMadePlan)
     EXPECT_EQ(plan.universeSizeZ, 30000.0f);
 
     EXPECT_EQ(readBytes(folder / "Description.txt"),
-              crlf({"Description         Two bases", "Description         Many rocks", "", "Font            Arial_b12.hff",
-                    "Color           255, 200, 0", "DropShadow      Yes"}));
+              crlf({"Description         Two bases", "Description         Many rocks", "",
+                    "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"}));
 
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
@@ -157,25 +160,30 @@ TEST_F(WrittenMap, AnEmptyMapHasAnEmptyResourceSphereAndOneLineMotherships)
                   crlf({"Ships     ,0,0,0,0,RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?"}));
     const std::string level = readBytes(folder / "vyxBare3.level");
     EXPECT_EQ(std::count(level.begin(), level.end(), '\n'), 35);
-    EXPECT_EQ(readBytes(folder / "Description.txt"),
-              crlf({"Description         ", "", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"}));
+    EXPECT_EQ(readBytes(folder / "Description.txt"), crlf({"Description         ", "", "Font            Arial_b12.hff",
+                                                           "Color           255, 200, 0", "DropShadow      Yes"}));
 }
 
 TEST_F(WrittenMap, NonAsciiLettersAreWrittenInTheGamesCodePage)
 {
     MapPlan plan = test::planFor(2, 80000, "Caf\xc3\xa9 Ni\xc3\xb1o");
     plan.mapsRoot = maps.path().string();
-    const fs::path folder = write(plan, "\xc3\x9c" "ber \xe2\x82\xac");
+    const fs::path folder = write(plan, "\xc3\x9c"
+                                        "ber \xe2\x82\xac");
     EXPECT_TRUE(fs::is_directory(maps.path() / nativePath("vyxCaf\xc3\xa9Ni\xc3\xb1o2")));
     const std::string level = readBytes(folder / nativePath("vyxCaf\xc3\xa9Ni\xc3\xb1o2.level"));
     EXPECT_NE(level.find("; Info: Caf\xe9 Ni\xf1o (2)\r\n"), std::string::npos);
     EXPECT_NE(level.find("; Multiplayer Level: vyxCaf\xe9Ni\xf1o2\r\n"), std::string::npos);
-    EXPECT_NE(readBytes(folder / "Description.txt").find("Description         \xdc" "ber \x80\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(folder / "Description.txt")
+                  .find("Description         \xdc"
+                        "ber \x80\r\n"),
+              std::string::npos);
 }
 
 TEST(DescriptionFile, LineBreaksAndBlanks)
 {
-    const std::vector<std::string> tail{"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"};
+    const std::vector<std::string> tail{"", "Font            Arial_b12.hff", "Color           255, 200, 0",
+                                        "DropShadow      Yes"};
     const std::string prefix = "Description         ";
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"", {prefix}},

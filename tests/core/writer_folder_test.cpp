@@ -85,7 +85,8 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
         questions.overwriteAnswers = {true};
         ASSERT_TRUE(writeMap(plan, "", questions).written) << c.mapName;
 
-        EXPECT_EQ(questions.asked, (std::vector<std::string>{"folder " + c.folder + " already exists. Overwrite map?"}));
+        EXPECT_EQ(questions.asked,
+                  (std::vector<std::string>{"folder " + c.folder + " already exists. Overwrite map?"}));
         EXPECT_EQ(folders(), (std::vector<std::string>{c.folder}));
         EXPECT_EQ(plan.mapFolderPath, utf8Path(folder) + test::kSeparator);
         std::vector<std::string> levelFiles;
@@ -115,7 +116,8 @@ TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
                                }));
     EXPECT_EQ(plan.mapFolderName, "vyxDeepSpaceB4");
     EXPECT_TRUE(fs::exists(maps.path() / "vyxDeepSpaceB4" / "vyxDeepSpaceB4.level"));
-    EXPECT_NE(readBytes(maps.path() / "vyxDeepSpaceB4" / "vyxDeepSpaceB4.level").find("; Multiplayer Level: vyxDeepSpaceB4\r\n"),
+    EXPECT_NE(readBytes(maps.path() / "vyxDeepSpaceB4" / "vyxDeepSpaceB4.level")
+                  .find("; Multiplayer Level: vyxDeepSpaceB4\r\n"),
               std::string::npos);
 }
 
@@ -147,8 +149,9 @@ TEST_F(LevelFolderNaming, AFileOrALinkInTheWayFailsNamingThePath)
         const WriteResult result = writeMap(plan, "", questions);
         EXPECT_FALSE(result.written);
         EXPECT_TRUE(questions.asked.empty());
-        EXPECT_NE(result.message.find((maps.path() / ("vyx" + name + "2")).string() + ": a file of that name is in the way"),
-                  std::string::npos)
+        EXPECT_NE(
+            result.message.find((maps.path() / ("vyx" + name + "2")).string() + ": a file of that name is in the way"),
+            std::string::npos)
             << result.message;
         EXPECT_EQ(plan.mapFolderPath, "");
     }
@@ -164,12 +167,14 @@ TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
     std::error_code linkError;
     fs::create_directory_symlink(elsewhere.path(), maps.path() / "vyxLinked2", linkError);
     if (linkError)
-        GTEST_SKIP() << "this system made no symbolic link (" << linkError.message() << "); Windows needs a privilege for them";
+        GTEST_SKIP() << "this system made no symbolic link (" << linkError.message()
+                     << "); Windows needs a privilege for them";
     MapPlan plan = planNamed("Linked");
     questions.overwriteAnswers = {true};
     const WriteResult refused = writeMap(plan, "", questions);
     EXPECT_FALSE(refused.written);
-    EXPECT_NE(refused.message.find((maps.path() / "vyxLinked2").string() + ": is a link; not replaced"), std::string::npos)
+    EXPECT_NE(refused.message.find((maps.path() / "vyxLinked2").string() + ": is a link; not replaced"),
+              std::string::npos)
         << refused.message;
     EXPECT_EQ(test::folderTree(elsewhere.path()), (test::FolderTree{{"vyxLinked2.level", "outside the maps folder"}}));
     EXPECT_TRUE(fs::is_symlink(maps.path() / "vyxLinked2"));
@@ -189,7 +194,8 @@ TEST_F(LevelFolderNaming, AMissingMapsFolderIsOfferedForCreation)
         questions.createAnswer = create;
         questions.asked.clear();
         const WriteResult result = writeMap(plan, "", questions);
-        EXPECT_EQ(questions.asked, (std::vector<std::string>{"The maps folder " + missing.string() + " does not exist. Create it?"}));
+        EXPECT_EQ(questions.asked,
+                  (std::vector<std::string>{"The maps folder " + missing.string() + " does not exist. Create it?"}));
         EXPECT_EQ(result.written, create);
         EXPECT_EQ(fs::exists(missing / "vyxFar2" / "vyxFar2.level"), create);
         if (!create) {
@@ -205,7 +211,8 @@ TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
 {
     for (const bool overwrite : {false, true}) {
         for (const bool withoutExchange : {false, true}) {
-            const std::string mode = std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
+            const std::string mode =
+                std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
             fs::remove_all(maps.path() / "vyxDeepSpace2");
             if (overwrite) {
                 fs::create_directory(maps.path() / "vyxDeepSpace2");
@@ -295,7 +302,8 @@ TEST_F(LevelFolderNaming, AnotherWriterHoldingTheFolderMakesThisOneWaitThenFail)
         const FolderLock other(maps.path(), std::chrono::milliseconds(0));
         const WriteResult result = writeMap(plan, "", questions);
         EXPECT_FALSE(result.written);
-        EXPECT_NE(result.message.find("another Kestrune is writing a map into this folder"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("another Kestrune is writing a map into this folder"), std::string::npos)
+            << result.message;
         EXPECT_TRUE(folders().empty());
     }
     EXPECT_TRUE(writeMap(plan, "", questions).written);

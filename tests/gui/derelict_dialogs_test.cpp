@@ -53,7 +53,8 @@ TEST_F(DerelictDialogs, SlipgatesShowTheNoteAndThePlayers)
     ASSERT_NE(gates, nullptr);
     EXPECT_EQ(gates->parentWidget()->windowTitle(), QStringLiteral("Slipgates"));
     EXPECT_EQ(gates->findChild<QLabel*>(QStringLiteral("lblNote"))->text(),
-              QStringLiteral("Note: for \"best\" results, make the number of pairs (of one kind)  equal to, or a muliple of,  the number "
+              QStringLiteral("Note: for \"best\" results, make the number of pairs (of one kind)  equal to, or a "
+                             "muliple of,  the number "
                              "of players. That way they will be placed symetrically."));
     EXPECT_EQ(gates->findChild<QLabel*>(QStringLiteral("lblPlayers"))->text(), QStringLiteral("Number of Players = "));
     EXPECT_EQ(gates->findChild<QLabel*>(QStringLiteral("lblNumPlayers"))->text(), QStringLiteral("4"));

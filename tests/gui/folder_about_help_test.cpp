@@ -38,7 +38,8 @@ TEST_F(FolderDialog, OkAtOnceKeepsTheFolder)
     screenshot(dialog, QStringLiteral("change_folder_dialog"));
     clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
     EXPECT_EQ(m_plan.mapsRoot, m_maps.path().string());
-    EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - %1>").arg(QString::fromStdString(m_maps.path().string())));
+    EXPECT_EQ(caption(),
+              QStringLiteral("Change Map Folder <currently - %1>").arg(QString::fromStdString(m_maps.path().string())));
 }
 
 TEST_F(FolderDialog, AnotherFolderChangesWhereTheNextMapGoes)
@@ -106,7 +107,9 @@ TEST_F(FolderDialog, TheTreeOpensAtTheFolderWithHiddenFoldersAndPathsShownAsThey
     fs::create_directories(deep);
     m_plan.mapsRoot = deep.string();
     m_main->refreshFolderCaption();
-    EXPECT_EQ(caption(), QStringLiteral("Change Map Folder <currently - %1>").arg(QString::fromStdString(deep.string()).replace(QStringLiteral("&"), QStringLiteral("&&"))));
+    EXPECT_EQ(caption(),
+              QStringLiteral("Change Map Folder <currently - %1>")
+                  .arg(QString::fromStdString(deep.string()).replace(QStringLiteral("&"), QStringLiteral("&&"))));
     openFolderDialog();
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblFolder"))->textFormat(), Qt::PlainText);
     EXPECT_EQ(label(), QString::fromStdString(deep.string()));
@@ -132,8 +135,9 @@ TEST_F(FolderDialog, AFolderOfFilesThatBlockOpensAtOnce)
     frmChangeFolder* dialog = openFolderDialog();
     auto* model = qobject_cast<QFileSystemModel*>(find<QTreeView>(QStringLiteral("Dir1"))->model());
     bool loaded = false;
-    const auto connection = QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
-                                             [&](const QString& path) { loaded = loaded || path == QStringLiteral("/proc"); });
+    const auto connection =
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                         [&](const QString& path) { loaded = loaded || path == QStringLiteral("/proc"); });
     dialog->moveTo(QStringLiteral("/proc"));
     for (int attempt = 0; attempt < 500 && !loaded; ++attempt)
         QTest::qWait(10);
@@ -166,8 +170,9 @@ const QStringList kDistributionsPage = {
     QStringLiteral("Distributions"),
     QStringLiteral("------------------"),
     QString(),
-    QStringLiteral("The distributions are used in the .dist files for determining the relative proportions of each rock type. "
-                   "They *do not* indicate the actual number you will get in an RU pocket."),
+    QStringLiteral(
+        "The distributions are used in the .dist files for determining the relative proportions of each rock type. "
+        "They *do not* indicate the actual number you will get in an RU pocket."),
     QString(),
     QStringLiteral("e.g)\tAsteroid0   5"),
     QStringLiteral("\tAsteroid1      7"),
@@ -185,29 +190,34 @@ const QStringList kDistributionsPage = {
     QStringLiteral("     Actual number of Asteroid3 = (3/27) x 50 = 5.55 =\t5"),
     QStringLiteral("     Actual number of Asteroid4 = (2/27) x 50 = 3.70 =\t3"),
     QString(),
-    QStringLiteral("Note: Asteroid0's are dust motes and have no RU value. They're just the dots that appear in sensors manager."),
+    QStringLiteral(
+        "Note: Asteroid0's are dust motes and have no RU value. They're just the dots that appear in sensors manager."),
     QString(),
     QStringLiteral("Groups"),
     QStringLiteral("-----------"),
     QString(),
-    QStringLiteral("A group is just a collection of resource pockets equal to the number of players, and spaced symetrically "
-                   "around the map, so that each player gets the same thing."),
+    QStringLiteral(
+        "A group is just a collection of resource pockets equal to the number of players, and spaced symetrically "
+        "around the map, so that each player gets the same thing."),
     QString(),
 };
 const QStringList kPocketPage = {
     QStringLiteral("Pocket Sizes"),
     QStringLiteral("--------------------"),
     QString(),
-    QStringLiteral("The choices are Small, Large, and Mix. Small is in the 1000-10000m range, Large between 10000-20000m and Mix "
-                   "between 1000-20000m. "),
+    QStringLiteral(
+        "The choices are Small, Large, and Mix. Small is in the 1000-10000m range, Large between 10000-20000m and Mix "
+        "between 1000-20000m. "),
     QString(),
     QStringLiteral("Number of Asteroid/Dust Pockets"),
     QStringLiteral("--------------------------------------------------"),
     QString(),
-    QStringLiteral("The program takes the number you select and divides by the number of players. It uses the whole number result "
-                   "to determine the number of groups, and the remainder as center resources. So the if you want center resources, "
-                   "just choose a number that will yield a non-whole number when divided by the player number. [Sorry for the "
-                   "confusing method :)] "),
+    QStringLiteral(
+        "The program takes the number you select and divides by the number of players. It uses the whole number result "
+        "to determine the number of groups, and the remainder as center resources. So the if you want center "
+        "resources, "
+        "just choose a number that will yield a non-whole number when divided by the player number. [Sorry for the "
+        "confusing method :)] "),
     QString(),
     QStringLiteral("e.g."),
     QString(),

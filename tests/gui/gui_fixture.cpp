@@ -38,7 +38,8 @@ void GuiTest::TearDown()
 {
     // The main window as the test leaves it, with every window still open in it.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    screenshot(m_main.get(), QStringLiteral("%1.%2").arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name())));
+    screenshot(m_main.get(), QStringLiteral("%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
+                                                         QString::fromLatin1(test->name())));
     m_main.reset();
     settle();
     installMessageBoxes(std::move(m_realBoxes));
@@ -66,9 +67,15 @@ void GuiTest::clickIn(const QString& form, const QString& name)
 
 void GuiTest::doStep(int step, char how)
 {
-    static const char* const randomize[] = {"chkRandMapSize", "chkRandStartShips", "chkRandResources", "chkRandCrystals",
-                                            "chkRandSlipGates", "chkRandBackMusic", nullptr};
-    static const char* const none[] = {nullptr, "chkNoShips", nullptr, "chkNoCrystals", "chkNoSlipGates", nullptr, nullptr};
+    static const char* const randomize[] = {"chkRandMapSize",
+                                            "chkRandStartShips",
+                                            "chkRandResources",
+                                            "chkRandCrystals",
+                                            "chkRandSlipGates",
+                                            "chkRandBackMusic",
+                                            nullptr};
+    static const char* const none[] = {nullptr,          "chkNoShips", nullptr, "chkNoCrystals",
+                                       "chkNoSlipGates", nullptr,      nullptr};
     if (how == 'R') {
         click(QString::fromLatin1(randomize[step - 1]));
         return;
@@ -123,7 +130,8 @@ void GuiTest::settle()
 void GuiTest::screenshot(QWidget* widget, const QString& name)
 {
     QDir().mkpath(QStringLiteral(KESTRUNE_SCREENSHOT_DIR));
-    QWidget* shown = widget->parentWidget() && widget->parentWidget()->inherits("QMdiSubWindow") ? widget->parentWidget() : widget;
+    QWidget* shown =
+        widget->parentWidget() && widget->parentWidget()->inherits("QMdiSubWindow") ? widget->parentWidget() : widget;
     EXPECT_TRUE(shown->grab().save(QStringLiteral(KESTRUNE_SCREENSHOT_DIR "/%1.png").arg(name)));
 }
 

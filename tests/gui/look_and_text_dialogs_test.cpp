@@ -100,8 +100,9 @@ TEST_F(DescriptionDialog, SuggestsNameAndPlayersThenTheDate)
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("Outpost [4]\n\n\n\n") + today);
     screenshot(find(QStringLiteral("frmDescription")), QStringLiteral("description_dialog"));
     const std::string prefix = "Description         ";
-    EXPECT_EQ(writtenDescription(), prefix + "Outpost [4]\r\n" + prefix + "\r\n" + prefix + "\r\n" + prefix + "\r\n" + prefix +
-                                        today.toStdString() + "\r\n\r\nFont            Arial_b12.hff\r\nColor           255, 200, 0\r\n"
+    EXPECT_EQ(writtenDescription(), prefix + "Outpost [4]\r\n" + prefix + "\r\n" + prefix + "\r\n" + prefix + "\r\n" +
+                                        prefix + today.toStdString() +
+                                        "\r\n\r\nFont            Arial_b12.hff\r\nColor           255, 200, 0\r\n"
                                         "DropShadow      Yes\r\n");
 }
 
@@ -115,7 +116,9 @@ TEST_F(DescriptionDialog, ParagraphsKeepTheirBreaks)
 {
     box()->setPlainText(QStringLiteral("Two bases\n\nMany rocks"));
     const std::string written = writtenDescription();
-    EXPECT_EQ(written.rfind("Description         Two bases\r\nDescription         \r\nDescription         Many rocks\r\n\r\n", 0), 0u);
+    EXPECT_EQ(written.rfind(
+                  "Description         Two bases\r\nDescription         \r\nDescription         Many rocks\r\n\r\n", 0),
+              0u);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <QWheelEvent>
 
 #include "app/frm_map_preview.h"
-#include "picture/map_picture.h"
 #include "app/map_picture_view.h"
 #include "app/save_dialogs.h"
 #include "gui_fixture.h"
+#include "picture/map_picture.h"
 #include "support/plans.h"
 
 namespace kestrune::test {
@@ -114,11 +114,14 @@ TEST(MapPicture, TheObjectUnderAPointAndItsTooltip)
         {{2, 50000, 0}, {596, 400}, {}},
     };
     for (const auto& [view, pixel, object] : cases)
-        EXPECT_EQ(MapPicture(plan, 800, view).objectAt(pixel), object) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
+        EXPECT_EQ(MapPicture(plan, 800, view).objectAt(pixel), object)
+            << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
 
     const MapPicture picture(plan, 800);
-    EXPECT_EQ(picture.describe({Kind::AsteroidPocket, 1, 2}), QStringLiteral("Asteroid pocket, set 1\n10 rocks, radius 8 km\nmix 0:1:0:0:0\n1600 RUs"));
-    EXPECT_EQ(picture.describe({Kind::DustPocket, 1, 1}), QStringLiteral("Dust pocket, set 1 (centre)\n0 clouds, radius 6 km\nmix 0:0:0:0\n0 RUs"));
+    EXPECT_EQ(picture.describe({Kind::AsteroidPocket, 1, 2}),
+              QStringLiteral("Asteroid pocket, set 1\n10 rocks, radius 8 km\nmix 0:1:0:0:0\n1600 RUs"));
+    EXPECT_EQ(picture.describe({Kind::DustPocket, 1, 1}),
+              QStringLiteral("Dust pocket, set 1 (centre)\n0 clouds, radius 6 km\nmix 0:0:0:0\n0 RUs"));
     EXPECT_EQ(picture.describe({Kind::GateEnd, 0, 1}), QStringLiteral("Large slipgate pair 1\nlength 84.85 km"));
     EXPECT_EQ(picture.describe({Kind::Start, 0, 1}), QStringLiteral("Player 2\nheading 360°\nfleet: 3 sRecon"));
     EXPECT_EQ(picture.describe({Kind::LargeCrystal, 0, 1}), QStringLiteral("Large crystal"));
@@ -175,7 +178,8 @@ protected:
     }
     static void wheel(MapPictureView* view, QPoint at, int notches)
     {
-        QWheelEvent event(at, view->mapToGlobal(at), {}, {0, notches * 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, view->mapToGlobal(at), {}, {0, notches * 120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &event);
     }
 };
@@ -242,7 +246,8 @@ TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)
     auto dialogs = std::make_unique<ScriptedSaveDialogs>();
     ScriptedSaveDialogs* scripted = dialogs.get();
     auto real = installSaveDialogs(std::move(dialogs));
-    auto* save = find<frmMapPreview>(QStringLiteral("frmMapPreview"))->findChild<QAction*>(QStringLiteral("mnuSavePicture"));
+    auto* save =
+        find<frmMapPreview>(QStringLiteral("frmMapPreview"))->findChild<QAction*>(QStringLiteral("mnuSavePicture"));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->text(), QStringLiteral("Save Picture…"));
 

@@ -43,7 +43,9 @@ protected:
         ASSERT_NE(slider, nullptr) << name;
         const int choice = pick(0, 3);
         slide(form->objectName(), QString::fromLatin1(name),
-              choice == 0 ? slider->minimum() : choice == 1 ? slider->maximum() : pick(slider->minimum(), slider->maximum()));
+              choice == 0   ? slider->minimum()
+              : choice == 1 ? slider->maximum()
+                            : pick(slider->minimum(), slider->maximum()));
     }
 
     // Digits typed into a box after emptying it, or the box left empty.
@@ -59,8 +61,8 @@ protected:
 
     void stepDialog()
     {
-        static const char* const buttons[] = {"cmdMapSize", "cmdStartShips", "cmdResources", "cmdCrystals", "cmdSlipGates",
-                                              "cmdBackMusic", "cmdDescription"};
+        static const char* const buttons[] = {"cmdMapSize",   "cmdStartShips", "cmdResources",  "cmdCrystals",
+                                              "cmdSlipGates", "cmdBackMusic",  "cmdDescription"};
         click(QString::fromLatin1(buttons[m_step - 1]));
         checkInvariant(true);
         switch (m_step) {
@@ -122,7 +124,8 @@ protected:
                 list->setCurrentRow(pick(0, list->count() - 1));
                 clickIn(QStringLiteral("frmStartships"), QStringLiteral("cmdAdd"));
             }
-            for (int row = 1; auto* box = form->findChild<QLineEdit*>(QStringLiteral("txtNumShips(%1)").arg(row)); ++row)
+            for (int row = 1; auto* box = form->findChild<QLineEdit*>(QStringLiteral("txtNumShips(%1)").arg(row));
+                 ++row)
                 if (box->text().isEmpty() || coin())
                     typeAtRandom(form, QStringLiteral("txtNumShips(%1)").arg(row));
             if (auto* first = form->findChild<QLabel*>(QStringLiteral("lblNewShip(1)")); first && pick(0, 4) == 0) {
@@ -149,7 +152,8 @@ protected:
                 if (form->findChild<QSlider*>(QString::fromLatin1(slider))->isVisibleTo(form))
                     slideAtRandom(form, slider);
             for (const char* sizes : {"optAst(%1)", "optDust(%1)"})
-                if (const QString option = QString::fromLatin1(sizes).arg(pick(0, 2)); form->findChild<QWidget*>(option)->isVisibleTo(form))
+                if (const QString option = QString::fromLatin1(sizes).arg(pick(0, 2));
+                    form->findChild<QWidget*>(option)->isVisibleTo(form))
                     clickIn(resources, option);
             if (coin())
                 help(QStringLiteral("cmdHelp(1)"));
@@ -160,13 +164,15 @@ protected:
                 const int action = pick(0, 5);
                 if (action <= 1) {
                     clickIn(resources, action == 0 ? QStringLiteral("cmdAddAst") : QStringLiteral("cmdAddDust"));
-                    const QString dialog = action == 0 ? QStringLiteral("frmAsteroidData") : QStringLiteral("frmDustCloudData");
+                    const QString dialog =
+                        action == 0 ? QStringLiteral("frmAsteroidData") : QStringLiteral("frmDustCloudData");
                     if (find(dialog))
                         pocketDialog(dialog, action == 0, true);
                 } else if (action == 2 || action == 3) {
                     const bool asteroid = action == 2;
                     clickIn(resources, asteroid ? QStringLiteral("cmdCenterAst") : QStringLiteral("cmdCenterDust"));
-                    pocketDialog(asteroid ? QStringLiteral("frmCenterAsteroids") : QStringLiteral("frmCenterDust"), asteroid, false);
+                    pocketDialog(asteroid ? QStringLiteral("frmCenterAsteroids") : QStringLiteral("frmCenterDust"),
+                                 asteroid, false);
                 } else if (action == 4) {
                     const QString type = QStringLiteral("cmdAstPocketType(1)");
                     if (auto* button = form->findChild<QPushButton*>(type); button && button->isVisible()) {
@@ -223,9 +229,15 @@ TEST_F(RandomWalk, EveryWalkEndsInAMapThatReadsBackAsItsPlan)
         startMap(QStringLiteral("Walk %1").arg(walk), QString::number(pick(2, 8)));
         checkInvariant(false);
         while (m_step <= 7) {
-            static const char* const randomize[] = {"chkRandMapSize", "chkRandStartShips", "chkRandResources", "chkRandCrystals",
-                                                    "chkRandSlipGates", "chkRandBackMusic", nullptr};
-            static const char* const none[] = {nullptr, "chkNoShips", nullptr, "chkNoCrystals", "chkNoSlipGates", nullptr, nullptr};
+            static const char* const randomize[] = {"chkRandMapSize",
+                                                    "chkRandStartShips",
+                                                    "chkRandResources",
+                                                    "chkRandCrystals",
+                                                    "chkRandSlipGates",
+                                                    "chkRandBackMusic",
+                                                    nullptr};
+            static const char* const none[] = {nullptr,          "chkNoShips", nullptr, "chkNoCrystals",
+                                               "chkNoSlipGates", nullptr,      nullptr};
             std::vector<int> ways{0};
             if (randomize[m_step - 1])
                 ways.push_back(1);
@@ -254,7 +266,8 @@ TEST_F(RandomWalk, EveryWalkEndsInAMapThatReadsBackAsItsPlan)
         ASSERT_TRUE(madeIt) << "walk " << walk << ": " << lastBox().text.toStdString();
         ASSERT_EQ(wizard(), nullptr);
         const auto problems = roundTripMismatches(m_plan, description, m_maps.path() / m_plan.mapFolderName);
-        ASSERT_TRUE(problems.empty()) << "walk " << walk << ": " << problems.size() << " problems, the first: " << problems.front();
+        ASSERT_TRUE(problems.empty()) << "walk " << walk << ": " << problems.size()
+                                      << " problems, the first: " << problems.front();
     }
 }
 

@@ -26,7 +26,10 @@ protected:
         return resources()->findChild<T*>(name);
     }
     void clickResources(const char* name) { clickIn(QStringLiteral("frmResources"), QString::fromLatin1(name)); }
-    void slideResources(const char* name, int value) { slide(QStringLiteral("frmResources"), QString::fromLatin1(name), value); }
+    void slideResources(const char* name, int value)
+    {
+        slide(QStringLiteral("frmResources"), QString::fromLatin1(name), value);
+    }
     bool shown(const char* name) const { return control(QString::fromLatin1(name))->isVisibleTo(resources()); }
     bool enabled(const char* name) const { return control(QString::fromLatin1(name))->isEnabledTo(resources()); }
     void budget(int total, int asteroidPercent)
@@ -48,9 +51,11 @@ TEST_F(ResourcesDialog, OpensWithOnlyTheModeChoice)
     EXPECT_TRUE(enabled("optAutomatic"));
     EXPECT_TRUE(enabled("optManual"));
     EXPECT_FALSE(control<QRadioButton>(QStringLiteral("optAutomatic"))->isChecked());
-    for (const char* name : {"sldTotalRUs", "cmdContinue", "cmdAddAst", "cmdCenterDust", "cmdContinue3", "cmdHelp(0)", "cmdHelp(1)"})
+    for (const char* name :
+         {"sldTotalRUs", "cmdContinue", "cmdAddAst", "cmdCenterDust", "cmdContinue3", "cmdHelp(0)", "cmdHelp(1)"})
         EXPECT_FALSE(enabled(name)) << name;
-    for (const char* name : {"lblNumAsteroidPockets", "sldNumDustPockets", "Label3", "optAst(0)", "optDust(2)", "cmdContinue2"})
+    for (const char* name :
+         {"lblNumAsteroidPockets", "sldNumDustPockets", "Label3", "optAst(0)", "optDust(2)", "cmdContinue2"})
         EXPECT_FALSE(shown(name)) << name;
     // Range, small and large step, tick interval and start of each slider.
     const std::tuple<const char*, int, int, int, int, int, int> sliders[] = {
@@ -61,8 +66,8 @@ TEST_F(ResourcesDialog, OpensWithOnlyTheModeChoice)
     };
     for (const auto& [name, low, high, small, large, tick, start] : sliders) {
         const auto* slider = control<QSlider>(QString::fromLatin1(name));
-        EXPECT_EQ(std::tuple(slider->minimum(), slider->maximum(), slider->singleStep(), slider->pageStep(), slider->tickInterval(),
-                             slider->value()),
+        EXPECT_EQ(std::tuple(slider->minimum(), slider->maximum(), slider->singleStep(), slider->pageStep(),
+                             slider->tickInterval(), slider->value()),
                   std::tuple(low, high, small, large, tick, start))
             << name;
     }
@@ -269,7 +274,8 @@ TEST_F(ManualResources, TypeDialogsWriteTheirBoxesBack)
 TEST_F(ManualResources, CenterDialogsStartAtZeroAndKeepWhatOkStored)
 {
     clickResources("cmdCenterAst");
-    EXPECT_EQ(typeDialog("frmCenterAsteroids")->parentWidget()->windowTitle(), QStringLiteral("Center Asteroids (Middle of Map)"));
+    EXPECT_EQ(typeDialog("frmCenterAsteroids")->parentWidget()->windowTitle(),
+              QStringLiteral("Center Asteroids (Middle of Map)"));
     EXPECT_EQ(box("frmCenterAsteroids", "txtAsteroid4")->text(), QStringLiteral("0"));
     EXPECT_EQ(box("frmCenterAsteroids", "txtNumRocks")->text(), QStringLiteral("0"));
     EXPECT_EQ(box("frmCenterAsteroids", "txtPocketSize")->text(), QStringLiteral("1000"));

@@ -35,11 +35,12 @@ TEST_F(SameMap, TheWizardAndTheMakerWriteTheSameFolder)
         {"all Randomize", "RRRRRR", {}},
         {"every dialog at its defaults",
          "DDDDDD",
-         {"--size", "135000,30000,100", "--ships", "none", "--resources", "auto:200000:0:1:1:mix:mix", "--crystals", "0,0", "--gates",
-          "0,0,0", "--background", "1", "--music", "1"}},
+         {"--size", "135000,30000,100", "--ships", "none", "--resources", "auto:200000:0:1:1:mix:mix", "--crystals",
+          "0,0", "--gates", "0,0,0", "--background", "1", "--music", "1"}},
         {"a mix with None",
          "DNRNRD",
-         {"--size", "135000,30000,100", "--ships", "none", "--crystals", "none", "--gates", "random", "--background", "1", "--music", "1"}},
+         {"--size", "135000,30000,100", "--ships", "none", "--crystals", "none", "--gates", "random", "--background",
+          "1", "--music", "1"}},
         {"None where there is one", "RNRNNR", {"--ships", "none", "--crystals", "none", "--gates", "none"}},
     };
     std::uint64_t seed = 4100;
@@ -59,7 +60,8 @@ TEST_F(SameMap, TheWizardAndTheMakerWriteTheSameFolder)
         ASSERT_EQ(wizard(), nullptr) << "the wizard did not write its map";
 
         TempFolder makerMaps;
-        std::vector<std::string> arguments{wizardFolder, "3", "--seed", std::to_string(seed), "--maps", makerMaps.path().string()};
+        std::vector<std::string> arguments{wizardFolder,         "3",      "--seed",
+                                           std::to_string(seed), "--maps", makerMaps.path().string()};
         arguments.insert(arguments.end(), walk.makerOptions.begin(), walk.makerOptions.end());
         std::ostringstream out;
         std::ostringstream err;

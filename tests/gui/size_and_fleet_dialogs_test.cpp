@@ -25,8 +25,9 @@ TEST_F(MapSizeDialog, StartsAtTheGamesLargeMapAndStoresIt)
     EXPECT_EQ(box("txtYSize"), QStringLiteral("135000"));
     EXPECT_EQ(box("txtZSize"), QStringLiteral("30000"));
     EXPECT_EQ(box("txt3DPlay"), QStringLiteral("100"));
-    const std::tuple<const char*, int, int, int, int> sliders[] = {
-        {"sldrXsize", 50000, 200000, 5000, 10000}, {"sldrZsize", 10000, 100000, 100, 1000}, {"sld3DPlay", 0, 100, 1, 5}};
+    const std::tuple<const char*, int, int, int, int> sliders[] = {{"sldrXsize", 50000, 200000, 5000, 10000},
+                                                                   {"sldrZsize", 10000, 100000, 100, 1000},
+                                                                   {"sld3DPlay", 0, 100, 1, 5}};
     for (const auto& [name, low, high, small, large] : sliders) {
         auto* slider = find<QSlider>(QString::fromLatin1(name));
         EXPECT_EQ(slider->minimum(), low);

@@ -22,13 +22,19 @@ TEST_F(Wizard, OpensAtStepOneWithTheCaptionsOfEveryRow)
     EXPECT_TRUE(find(QStringLiteral("chkRandMapSize"))->isEnabled());
     EXPECT_FALSE(find(QStringLiteral("cmdMakeMap"))->isEnabled());
     const std::pair<const char*, const char*> captions[] = {
-        {"cmdMapSize", "Map Size"},       {"cmdStartShips", "Starting Ships"}, {"cmdResources", "Resources"},
-        {"cmdCrystals", "Crystals"},      {"cmdSlipGates", "Slip Gates"},      {"cmdBackMusic", "Background && Music"},
-        {"cmdDescription", "Description File"}, {"cmdMakeMap", "Make The Map!"},
+        {"cmdMapSize", "Map Size"},
+        {"cmdStartShips", "Starting Ships"},
+        {"cmdResources", "Resources"},
+        {"cmdCrystals", "Crystals"},
+        {"cmdSlipGates", "Slip Gates"},
+        {"cmdBackMusic", "Background && Music"},
+        {"cmdDescription", "Description File"},
+        {"cmdMakeMap", "Make The Map!"},
     };
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(find<QPushButton>(QString::fromLatin1(name))->text(), QString::fromLatin1(caption)) << name;
-    for (const char* name : {"chkRandMapSize", "chkRandStartShips", "chkRandResources", "chkRandCrystals", "chkRandSlipGates", "chkRandBackMusic"})
+    for (const char* name : {"chkRandMapSize", "chkRandStartShips", "chkRandResources", "chkRandCrystals",
+                             "chkRandSlipGates", "chkRandBackMusic"})
         EXPECT_EQ(find<QCheckBox>(QString::fromLatin1(name))->text(), QStringLiteral("Randomize"));
     for (const char* name : {"chkNoShips", "chkNoCrystals", "chkNoSlipGates"})
         EXPECT_EQ(find<QCheckBox>(QString::fromLatin1(name))->text(), QStringLiteral("None"));
@@ -63,8 +69,9 @@ TEST_F(Wizard, EveryWalkKeepsOneStepEnabledAndEndsInAWrittenMap)
         const std::string folder = "vyxWalk" + std::to_string(walkNumber) + "3";
         EXPECT_TRUE(fs::exists(m_maps.path() / folder / (folder + ".level"))) << walk;
         EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
-        EXPECT_EQ(lastBox().text, QStringLiteral("%1 [3]  saved in %2/%3/").arg(name, QString::fromStdString(m_maps.path().string()),
-                                                                                 QString::fromStdString(folder)));
+        EXPECT_EQ(lastBox().text,
+                  QStringLiteral("%1 [3]  saved in %2/%3/")
+                      .arg(name, QString::fromStdString(m_maps.path().string()), QString::fromStdString(folder)));
         EXPECT_EQ(lastBox().icon, MessageBox::Icon::None);
         EXPECT_TRUE(wizardGoneFirst);
         EXPECT_EQ(wizard(), nullptr);
@@ -146,7 +153,8 @@ TEST_F(Wizard, AFailedWriteKeepsTheWizardAtTheLastStep)
     ASSERT_NE(wizard(), nullptr);
     EXPECT_EQ(enabledStep(), 8);
     EXPECT_EQ(lastBox().icon, MessageBox::Icon::Warning);
-    EXPECT_TRUE(lastBox().text.contains(QString::fromStdString((m_maps.path() / "vyxBlocked2").string()))) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.contains(QString::fromStdString((m_maps.path() / "vyxBlocked2").string())))
+        << lastBox().text.toStdString();
     EXPECT_EQ(m_plan.mapFolderName, "");
 
     fs::remove(m_maps.path() / "vyxBlocked2");

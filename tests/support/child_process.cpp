@@ -47,7 +47,8 @@ void appendQuoted(std::wstring& line, const std::wstring& argument)
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& errorFile)
 {
     std::wstring line;
     appendQuoted(line, wide(program));
@@ -56,10 +57,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         appendQuoted(line, wide(argument));
     }
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
-    HANDLE errors = errorFile.empty()
-                        ? INVALID_HANDLE_VALUE
-                        : CreateFileW(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE nul =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    HANDLE errors = errorFile.empty() ? INVALID_HANDLE_VALUE
+                                      : CreateFileW(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                                    CREATE_ALWAYS, 0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -67,7 +69,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     startup.hStdOutput = nul;
     startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION created{};
-    if (CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &created)) {
+    if (CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &created)) {
         CloseHandle(created.hThread);
         m_process = created.hProcess;
     } else {
@@ -123,8 +126,8 @@ void killThisProcess()
     ExitProcess(255);
 }
 
-int runInEnvironment(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&, const std::filesystem::path&,
-                     const std::filesystem::path&, int)
+int runInEnvironment(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&,
+                     const std::filesystem::path&, const std::filesystem::path&, int)
 {
     throw std::logic_error("this system cannot fork; check kForkAvailable first");
 }
@@ -148,7 +151,8 @@ void releaseFifoReader(const std::filesystem::path&) {}
 
 #else
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& errorFile)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -213,8 +217,9 @@ void killThisProcess()
     ::_exit(255);
 }
 
-int runInEnvironment(const std::string& program, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                     const std::filesystem::path& workingFolder, const std::filesystem::path& output, int uid)
+int runInEnvironment(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::filesystem::path& workingFolder,
+                     const std::filesystem::path& output, int uid)
 {
     const pid_t child = ::fork();
     if (child == 0) {

@@ -12,7 +12,8 @@ namespace kestrune::test {
 // waited for. Each system starts, kills and waits in its own way.
 class ChildProcess {
 public:
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& errorFile = {});
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& errorFile = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -53,8 +54,9 @@ int runInForkedCopy(const std::function<int()>& body);
 // Runs a program with exactly the environment given, in `workingFolder`, as
 // the user `uid` when it is not negative, its output and errors both going to
 // `output`; gives its exit status, 128 when it did not exit. Only where kForkAvailable.
-int runInEnvironment(const std::string& program, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                     const std::filesystem::path& workingFolder, const std::filesystem::path& output, int uid = -1);
+int runInEnvironment(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::filesystem::path& workingFolder,
+                     const std::filesystem::path& output, int uid = -1);
 
 // The exit status of a command from what std::system returned.
 int systemExitStatus(int result);

@@ -20,7 +20,8 @@ inline void fillSets(MapPlan& plan, OneBased<Pocket>& pockets, OneBased<Integer>
         for (int p = 0; p < plan.numPlayers; ++p) {
             const double angle = (p * 45 + i * 7) * 3.14159265358979 / 180;
             const double r = 20000.0 + 9000.0 * i;
-            pockets.at(i).positions.append({static_cast<Single>(r * std::cos(angle)), static_cast<Single>(r * std::sin(angle)), 1234.5f});
+            pockets.at(i).positions.append(
+                {static_cast<Single>(r * std::cos(angle)), static_cast<Single>(r * std::sin(angle)), 1234.5f});
         }
         pockets.at(i).radius = 12345.67f;
     }

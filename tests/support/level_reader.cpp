@@ -84,9 +84,10 @@ private:
 // are the code points of the same number, 0x80 .. 0x9F those of this table.
 std::string fromWindows1252(const std::string& bytes)
 {
-    static const char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     std::string utf8;
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
@@ -129,8 +130,8 @@ std::vector<std::string> split(const std::string& text, char separator)
 }
 
 // "Resources    Asteroid," x, y, z, "Sphere", dist, count, radius, "0,0,0,0,0"
-void checkResourceLine(Checker& check, const std::string& where, const std::string& line, const char* kind, const Vec3& at,
-                       const std::string& dist, long long count, Single radius, bool fixedRadius)
+void checkResourceLine(Checker& check, const std::string& where, const std::string& line, const char* kind,
+                       const Vec3& at, const std::string& dist, long long count, Single radius, bool fixedRadius)
 {
     const std::string head = std::string("Resources    ") + kind + ",";
     if (line.rfind(head, 0) != 0) {
@@ -156,8 +157,8 @@ void checkResourceLine(Checker& check, const std::string& where, const std::stri
 }
 
 // A placed object: position, then the heading when `heading` is given, then the fixed tail.
-void checkPlacedLine(Checker& check, const std::string& where, const std::string& line, const std::string& head, const Vec3& at,
-                     const std::string& tail, const Single* heading = nullptr)
+void checkPlacedLine(Checker& check, const std::string& where, const std::string& line, const std::string& head,
+                     const Vec3& at, const std::string& tail, const Single* heading = nullptr)
 {
     if (line.rfind(head, 0) != 0) {
         check.fail(where, "does not start with '" + head + "': " + line);
@@ -190,7 +191,8 @@ void checkDistribution(Checker& check, const fs::path& file, const char* kind, i
         return;
     }
     for (std::size_t k = 0; k < mix.size(); ++k)
-        check.same(where + ":" + std::to_string(k + 1), read.lines[k], kind + std::to_string(first + int(k)) + "       " + std::to_string(mix[k]));
+        check.same(where + ":" + std::to_string(k + 1), read.lines[k],
+                   kind + std::to_string(first + int(k)) + "       " + std::to_string(mix[k]));
 }
 
 }  // namespace
@@ -220,7 +222,8 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         check.same("level:6", fromWindows1252(level.lines[5]), "[" + named + "]");
         for (int i = 0; i < players; ++i)
             check.same("level player line", level.lines[std::size_t(8 + i)],
-                       "MissionSphere    " + std::to_string(i) + ",RACE_SECT,sMothership,0,0,0,30000,0," + mothershipFileName(i) + ",0");
+                       "MissionSphere    " + std::to_string(i) + ",RACE_SECT,sMothership,0,0,0,30000,0," +
+                           mothershipFileName(i) + ",0");
         const std::size_t n = std::size_t(players);
         check.same("level lighting", level.lines[9 + n], "Lighting    " + plan.backgroundName);
         check.same("level background", level.lines[10 + n], "Background    " + plan.backgroundName);
@@ -255,14 +258,16 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         }
         const StartPosition& start = plan.startPositions[std::size_t(p)];
         const Vec3 at{start.x, start.y, start.z};
-        checkPlacedLine(check, where + ":1", ships.lines[0], "Ships     ,", at, "RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?",
-                        &start.heading);
+        checkPlacedLine(check, where + ":1", ships.lines[0], "Ships     ,", at,
+                        "RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?", &start.heading);
         for (std::size_t j = 0; j < fleet; ++j) {
             // Which race a type flies under is the writer's own test's to check; here it is one of the two.
             const std::string& line = ships.lines[j + 1];
-            const std::string tail = "," + start.shipTypes[j] + "," + std::to_string(start.shipCounts[j]) + ",PARADE_FORMATION|?|?,0,?";
+            const std::string tail =
+                "," + start.shipTypes[j] + "," + std::to_string(start.shipCounts[j]) + ",PARADE_FORMATION|?|?,0,?";
             const std::string race = line.find(",RACE_BEAST,") != std::string::npos ? "RACE_BEAST" : "RACE_SECT";
-            checkPlacedLine(check, where + ":" + std::to_string(j + 2), line, "Ships     ,", at, race + tail, &start.heading);
+            checkPlacedLine(check, where + ":" + std::to_string(j + 2), line, "Ships     ,", at, race + tail,
+                            &start.heading);
         }
     }
 
@@ -286,10 +291,11 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
             const int groups = kind.setGroups.at(std::size_t(i));
             const int count = (i == kind.numSets && kind.numCenterPockets != 0) ? groups : groups * players;
             for (int j = 1; j <= count; ++j) {
-                const std::string where = std::string(object) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
+                const std::string where =
+                    std::string(object) + " set " + std::to_string(i) + " pocket " + std::to_string(j);
                 if (const std::string* text = line(where))
-                    checkResourceLine(check, where, *text, object, set.positions.at(std::size_t(j)), distName(i), countPerPocket(set),
-                                      set.radius, false);
+                    checkResourceLine(check, where, *text, object, set.positions.at(std::size_t(j)), distName(i),
+                                      countPerPocket(set), set.radius, false);
             }
             checkDistribution(check, folder / distName(i), object, 0, set.mix);
         }
@@ -299,7 +305,8 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
     const auto crystals = [&](const OneBased<Vec3>& kind, Integer count, const char* type) {
         for (int i = 1; i <= count; ++i)
             if (const std::string* text = line(std::string(type) + " " + std::to_string(i)))
-                checkPlacedLine(check, std::string(type) + " " + std::to_string(i), *text, "Ships     ,", kind.at(std::size_t(i)),
+                checkPlacedLine(check, std::string(type) + " " + std::to_string(i), *text, "Ships     ,",
+                                kind.at(std::size_t(i)),
                                 std::string("0,RACE_DERELICT,") + type + ",1,NULL_FORMATION|?|?,0,?");
     };
     crystals(plan.largeCrystals, plan.numLargeCrystals, "dCrystal1");
@@ -308,9 +315,11 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         for (int i = 1; i <= count; ++i) {
             const std::string where = std::string(type) + " pair " + std::to_string(i);
             if (const std::string* text = line(where))
-                checkPlacedLine(check, where, *text, "Slipgate    ,", kind.at(std::size_t(i)).endA, std::string("1/2,0,") + type);
+                checkPlacedLine(check, where, *text, "Slipgate    ,", kind.at(std::size_t(i)).endA,
+                                std::string("1/2,0,") + type);
             if (const std::string* text = line(where))
-                checkPlacedLine(check, where, *text, "Slipgate    ,", kind.at(std::size_t(i)).endB, std::string("2/2,0,") + type);
+                checkPlacedLine(check, where, *text, "Slipgate    ,", kind.at(std::size_t(i)).endB,
+                                std::string("2/2,0,") + type);
         }
     };
     gates(plan.largeGates, plan.numLargeGatePairs, "dSlipgateLarge");
@@ -335,7 +344,8 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         }
     }
     if (next < sphere.lines.size())
-        check.fail(kResourceSphereFileName, std::to_string(sphere.lines.size() - next) + " lines more than the plan holds");
+        check.fail(kResourceSphereFileName,
+                   std::to_string(sphere.lines.size() - next) + " lines more than the plan holds");
 
     // The description: each text line behind the prefix, then the fixed tail.
     const Lines text = readLines(folder / kDescriptionFileName);
@@ -348,9 +358,11 @@ std::vector<std::string> roundTripMismatches(const MapPlan& plan, const std::vec
         else
             ++tail;
     }
-    const std::vector<std::string> fixedTail = {"", "Font            Arial_b12.hff", "Color           255, 200, 0", "DropShadow      Yes"};
+    const std::vector<std::string> fixedTail = {"", "Font            Arial_b12.hff", "Color           255, 200, 0",
+                                                "DropShadow      Yes"};
     if (!text.crlf || read != descriptionLines ||
-        !std::equal(text.lines.end() - std::ptrdiff_t(std::min(tail, text.lines.size())), text.lines.end(), fixedTail.begin(), fixedTail.end()))
+        !std::equal(text.lines.end() - std::ptrdiff_t(std::min(tail, text.lines.size())), text.lines.end(),
+                    fixedTail.begin(), fixedTail.end()))
         check.fail(kDescriptionFileName, "does not hold the description as confirmed");
     return problems;
 }

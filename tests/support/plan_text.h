@@ -80,8 +80,7 @@ inline std::string planText(const MapPlan& plan)
     out << ' ' << plan.centerDustClouds << ' ' << plan.centerDustRadius << '\n';
     list("startPatchRocks", plan.startPatchRocks, number);
     list("startPatchCenters", plan.startPatchCenters, vec);
-    out << "crystals " << plan.numLargeCrystals << ' ' << plan.numSmallCrystals
-        << '\n';
+    out << "crystals " << plan.numLargeCrystals << ' ' << plan.numSmallCrystals << '\n';
     list("largeCrystals", plan.largeCrystals, vec);
     list("smallCrystals", plan.smallCrystals, vec);
     out << "gatePairs " << plan.numLargeGatePairs << ' ' << plan.numMediumGatePairs << ' ' << plan.numSmallGatePairs
