@@ -191,15 +191,24 @@ QImage MapPicture::draw() const
 
 void MapPicture::render(QImage& image) const
 {
-    const MapPlan& plan = m_plan;
     image.fill(background());
     QPainter painter(&image);
     const QRectF top = topViewRect();
     painter.setClipRect(top);
     // Objects wholly outside the top view are not drawn at all.
     const QRectF visible = top.adjusted(-20, -20, 20, 20);
-    const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
-    const auto metres = [this](double length) { return std::max(1.5, length * m_scale); };
+    drawDisc(painter);
+    drawPockets(painter, visible);
+    drawDerelicts(painter, visible);
+    drawStarts(painter);
+    drawScaleBar(painter);
+    drawSideView(painter);
+    drawLegend(painter);
+}
+
+void MapPicture::drawDisc(QPainter& painter) const
+{
+    const MapPlan& plan = m_plan;
     const QPointF center = topView(0, 0);
     const double discRadius = plan.universeSizeX * m_scale;
 
@@ -216,6 +225,13 @@ void MapPicture::render(QImage& image) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(70, 80, 120), 0));
     painter.drawEllipse(center, discRadius, discRadius);
+}
+
+void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
+{
+    const MapPlan& plan = m_plan;
+    const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
+    const auto metres = [this](double length) { return std::max(1.5, length * m_scale); };
 
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
@@ -264,6 +280,12 @@ void MapPicture::render(QImage& image) const
         for (const Vec3& p : plan.startPatchCenters)
             painter.drawEllipse(at(p), metres(3000), metres(3000));
     }
+}
+
+void MapPicture::drawDerelicts(QPainter& painter, const QRectF& visible) const
+{
+    const MapPlan& plan = m_plan;
+    const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
 
     // Slipgate pairs: a line between the two ends, by size.
     for (std::size_t size = 0; size < 3; ++size) {
@@ -297,8 +319,12 @@ void MapPicture::render(QImage& image) const
     };
     drawCrystals(plan.largeCrystals, plan.numLargeCrystals, crystalSize(true));
     drawCrystals(plan.smallCrystals, plan.numSmallCrystals, crystalSize(false));
+}
 
-    // Start positions: numbered markers with their heading.
+void MapPicture::drawStarts(QPainter& painter) const
+{
+    const MapPlan& plan = m_plan;
+    // Numbered markers with their heading.
     QFont font = painter.font();
     font.setPixelSize(std::max(10, m_width / 60));
     font.setBold(true);
@@ -322,8 +348,12 @@ void MapPicture::render(QImage& image) const
             marker + QPointF(-metrics.horizontalAdvance(number) / 2.0, (metrics.ascent() - metrics.descent()) / 2.0),
             number);
     }
+}
 
+void MapPicture::drawScaleBar(QPainter& painter) const
+{
     // The scale bar, in the bottom left corner that the disc leaves free.
+    QFont font = painter.font();
     font.setPixelSize(lineHeight() - 3);
     font.setBold(false);
     painter.setFont(font);
@@ -336,7 +366,11 @@ void MapPicture::render(QImage& image) const
         painter.drawLine(right, right - QPointF(0, 5));
         painter.drawText(left + QPointF(0, -8), lengthText(bar));
     }
+}
 
+void MapPicture::drawSideView(QPainter& painter) const
+{
+    const MapPlan& plan = m_plan;
     // The side view: x across as in the top view, height up, the whole height range of the map.
     const QRectF side = sideViewRect();
     painter.setClipping(false);
@@ -373,8 +407,13 @@ void MapPicture::render(QImage& image) const
         }
     }
     painter.setClipping(false);
+}
 
+void MapPicture::drawLegend(QPainter& painter) const
+{
     // The summary on the left of the band below, the key on the right.
+    const MapPlan& plan = m_plan;
+    const QFont font = painter.font();
     const auto placedPockets = [](const auto& kind) {
         int pockets = 0;
         if (kind.numPockets != 0)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -74,6 +75,14 @@ public:
 private:
     int lineHeight() const;
     double startDisc() const;
+    // The parts of the picture, in the order they are drawn.
+    void drawDisc(QPainter& painter) const;
+    void drawPockets(QPainter& painter, const QRectF& visible) const;
+    void drawDerelicts(QPainter& painter, const QRectF& visible) const;
+    void drawStarts(QPainter& painter) const;
+    void drawScaleBar(QPainter& painter) const;
+    void drawSideView(QPainter& painter) const;
+    void drawLegend(QPainter& painter) const;
 
     const MapPlan& m_plan;
     int m_width;
