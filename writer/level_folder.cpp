@@ -125,7 +125,7 @@ LevelFolder::LevelFolder(fs::path mapsRoot, std::string name, std::vector<std::s
     for (std::size_t i = 1; i < m_replaced.size(); ++i)
         if (m_replaced[i] == m_name)
             std::swap(m_replaced[0], m_replaced[i]);
-    m_stage = trashPath();
+    m_stage = hiddenPath();
     std::error_code error;
     fs::create_directory(m_stage, error);
     if (error)
@@ -140,7 +140,7 @@ LevelFolder::~LevelFolder()
     }
 }
 
-fs::path LevelFolder::trashPath()
+fs::path LevelFolder::hiddenPath()
 {
     return m_root / nativePath(kStagePrefix + writerTag() + "-" + std::to_string(stageCount++));
 }
@@ -204,7 +204,7 @@ void LevelFolder::commit()
     std::error_code ignored;
     fs::remove_all(m_stage, ignored);
     for (std::size_t i = 1; i < m_replaced.size(); ++i) {
-        const fs::path trash = trashPath();
+        const fs::path trash = hiddenPath();
         fs::rename(m_root / nativePath(m_replaced[i]), trash, ignored);
         fs::remove_all(trash, ignored);
     }

@@ -47,7 +47,8 @@ public:
 private:
     void carryOverOldEntries();
     void replaceOldFolders();
-    std::filesystem::path trashPath();
+    // A fresh hidden name in the maps folder, for a map being built or on its way out.
+    std::filesystem::path hiddenPath();
 
     std::filesystem::path m_root;
     std::string m_name;
