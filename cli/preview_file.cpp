@@ -59,21 +59,17 @@ bool savePreview(const MapPlan& plan, const std::string& path, std::string& erro
         error = problem;
         return false;
     }
+    // A pipe is written into; a regular file is replaced whole.
     std::error_code statusError;
-    const fs::file_status status = fs::status(nativePath(path), statusError);
     const QString fileName = QString::fromStdString(path);
     errno = 0;
-    if (fs::is_fifo(status)) {
+    if (fs::is_fifo(fs::status(nativePath(path), statusError))) {
         QFile pipe(fileName);
         if (!pipe.open(QIODevice::WriteOnly) || pipe.write(png) != png.size() || !pipe.flush()) {
             error = path + ": " + reasonOf(pipe);
             return false;
         }
         return true;
-    }
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        error = path + ": is not a regular file; not replaced";
-        return false;
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {

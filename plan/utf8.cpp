@@ -1,5 +1,7 @@
 #include "plan/utf8.h"
 
+#include <algorithm>
+
 namespace kestrune {
 
 namespace {
@@ -44,6 +46,12 @@ std::u32string decodeUtf8(const std::string& utf8)
         i += taken;
     }
     return codes;
+}
+
+bool isWellFormedUtf8(const std::string& utf8)
+{
+    const std::u32string codes = decodeUtf8(utf8);
+    return std::find(codes.begin(), codes.end(), kReplacementCharacter) == codes.end();
 }
 
 }  // namespace kestrune

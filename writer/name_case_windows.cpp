@@ -1,7 +1,5 @@
 #include "writer/name_case.h"
 
-#include <algorithm>
-
 #include <windows.h>
 
 #include "plan/utf8.h"
@@ -9,12 +7,6 @@
 namespace kestrune {
 
 namespace {
-
-bool isValid(const std::string& name)
-{
-    const std::u32string codes = decodeUtf8(name);
-    return std::find(codes.begin(), codes.end(), kReplacementCharacter) == codes.end();
-}
 
 std::wstring wide(const std::string& utf8)
 {
@@ -32,7 +24,7 @@ bool sameNameIgnoringCase(const std::string& first, const std::string& second)
 {
     if (first == second)
         return true;
-    if (!isValid(first) || !isValid(second))
+    if (!isWellFormedUtf8(first) || !isWellFormedUtf8(second))
         return false;
     const std::wstring a = wide(first);
     const std::wstring b = wide(second);

@@ -67,21 +67,12 @@ void GuiTest::clickIn(const QString& form, const QString& name)
 
 void GuiTest::doStep(int step, char how)
 {
-    static const char* const randomize[] = {"chkRandMapSize",
-                                            "chkRandStartShips",
-                                            "chkRandResources",
-                                            "chkRandCrystals",
-                                            "chkRandSlipGates",
-                                            "chkRandBackMusic",
-                                            nullptr};
-    static const char* const none[] = {nullptr,          "chkNoShips", nullptr, "chkNoCrystals",
-                                       "chkNoSlipGates", nullptr,      nullptr};
     if (how == 'R') {
-        click(QString::fromLatin1(randomize[step - 1]));
+        click(QString::fromLatin1(kRandomizeBoxes[step - 1]));
         return;
     }
     if (how == 'N') {
-        click(QString::fromLatin1(none[step - 1]));
+        click(QString::fromLatin1(kNoneBoxes[step - 1]));
         return;
     }
     switch (step) {

@@ -36,6 +36,18 @@ private:
     std::deque<bool> m_answers;
 };
 
+// The Randomize and None boxes of wizard steps 1 to 7, by step; none where a
+// step has no such box.
+inline constexpr const char* kRandomizeBoxes[] = {"chkRandMapSize",
+                                                  "chkRandStartShips",
+                                                  "chkRandResources",
+                                                  "chkRandCrystals",
+                                                  "chkRandSlipGates",
+                                                  "chkRandBackMusic",
+                                                  nullptr};
+inline constexpr const char* kNoneBoxes[] = {nullptr,          "chkNoShips", nullptr, "chkNoCrystals",
+                                             "chkNoSlipGates", nullptr,      nullptr};
+
 // The program started afresh for each test, with its maps folder in a
 // temporary folder and its message boxes answered by a script.
 class GuiTest : public ::testing::Test {

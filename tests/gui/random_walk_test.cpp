@@ -229,25 +229,16 @@ TEST_F(RandomWalk, EveryWalkEndsInAMapThatReadsBackAsItsPlan)
         startMap(QStringLiteral("Walk %1").arg(walk), QString::number(pick(2, 8)));
         checkInvariant(false);
         while (m_step <= 7) {
-            static const char* const randomize[] = {"chkRandMapSize",
-                                                    "chkRandStartShips",
-                                                    "chkRandResources",
-                                                    "chkRandCrystals",
-                                                    "chkRandSlipGates",
-                                                    "chkRandBackMusic",
-                                                    nullptr};
-            static const char* const none[] = {nullptr,          "chkNoShips", nullptr, "chkNoCrystals",
-                                               "chkNoSlipGates", nullptr,      nullptr};
             std::vector<int> ways{0};
-            if (randomize[m_step - 1])
+            if (kRandomizeBoxes[m_step - 1])
                 ways.push_back(1);
-            if (none[m_step - 1])
+            if (kNoneBoxes[m_step - 1])
                 ways.push_back(2);
             const int way = ways[std::size_t(pick(0, int(ways.size()) - 1))];
             if (way == 1)
-                click(QString::fromLatin1(randomize[m_step - 1]));
+                click(QString::fromLatin1(kRandomizeBoxes[m_step - 1]));
             else if (way == 2)
-                click(QString::fromLatin1(none[m_step - 1]));
+                click(QString::fromLatin1(kNoneBoxes[m_step - 1]));
             else
                 stepDialog();
             if (HasFatalFailure())
