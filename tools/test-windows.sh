@@ -9,5 +9,8 @@ build="${KESTRUNE_WINDOWS_BUILD_DIR:-$top/build-windows}"
 
 bash "$top/tools/build-windows.sh" "$@"
 source "$top/tools/wine-prefix.sh"
-(cd "$build" && ctest --output-on-failure --parallel "${KESTRUNE_JOBS:-$(nproc)}" --timeout 600)
+# Under load Wine now and then loses one of the many maker processes the
+# race tests start at once (seen about once in ten full runs, never twice in
+# a row); a failing test runs once more, so a real fault still fails.
+(cd "$build" && ctest --output-on-failure --parallel "${KESTRUNE_JOBS:-$(nproc)}" --timeout 600 --repeat until-pass:2)
 bash "$top/tools/compare-windows.sh"

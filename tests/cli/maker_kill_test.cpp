@@ -175,7 +175,10 @@ std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& exist
     std::vector<Outcome> outcomes;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const int status = children[i]->wait();
-        outcomes.push_back({status < 0 ? 128 : status, test::readBytes(errorFiles[i])});
+        std::string err = test::readBytes(errorFiles[i]);
+        if (!children[i]->started())
+            err += "did not start: " + children[i]->startError();
+        outcomes.push_back({status < 0 ? 128 : status, err});
         fs::remove(errorFiles[i]);
     }
     return outcomes;
@@ -220,7 +223,7 @@ TEST(MakersAtOnce, OverwritingLeavesExactlyTheMapOfOneWriterThatSucceeded)
         for (int i = 0; i < kWriters; ++i) {
             const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
             EXPECT_TRUE(outcome.status == 0 || outcome.err.find("another Kestrune is writing") != std::string::npos)
-                << outcome.err;
+                << "exit " << outcome.status << ": " << outcome.err;
             // Files of earlier maps with more pocket sets stay, so compare the files this map writes.
             bool same = outcome.status == 0;
             for (const auto& [name, bytes] : alone[static_cast<std::size_t>(i)])
