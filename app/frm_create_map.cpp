@@ -1,6 +1,7 @@
 #include "app/frm_create_map.h"
 
 #include <exception>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include "app/frm_back_music.h"
@@ -33,9 +35,23 @@ namespace kestrune {
 
 namespace {
 
-// The writer's questions, asked in message boxes.
+// The writer's questions, asked in message boxes. While the writer waits
+// for another one, a busy cursor and a dialog that can end the wait; the
+// window keeps repainting meanwhile.
 class MessageBoxQuestions final : public FolderQuestions {
 public:
+    explicit MessageBoxQuestions(QWidget* window)
+        : m_window(window)
+    {
+    }
+    ~MessageBoxQuestions() override
+    {
+        if (m_waiting)
+            QApplication::restoreOverrideCursor();
+    }
+    MessageBoxQuestions(const MessageBoxQuestions&) = delete;
+    MessageBoxQuestions& operator=(const MessageBoxQuestions&) = delete;
+
     bool overwriteExisting(const std::string& folderName) override
     {
         return askYesNo(QString::fromStdString(overwriteQuestionText(folderName)), QStringLiteral("Problem"));
@@ -48,6 +64,25 @@ public:
     {
         return askYesNo(QString::fromStdString(createMapsFolderQuestionText(path)), QStringLiteral("Maps Folder"));
     }
+    bool keepWaiting(const std::string& mapsFolder) override
+    {
+        if (!m_waiting) {
+            m_waiting = std::make_unique<QProgressDialog>(QString::fromStdString(waitingText(mapsFolder)),
+                                                          QStringLiteral("Cancel"), 0, 0, m_window);
+            m_waiting->setObjectName(QStringLiteral("dlgWaitForWriter"));
+            m_waiting->setWindowTitle(QStringLiteral("Kestrune"));
+            m_waiting->setWindowModality(Qt::WindowModal);
+            m_waiting->setMinimumDuration(0);
+            m_waiting->show();
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 15);
+        return !m_waiting->wasCanceled();
+    }
+
+private:
+    QWidget* m_window;
+    std::unique_ptr<QProgressDialog> m_waiting;
 };
 
 }  // namespace
@@ -279,7 +314,7 @@ void frmCreateMap::cmdDescription_Click()
 
 void frmCreateMap::cmdMakeMap_Click()
 {
-    MessageBoxQuestions questions;
+    MessageBoxQuestions questions(this);
     MapPlan& plan = main().plan();
     WriteResult result;
     // The last guard: whatever the writer throws leaves the wizard and the
@@ -289,17 +324,20 @@ void frmCreateMap::cmdMakeMap_Click()
         result = writeMap(plan, m_description.toStdString(), questions);
     } catch (const std::exception& error) {
         plan = before;
-        result = {false, "The map was not written in " + plan.mapsRoot + ": " + error.what()};
+        result = {false, "The map was not written in " + plan.mapsRoot + ": " + error.what(), {}};
     } catch (...) {
         plan = before;
-        result = {false, "The map was not written in " + plan.mapsRoot + ": an unknown failure."};
+        result = {false, "The map was not written in " + plan.mapsRoot + ": an unknown failure.", {}};
     }
     if (!result.written) {
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;
     }
     closeForm();
-    inform(QString::fromStdString(savedMessageText(plan)), QStringLiteral("Nice Work!"));
+    std::string saved = savedMessageText(plan);
+    for (const std::string& note : result.notes)
+        saved += "\n\nNote: " + note;
+    inform(QString::fromStdString(saved), QStringLiteral("Nice Work!"));
 }
 
 }  // namespace kestrune

@@ -19,6 +19,10 @@ std::string previewTargetProblem(const std::string& path)
         return path + ": " + error.message();
     if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
         return path + ": is not a regular file; not replaced";
+    // The picture is saved after the map: a folder that is not there fails now.
+    const fs::path folder = nativePath(path).parent_path();
+    if (!fs::exists(status) && !folder.empty() && !fs::is_directory(fs::status(folder, error)))
+        return path + ": " + (error ? error.message() : std::string("its folder does not exist"));
     return {};
 }
 

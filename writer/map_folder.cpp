@@ -83,7 +83,7 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
                 throw WriteError(it->path(), kindError.message());
             if (!isFolder || !sameNameIgnoringCase(name, plan.mapFolderName))
                 continue;
-            if (questions.overwriteExisting(plan.mapFolderName)) {
+            if (questions.overwriteExisting(name)) {
                 const bool isLink = it->is_symlink(kindError);
                 if (kindError)
                     throw WriteError(it->path(), kindError.message());
@@ -118,6 +118,30 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
     }
     plan.mapFolderPath = withTrailingSeparator(plan.mapFolderPath + plan.mapFolderName);
     return reused;
+}
+
+bool sameFoldersOfThatName(const std::string& mapsRoot, const std::string& folderName,
+                           std::vector<std::string> replaced)
+{
+    const fs::path root = nativePath(mapsRoot);
+    std::vector<std::string> found;
+    bool inTheWay = false;
+    std::error_code error;
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = utf8Path(it->path().filename());
+        if (name.rfind(".kestrune-", 0) == 0 || !sameNameIgnoringCase(name, folderName))
+            continue;
+        std::error_code kindError;
+        if (it->is_directory(kindError) && !it->is_symlink(kindError))
+            found.push_back(name);
+        else
+            inTheWay = inTheWay || name == folderName;
+    }
+    if (error)
+        throw WriteError(root, error.message());
+    std::sort(found.begin(), found.end());
+    std::sort(replaced.begin(), replaced.end());
+    return found == replaced && !inTheWay;
 }
 
 }  // namespace kestrune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plan/map_plan.h"
 #include "writer/folder_questions.h"
@@ -11,6 +12,9 @@ struct WriteResult {
     bool written = false;
     // When nothing was written: what failed, naming the path and the reason.
     std::string message;
+    // When the map was written: what the user should know besides, such as
+    // an old folder that could not be removed.
+    std::vector<std::string> notes;
 };
 
 // Names the level folder and writes the whole map into it, replacing an
