@@ -81,7 +81,7 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
     expectSpoken("frmMapName");
     // The label beside a box is its label to a screen reader too.
     const auto labels =
-        QAccessible::queryAccessibleInterface(find(QStringLiteral("txtNumPlayers")))->relations(QAccessible::Labelled);
+        QAccessible::queryAccessibleInterface(find(QStringLiteral("txtNumPlayers")))->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.first().first->object(), find(QStringLiteral("lblNumPlayers")));
     click(QStringLiteral("cmdCancel"));
