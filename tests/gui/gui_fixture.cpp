@@ -7,6 +7,13 @@
 #include <QSlider>
 #include <QTest>
 
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace kestrune::test {
 
 MessageAnswer ScriptedMessageBoxes::show(const MessageBox& box)

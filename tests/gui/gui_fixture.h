@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,12 +12,18 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QString>
 
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
 #include "plan/map_plan.h"
 #include "support/temp_folder.h"
+
+QT_BEGIN_NAMESPACE
+// A failing check shows a QString as its text in quotes, not as its bytes.
+void PrintTo(const QString& text, std::ostream* out);
+QT_END_NAMESPACE
 
 namespace kestrune::test {
 
