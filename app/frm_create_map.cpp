@@ -1,15 +1,19 @@
 #include "app/frm_create_map.h"
 
 #include <exception>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/frm_back_music.h"
 #include "app/frm_crystals.h"
@@ -36,9 +40,22 @@ namespace {
 // The writer's questions, asked in message boxes.
 class MessageBoxQuestions final : public FolderQuestions {
 public:
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
-        return askYesNo(QString::fromStdString(overwriteQuestionText(folderName)), QStringLiteral("Problem"));
+        MessageBox box;
+        box.text = QString::fromStdString(overwriteQuestionText(folderName));
+        box.title = QStringLiteral("Problem");
+        box.buttons = MessageBox::Buttons::YesNo;
+        // Enter alone never overwrites a map.
+        box.noIsDefault = true;
+        switch (messageBoxes().show(box).kind) {
+        case MessageAnswer::Kind::Yes:
+            return Answer::Yes;
+        case MessageAnswer::Kind::No:
+            return Answer::No;
+        default:
+            return Answer::Closed;
+        }
     }
     void folderRenamed(const std::string& folderName) override
     {
@@ -49,6 +66,33 @@ public:
         return askYesNo(QString::fromStdString(createMapsFolderQuestionText(path)), QStringLiteral("Maps Folder"));
     }
 };
+
+// "Nice Work!", with the buttons that take the user to the new map.
+void showSavedMessage(const MapPlan& plan)
+{
+    // The further buttons beside OK, each with what it does.
+    struct Extra {
+        QString caption;
+        std::function<void()> action;
+    };
+    const QString folder = QString::fromStdString(plan.mapFolderPath);
+    const std::vector<Extra> extras = {
+        {QStringLiteral("&Open Folder"),
+         [folder] {
+             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+                 inform(QStringLiteral("No file manager could open the folder %1.").arg(folder),
+                        QStringLiteral("Open Folder"), MessageBox::Icon::Warning);
+         }},
+    };
+    MessageBox box;
+    box.text = QString::fromStdString(savedMessageText(plan));
+    box.title = QStringLiteral("Nice Work!");
+    for (const Extra& extra : extras)
+        box.extraButtons.append(extra.caption);
+    const MessageAnswer answer = messageBoxes().show(box);
+    if (answer.kind == MessageAnswer::Kind::Extra)
+        extras[static_cast<std::size_t>(answer.extraButton)].action();
+}
 
 }  // namespace
 
@@ -294,12 +338,15 @@ void frmCreateMap::cmdMakeMap_Click()
         plan = before;
         result = {false, "The map was not written in " + plan.mapsRoot + ": an unknown failure."};
     }
+    // A question closed unanswered leaves everything as it was, unremarked.
+    if (result.cancelled)
+        return;
     if (!result.written) {
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;
     }
     closeForm();
-    inform(QString::fromStdString(savedMessageText(plan)), QStringLiteral("Nice Work!"));
+    showSavedMessage(plan);
 }
 
 }  // namespace kestrune
