@@ -116,6 +116,10 @@ WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuesti
         if (!ensureMapsRoot(plan.mapsRoot, questions, result.message))
             return result;
         writeLevelFolder(written, description, questions, result.notes);
+    } catch (const WriteCancelled&) {
+        result.cancelled = true;
+        result.notes.clear();
+        return result;
     } catch (const fs::filesystem_error& error) {
         result.message = "Could not write the map: " + utf8Path(error.path1()) + ": " + error.code().message();
         result.notes.clear();

@@ -12,9 +12,12 @@ struct WriteResult {
     bool written = false;
     // When nothing was written: what failed, naming the path and the reason.
     std::string message;
+    // Nothing was written because the user closed a question unanswered;
+    // there is no message then.
+    bool cancelled = false;
     // When the map was written: what the user should know besides, such as
     // an old folder that could not be removed.
-    std::vector<std::string> notes;
+    std::vector<std::string> notes = {};
 };
 
 // Names the level folder and writes the whole map into it, replacing an

@@ -53,7 +53,7 @@ bool writeInChild(const fs::path& maps, int killAt, test::FolderMoves moves)
                };
                MapPlan plan = test::handMadePlan(maps.string());
                test::ScriptedQuestions questions;
-               questions.overwriteAnswers = {true};
+               questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
                return writeMap(plan, "new", questions).written ? 0 : 3;
            }) == 0;
 }

@@ -1,3 +1,4 @@
+#include <deque>
 #include <filesystem>
 #include <optional>
 
@@ -84,7 +85,7 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
         writeBytes(old / "notes" / "mine.txt", "the user's own");
         MapPlan plan = planNamed(c.mapName);
         questions.asked.clear();
-        questions.overwriteAnswers = {true};
+        questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
         ASSERT_TRUE(writeMap(plan, "", questions).written) << c.mapName;
 
         // The question names the folder as it is on disk.
@@ -109,7 +110,7 @@ TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
     fs::create_directory(maps.path() / "vyxdeepspacea4");
     writeBytes(maps.path() / "vyxDeepSpaceb4.txt", "a file: no question");
     MapPlan plan = planNamed("Deep Space", 4);
-    questions.overwriteAnswers = {false, false};
+    questions.overwriteAnswers = {FolderQuestions::Answer::No, FolderQuestions::Answer::No};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     EXPECT_EQ(questions.asked, (std::vector<std::string>{
                                    "folder vyxDeepSpace4 already exists. Overwrite map?",
@@ -122,6 +123,31 @@ TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
     EXPECT_NE(readBytes(maps.path() / "vyxDeepSpaceB4" / "vyxDeepSpaceB4.level")
                   .find("; Multiplayer Level: vyxDeepSpaceB4\r\n"),
               std::string::npos);
+}
+
+TEST_F(LevelFolderNaming, AQuestionClosedUnansweredWritesAndRenamesNothing)
+{
+    using Answer = FolderQuestions::Answer;
+    fs::create_directory(maps.path() / "vyxDeepSpace4");
+    writeBytes(maps.path() / "vyxDeepSpace4" / "vyxDeepSpace4.level", "the old map");
+    fs::create_directory(maps.path() / "vyxDeepSpaceA4");
+    // Closed at once, and closed after a No has renamed the folder once.
+    for (const std::deque<Answer>& answers :
+         {std::deque<Answer>{Answer::Closed}, std::deque<Answer>{Answer::No, Answer::Closed}}) {
+        MapPlan plan = planNamed("Deep Space", 4);
+        const MapPlan before = plan;
+        questions.overwriteAnswers = answers;
+        const WriteResult result = writeMap(plan, "", questions);
+        EXPECT_FALSE(result.written);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.message, "");
+        EXPECT_EQ(plan.mapFolderName, before.mapFolderName);
+        EXPECT_EQ(plan.mapFolderPath, before.mapFolderPath);
+        EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace4", "vyxDeepSpaceA4"}));
+        EXPECT_EQ(readBytes(maps.path() / "vyxDeepSpace4" / "vyxDeepSpace4.level"), "the old map");
+        EXPECT_TRUE(fs::is_empty(maps.path() / "vyxDeepSpaceA4"));
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
+    }
 }
 
 TEST_F(LevelFolderNaming, NoFreeNameAfterZ)
@@ -173,7 +199,7 @@ TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
         GTEST_SKIP() << "this system made no symbolic link (" << linkError.message()
                      << "); Windows needs a privilege for them";
     MapPlan plan = planNamed("Linked");
-    questions.overwriteAnswers = {true};
+    questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
     const WriteResult refused = writeMap(plan, "", questions);
     EXPECT_FALSE(refused.written);
     EXPECT_NE(refused.message.find((maps.path() / "vyxLinked2").string() + ": is a link; not replaced"),
@@ -183,7 +209,7 @@ TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
     EXPECT_TRUE(fs::is_symlink(maps.path() / "vyxLinked2"));
 
     // A No renames as for any folder.
-    questions.overwriteAnswers = {false};
+    questions.overwriteAnswers = {FolderQuestions::Answer::No};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     EXPECT_EQ(plan.mapFolderName, "vyxLinkedA2");
 }
@@ -235,7 +261,7 @@ TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
                 };
                 MapPlan plan = test::handMadePlan(maps.path().string());
                 const MapPlan before_plan = plan;
-                questions.overwriteAnswers = {true};
+                questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
                 const WriteResult result = writeMap(plan, "new", questions);
                 if (steps < failing) {
                     ASSERT_TRUE(result.written) << mode << ": " << result.message;
@@ -282,6 +308,8 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
         const char* what;
         std::vector<std::string> before;
         std::vector<std::string> after;
+        // A case variant of the level folder is beside it.
+        bool variant = false;
     };
     const Case cases[] = {
         {"a half-built map", {".kestrune-stage-99999-0=half"}, {}},
@@ -293,7 +321,8 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
          {"vyxDeepSpace2=new"}},
         {"parked, a case variant beside it",
          {".kestrune-parked-99999-3-vyxDeepSpace2=MyNotes", ".kestrune-stage-99999-3=new", "VYXDEEPSPACE2=other"},
-         {"VYXDEEPSPACE2=other", "vyxDeepSpace2=MyNotes"}},
+         {"VYXDEEPSPACE2=other", "vyxDeepSpace2=MyNotes"},
+         true},
         {"copied aside, the old one half removed",
          {".kestrune-copied-99999-4-vyxHalf2=whole", ".kestrune-stage-99999-4=new", "vyxHalf2=half"},
          {"vyxHalf2=whole"}},
@@ -318,6 +347,14 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
         for (const auto& entry : fs::directory_iterator(root.path()))
             left.push_back(utf8Path(entry.path().filename()) + "=" + readBytes(entry.path() / "file"));
         std::sort(left.begin(), left.end());
+        // Where case variants are one name, a parked map that cannot come back stays hidden, and a note says so.
+        std::vector<std::string> before = c.before;
+        std::sort(before.begin(), before.end());
+        if (c.variant && fs::exists(root.path() / "vyxdeepspace2")) {
+            EXPECT_EQ(left, before) << c.what;
+            EXPECT_EQ(notes.size(), 1u) << c.what;
+            continue;
+        }
         EXPECT_EQ(left, c.after) << c.what;
         EXPECT_TRUE(notes.empty()) << c.what;
     }
@@ -329,7 +366,7 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
     writeBytes(folder / ".Ast8.dist.kestrune-old", "old");
     writeBytes(folder / ".hidden", "the user's own");
     MapPlan plan = test::handMadePlan(maps.path().string());
-    questions.overwriteAnswers = {true};
+    questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2"}));
     EXPECT_FALSE(fs::exists(folder / ".Ast7.dist.kestrune-new"));
