@@ -225,6 +225,11 @@ TEST_F(PeopleDrive, PasteFiltersFirstThenKeepsWholeCharacters)
         {"txtMapName", {}, nineteen + smile + smile, nineteen + smile},
         {"txtMapName", nineteen, smile + QStringLiteral("x"), nineteen + smile},
         {"txtMapName", QStringLiteral("Deep"), QStringLiteral(" Space\n9!"), QStringLiteral("Deep Space9")},
+        // What the maker refuses in a name: DEL, a C1 control, U+FFFD, half a character.
+        {"txtMapName",
+         {},
+         QStringLiteral("A\u007fB\u0085C\uFFFDD") + QChar(0xD800) + QStringLiteral("E"),
+         QStringLiteral("ABCDE")},
         {"txtNumPlayers", {}, QStringLiteral("93"), QStringLiteral("3")},
         {"txtNumPlayers", {}, QStringLiteral("19"), QString()},
         {"txtNumPlayers", QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("4")},
