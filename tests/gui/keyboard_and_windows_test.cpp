@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/command_line.h"
+#include "app/wizard_options.h"
 #include "gui_fixture.h"
 
 namespace kestrune::test {
@@ -473,7 +473,7 @@ TEST_F(PeopleDrive, TheKeyboardAloneMakesAMap)
     EXPECT_TRUE(fs::exists(level / "Description.txt"));
 }
 
-TEST(CommandLine, TakesTheMapsFolderAndNamesAWrongArgument)
+TEST(WizardOptions, TakesTheMapsFolderAndNamesAWrongArgument)
 {
     const fs::path here = fs::current_path();
     struct Case {
@@ -494,15 +494,15 @@ TEST(CommandLine, TakesTheMapsFolderAndNamesAWrongArgument)
     };
     for (const Case& c : cases) {
         try {
-            const CommandLine line = parseCommandLine(c.arguments);
+            const WizardOptions line = parseWizardOptions(c.arguments);
             EXPECT_EQ(c.error, nullptr) << "no error for " << ::testing::PrintToString(c.arguments);
             EXPECT_EQ(line.mapsRoot, c.mapsRoot);
-        } catch (const CommandLineError& error) {
+        } catch (const UsageError& error) {
             ASSERT_NE(c.error, nullptr) << error.what();
             EXPECT_STREQ(error.what(), c.error);
         }
     }
-    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+    EXPECT_TRUE(parseWizardOptions({"--help"}).help);
 }
 
 }  // namespace
