@@ -10,6 +10,7 @@
 #include "cli/preview_file.h"
 #include "support/child_process.h"
 #include "support/folder_tree.h"
+#include "support/largest_plan.h"
 #include "support/temp_folder.h"
 #include "writer/map_folder.h"
 
@@ -138,6 +139,25 @@ TEST(Maker, ManualResourcesAndTheExistingFolder)
     EXPECT_EQ(renamed.status, 0);
     EXPECT_TRUE(fs::exists(maps.path() / "vyxHandMadeA3" / "vyxHandMadeA3.level"));
     EXPECT_EQ(folderBytes(maps.path() / "vyxHandMade3"), files);
+}
+
+// The benchmarks' largest map is the largest the maker takes, and it is made.
+TEST(Maker, TheLargestMapAllowedIsMade)
+{
+    test::TempFolder maps;
+    auto arguments = test::largestMapArguments(test::manualLargest());
+    arguments.insert(arguments.end(), {"--maps", maps.path().string()});
+    ASSERT_EQ(make(arguments).status, 0);
+    const auto files = folderBytes(maps.path() / "vyxLargestMapAllowed8");
+    EXPECT_EQ(files.size(), 47u);
+    const std::string& sphere = files.at("Resources.missphere");
+    // 15 types of 99 groups of 8 and one centre pocket of each kind, and four patch classes for 8 players.
+    EXPECT_EQ(countOf(sphere, "Resources    Asteroid,"), 11881 + 32);
+    EXPECT_EQ(countOf(sphere, "Resources    DustCloud,"), 11881);
+    EXPECT_EQ(countOf(sphere, "Ships     ,"), 40);
+    EXPECT_EQ(countOf(sphere, "Slipgate    ,"), 96);
+    EXPECT_EQ(countOf(files.at("Mothership_7.missphere"), ",99,PARADE_FORMATION"), 23);
+    EXPECT_GT(sphere.size(), 2000000u);
 }
 
 TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
