@@ -33,6 +33,11 @@ bool previewAvailable()
     return true;
 }
 
+bool previewBuilt()
+{
+    return true;
+}
+
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)
 {
     // Text needs a running application; the offscreen platform needs no display.

@@ -15,6 +15,16 @@ namespace {
 
 // The picture module beside the maker (a build tree) or in its library folder
 // (an installed maker); only the maker's own folders are searched.
+fs::path modulePath()
+{
+    std::error_code ignored;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    for (const fs::path& place : {folder / KESTRUNE_PREVIEW_MODULE, folder / KESTRUNE_PREVIEW_MODULE_INSTALLED})
+        if (fs::exists(place, ignored))
+            return place;
+    return {};
+}
+
 SavePreviewFunction loadSavePreview(std::string& error)
 {
     static SavePreviewFunction loaded = nullptr;
@@ -22,22 +32,15 @@ SavePreviewFunction loadSavePreview(std::string& error)
     static bool tried = false;
     if (!tried) {
         tried = true;
-        std::error_code ignored;
-        const fs::path folder = fs::read_symlink("/proc/self/exe", ignored).parent_path();
-        const fs::path places[] = {folder / KESTRUNE_PREVIEW_MODULE, folder / KESTRUNE_PREVIEW_MODULE_INSTALLED};
         failure = "the map picture module " + std::string(KESTRUNE_PREVIEW_MODULE) + " was not found beside the maker";
-        for (const fs::path& place : places) {
-            if (!fs::exists(place, ignored))
-                continue;
+        if (const fs::path place = modulePath(); !place.empty()) {
             void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) {
+            if (module)
+                loaded = reinterpret_cast<SavePreviewFunction>(::dlsym(module, kSavePreviewSymbol));
+            if (!module)
                 failure = ::dlerror();
-                break;
-            }
-            loaded = reinterpret_cast<SavePreviewFunction>(::dlsym(module, kSavePreviewSymbol));
-            if (!loaded)
+            else if (!loaded)
                 failure = place.string() + ": not a map picture module";
-            break;
         }
     }
     error = failure;
@@ -50,6 +53,11 @@ bool previewAvailable()
 {
     std::string ignored;
     return loadSavePreview(ignored) != nullptr;
+}
+
+bool previewBuilt()
+{
+    return !modulePath().empty();
 }
 
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)

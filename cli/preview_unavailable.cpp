@@ -9,6 +9,11 @@ bool previewAvailable()
     return false;
 }
 
+bool previewBuilt()
+{
+    return false;
+}
+
 bool savePreview(const MapPlan&, const std::string& path, std::string& error)
 {
     error = path + ": this build has no map picture";

@@ -484,6 +484,29 @@ TEST(Maker, AMakerWithoutItsPictureModuleRefusesOnlyThePicture)
     EXPECT_EQ(WEXITSTATUS(::system((maker + " Alone 2 --maps " + maps + " > " + printed).c_str())), 0);
     EXPECT_TRUE(fs::exists(fs::path(maps) / "vyxAlone2" / "vyxAlone2.level"));
 }
+
+// The usage text and a usage error are printed without starting the picture's
+// libraries; only --preview loads them. The loader's own record of what it
+// loads tells.
+TEST(Maker, OnlyAPictureLoadsThePictureModule)
+{
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture";
+    test::TempFolder folder;
+    const std::string printed = (folder.path() / "printed").string();
+    const auto loads = [&](const std::string& arguments) {
+        const std::string command =
+            "LD_DEBUG=files " + std::string(KESTRUNE_MAKER_PATH) + " " + arguments + " > " + printed + " 2>&1";
+        EXPECT_NE(::system(command.c_str()), -1);
+        const std::string loaded = test::readBytes(printed);
+        EXPECT_NE(loaded.find("Usage:"), std::string::npos) << loaded;
+        return loaded.find("kestrune-preview") != std::string::npos;
+    };
+    EXPECT_FALSE(loads("--help"));
+    EXPECT_FALSE(loads("Name 9"));
+    EXPECT_FALSE(loads("Name 2 --size"));
+    EXPECT_TRUE(loads("Name 2 --maps " + (folder.path() / "maps").string() + " --preview \"\" --help"));
+}
 #endif
 
 }  // namespace
