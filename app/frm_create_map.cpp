@@ -1,16 +1,21 @@
 #include "app/frm_create_map.h"
 
 #include <exception>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QUrl>
 
+#include "app/form_controls.h"
 #include "app/frm_back_music.h"
 #include "app/frm_crystals.h"
 #include "app/frm_description.h"
@@ -36,9 +41,22 @@ namespace {
 // The writer's questions, asked in message boxes.
 class MessageBoxQuestions final : public FolderQuestions {
 public:
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
-        return askYesNo(QString::fromStdString(overwriteQuestionText(folderName)), QStringLiteral("Problem"));
+        MessageBox box;
+        box.text = QString::fromStdString(overwriteQuestionText(folderName));
+        box.title = QStringLiteral("Problem");
+        box.buttons = MessageBox::Buttons::YesNo;
+        // Enter alone never overwrites a map.
+        box.noIsDefault = true;
+        switch (messageBoxes().show(box).kind) {
+        case MessageAnswer::Kind::Yes:
+            return Answer::Yes;
+        case MessageAnswer::Kind::No:
+            return Answer::No;
+        default:
+            return Answer::Closed;
+        }
     }
     void folderRenamed(const std::string& folderName) override
     {
@@ -49,6 +67,33 @@ public:
         return askYesNo(QString::fromStdString(createMapsFolderQuestionText(path)), QStringLiteral("Maps Folder"));
     }
 };
+
+// "Nice Work!", with the buttons that take the user to the new map.
+void showSavedMessage(const MapPlan& plan)
+{
+    // The further buttons beside OK, each with what it does.
+    struct Extra {
+        QString caption;
+        std::function<void()> action;
+    };
+    const QString folder = QString::fromStdString(plan.mapFolderPath);
+    const std::vector<Extra> extras = {
+        {QStringLiteral("&Open Folder"),
+         [folder] {
+             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+                 inform(QStringLiteral("No file manager could open the folder %1.").arg(folder),
+                        QStringLiteral("Open Folder"), MessageBox::Icon::Warning);
+         }},
+    };
+    MessageBox box;
+    box.text = QString::fromStdString(savedMessageText(plan));
+    box.title = QStringLiteral("Nice Work!");
+    for (const Extra& extra : extras)
+        box.extraButtons.append(extra.caption);
+    const MessageAnswer answer = messageBoxes().show(box);
+    if (answer.kind == MessageAnswer::Kind::Extra)
+        extras[static_cast<std::size_t>(answer.extraButton)].action();
+}
 
 }  // namespace
 
@@ -92,12 +137,15 @@ frmCreateMap::frmCreateMap(MDIForm1& main)
         button->setObjectName(QString::fromLatin1(row.button));
         button->setMinimumHeight(twips(600));
         connect(button, &QPushButton::clicked, this, row.dialog);
+        tieLabel(label, button);
         layout->addWidget(label, step - 1, 0);
         layout->addWidget(button, step - 1, 1);
         controls = {label, button};
         const auto addBox = [&](const char* name, const char* caption, void (frmCreateMap::*click)(), int column) {
             auto* box = new QCheckBox(QString::fromLatin1(caption), this);
             box->setObjectName(QString::fromLatin1(name));
+            // Each step has its own: the name says which step it decides.
+            box->setAccessibleName(QStringLiteral("Step %1 %2").arg(step).arg(QString::fromLatin1(caption)));
             connect(box, &QCheckBox::clicked, this, click);
             layout->addWidget(box, step - 1, column);
             controls.push_back(box);
@@ -294,12 +342,15 @@ void frmCreateMap::cmdMakeMap_Click()
         plan = before;
         result = {false, "The map was not written in " + plan.mapsRoot + ": an unknown failure."};
     }
+    // A question closed unanswered leaves everything as it was, unremarked.
+    if (result.cancelled)
+        return;
     if (!result.written) {
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;
     }
     closeForm();
-    inform(QString::fromStdString(savedMessageText(plan)), QStringLiteral("Nice Work!"));
+    showSavedMessage(plan);
 }
 
 }  // namespace kestrune

@@ -30,12 +30,12 @@ public:
     {
     }
 
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
         if (m_existing == ExistingFolder::Fail)
             throw WriteError(nativePath(withTrailingSeparator(m_mapsRoot) + folderName),
                              "the level folder exists already");
-        return m_existing == ExistingFolder::Overwrite;
+        return m_existing == ExistingFolder::Overwrite ? Answer::Yes : Answer::No;
     }
     void folderRenamed(const std::string&) override {}
     bool createMapsFolder(const std::string&) override { return true; }
@@ -143,7 +143,8 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     const std::uint64_t seed =
         options.seed ? *options.seed
                      : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    auto previous = installRandomSource(std::make_unique<MixingRandomSource>(seed));
+    // Seeded for this run only, whichever way it ends.
+    const ScopedRandomSource<MixingRandomSource> seeded(seed);
 
     std::string mapsRoot;
     try {
@@ -168,7 +169,6 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
 
     OptionAnswers answers(options.existing, mapsRoot);
     const WriteResult result = writeMap(plan, description, answers);
-    installRandomSource(std::move(previous));
     if (!result.written) {
         err << "kestrune-make: " << result.message << "\n";
         return 1;

@@ -13,6 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct PreviewModule {
+    SavePreviewFunction save = nullptr;
+    PreviewTargetProblemFunction targetProblem = nullptr;
+    std::string failure;
+};
+
 // The picture module beside the maker (a build tree) or in its library folder
 // (an installed maker); only the maker's own folders are searched.
 fs::path modulePath()
@@ -25,25 +31,29 @@ fs::path modulePath()
     return {};
 }
 
-SavePreviewFunction loadSavePreview(std::string& error)
+const PreviewModule& previewModule()
 {
-    static SavePreviewFunction loaded = nullptr;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        failure = "the map picture module " + std::string(KESTRUNE_PREVIEW_MODULE) + " was not found beside the maker";
-        if (const fs::path place = modulePath(); !place.empty()) {
-            void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (module)
-                loaded = reinterpret_cast<SavePreviewFunction>(::dlsym(module, kSavePreviewSymbol));
-            if (!module)
-                failure = ::dlerror();
-            else if (!loaded)
-                failure = place.string() + ": not a map picture module";
+    static const PreviewModule loaded = [] {
+        PreviewModule module;
+        module.failure =
+            "the map picture module " + std::string(KESTRUNE_PREVIEW_MODULE) + " was not found beside the maker";
+        const fs::path place = modulePath();
+        if (place.empty())
+            return module;
+        void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            module.failure = ::dlerror();
+            return module;
         }
-    }
-    error = failure;
+        module.save = reinterpret_cast<SavePreviewFunction>(::dlsym(handle, kSavePreviewSymbol));
+        module.targetProblem =
+            reinterpret_cast<PreviewTargetProblemFunction>(::dlsym(handle, kPreviewTargetProblemSymbol));
+        if (!module.save || !module.targetProblem) {
+            module.save = nullptr;
+            module.failure = place.string() + ": not a map picture module";
+        }
+        return module;
+    }();
     return loaded;
 }
 
@@ -51,8 +61,17 @@ SavePreviewFunction loadSavePreview(std::string& error)
 
 bool previewAvailable()
 {
-    std::string ignored;
-    return loadSavePreview(ignored) != nullptr;
+    return previewModule().save != nullptr;
+}
+
+std::string previewTargetProblem(const std::string& path)
+{
+    // Without the module the option parser has refused the picture already.
+    const PreviewModule& module = previewModule();
+    std::string problem;
+    if (module.save)
+        module.targetProblem(path, problem);
+    return problem;
 }
 
 bool previewBuilt()
@@ -62,13 +81,12 @@ bool previewBuilt()
 
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)
 {
-    std::string why;
-    const SavePreviewFunction save = loadSavePreview(why);
-    if (!save) {
-        error = path + ": " + why;
+    const PreviewModule& module = previewModule();
+    if (!module.save) {
+        error = path + ": " + module.failure;
         return false;
     }
-    return save(plan, path, error);
+    return module.save(plan, path, error);
 }
 
 }  // namespace kestrune

@@ -9,6 +9,11 @@ bool previewAvailable()
     return false;
 }
 
+std::string previewTargetProblem(const std::string&)
+{
+    return {};
+}
+
 bool previewBuilt()
 {
     return false;
