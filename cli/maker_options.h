@@ -3,21 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "generate/fleet.h"
 #include "plan/limits.h"
 #include "plan/map_plan.h"
+#include "plan/program_arguments.h"
 
 namespace kestrune {
-
-// A wrong argument: the message says which and what it takes.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class StepChoice { Random, None, Given };
 enum class ResourceMode { Random, Automatic, Manual };

@@ -263,13 +263,8 @@ void LevelFolder::rethrowShown(const WriteError& error) const
     throw WriteError(shownPath(error.path()), error.reason());
 }
 
-void LevelFolder::addFile(const std::string& name, const std::vector<std::string>& lines)
+void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
     try {
         m_pending.emplace_back(m_stage / nativePath(name), bytes);
     } catch (const WriteError& error) {

@@ -29,9 +29,9 @@ public:
     LevelFolder(const LevelFolder&) = delete;
     LevelFolder& operator=(const LevelFolder&) = delete;
 
-    // Writes the lines, each ended by CR LF, into the staging folder; the
-    // bytes reach the disk at the latest in commit().
-    void addFile(const std::string& name, const std::vector<std::string>& lines);
+    // Writes the file's bytes into the staging folder; they reach the disk
+    // at the latest in commit().
+    void addFile(const std::string& name, const std::string& bytes);
     // Puts the whole folder in place under its name, every byte and name of
     // it flushed first. The old maps it replaced wait for clearReplaced().
     void commit();

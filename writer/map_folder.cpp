@@ -107,17 +107,18 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
         }
         if (error)
             throw WriteError(root, error.message());
-    }
-
-    if (reused.empty()) {
-        // Anything else of that name, a file or a broken link, is in the way.
-        const fs::path folder = root / nativePath(plan.mapFolderName);
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(folder, error);
-        if (error && error != std::errc::no_such_file_or_directory)
-            throw WriteError(folder, error.message());
-        if (fs::exists(status))
-            throw WriteError(folder, "a file of that name is in the way");
+        if (!scanAgain && reused.empty()) {
+            // Anything else of that name, a file or a broken link, is in the way;
+            // a folder that another writer put there meanwhile is asked about.
+            const fs::path folder = root / nativePath(plan.mapFolderName);
+            const fs::file_status status = fs::symlink_status(folder, error);
+            if (error && error != std::errc::no_such_file_or_directory)
+                throw WriteError(folder, error.message());
+            if (fs::is_directory(status))
+                scanAgain = true;
+            else if (fs::exists(status))
+                throw WriteError(folder, "a file of that name is in the way");
+        }
     }
     plan.mapFolderPath = withTrailingSeparator(plan.mapFolderPath + plan.mapFolderName);
     return reused;

@@ -26,14 +26,12 @@ bool sameNameIgnoringCase(const std::string& first, const std::string& second)
 {
     if (first == second)
         return true;
-    if (!isWellFormedUtf8(first) || !isWellFormedUtf8(second))
+    const std::optional<std::u32string> a = decodeUtf8(first);
+    const std::optional<std::u32string> b = decodeUtf8(second);
+    if (!a || !b || a->size() != b->size())
         return false;
-    const std::u32string a = decodeUtf8(first);
-    const std::u32string b = decodeUtf8(second);
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (capitalForNames(static_cast<UChar32>(a[i])) != capitalForNames(static_cast<UChar32>(b[i])))
+    for (std::size_t i = 0; i < a->size(); ++i)
+        if (capitalForNames(static_cast<UChar32>((*a)[i])) != capitalForNames(static_cast<UChar32>((*b)[i])))
             return false;
     return true;
 }
