@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kestrune {
 
@@ -22,8 +23,17 @@ public:
             dialog.setDefaultButton(QMessageBox::Yes);
         } else {
             dialog.setStandardButtons(QMessageBox::Ok);
+            dialog.setDefaultButton(QMessageBox::Ok);
         }
+        std::vector<QAbstractButton*> actions;
+        for (const MessageBox::Action& action : box.actions)
+            actions.push_back(dialog.addButton(action.caption, QMessageBox::ActionRole));
         const int answer = dialog.exec();
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            if (dialog.clickedButton() == actions[i]) {
+                box.actions[i].run();
+                return true;
+            }
         return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
     }
 };
@@ -49,12 +59,12 @@ std::unique_ptr<MessageBoxes> installMessageBoxes(std::unique_ptr<MessageBoxes> 
 
 void inform(const QString& text, const QString& title, MessageBox::Icon icon)
 {
-    messageBoxes().show({text, title, icon, MessageBox::Buttons::Ok});
+    messageBoxes().show({text, title, icon, MessageBox::Buttons::Ok, {}});
 }
 
 bool askYesNo(const QString& text, const QString& title)
 {
-    return messageBoxes().show({text, title, MessageBox::Icon::None, MessageBox::Buttons::YesNo});
+    return messageBoxes().show({text, title, MessageBox::Icon::None, MessageBox::Buttons::YesNo, {}});
 }
 
 }  // namespace kestrune

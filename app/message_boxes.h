@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -11,10 +13,16 @@ namespace kestrune {
 struct MessageBox {
     enum class Icon { None, Warning };
     enum class Buttons { Ok, YesNo };
+    // A further button beside OK: pressing it does `run` and closes the box.
+    struct Action {
+        QString caption;
+        std::function<void()> run;
+    };
     QString text;
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    std::vector<Action> actions;
 };
 
 // Where every message box of the program is shown; tests install one that

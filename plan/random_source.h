@@ -50,4 +50,8 @@ std::unique_ptr<RandomSource> installRandomSource(std::unique_ptr<RandomSource> 
 Single uniform();
 void reseed();
 
+// A seed for a new map: the system's random source mixed with the clock,
+// never the seed this gave last.
+std::uint64_t freshSeed();
+
 }  // namespace kestrune
