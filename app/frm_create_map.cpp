@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/form_controls.h"
 #include "app/frm_back_music.h"
@@ -28,7 +32,7 @@
 #include "app/frm_startships.h"
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
-#include "cli/maker_command.h"
+#include "generate/maker_command.h"
 #include "generate/steps.h"
 #include "writer/map_writer.h"
 
@@ -39,9 +43,22 @@ namespace {
 // The writer's questions, asked in message boxes.
 class MessageBoxQuestions final : public FolderQuestions {
 public:
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
-        return askYesNo(QString::fromStdString(overwriteQuestionText(folderName)), QStringLiteral("Problem"));
+        MessageBox box;
+        box.text = QString::fromStdString(overwriteQuestionText(folderName));
+        box.title = QStringLiteral("Problem");
+        box.buttons = MessageBox::Buttons::YesNo;
+        // Enter alone never overwrites a map.
+        box.noIsDefault = true;
+        switch (messageBoxes().show(box).kind) {
+        case MessageAnswer::Kind::Yes:
+            return Answer::Yes;
+        case MessageAnswer::Kind::No:
+            return Answer::No;
+        default:
+            return Answer::Closed;
+        }
     }
     void folderRenamed(const std::string& folderName) override
     {
@@ -64,6 +81,35 @@ std::string makerProgram()
 #endif
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     return QFileInfo(beside).isExecutable() ? QDir::toNativeSeparators(beside).toStdString() : "kestrune-make";
+}
+
+// "Nice Work!", naming the seed, with the buttons that take the user to the
+// new map or copy the maker's command that makes it again.
+void showSavedMessage(const MapPlan& plan, std::uint64_t seed, const QString& command)
+{
+    // The further buttons beside OK, each with what it does.
+    struct Extra {
+        QString caption;
+        std::function<void()> action;
+    };
+    const QString folder = QString::fromStdString(plan.mapFolderPath);
+    const std::vector<Extra> extras = {
+        {QStringLiteral("&Open Folder"),
+         [folder] {
+             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+                 inform(QStringLiteral("No file manager could open the folder %1.").arg(folder),
+                        QStringLiteral("Open Folder"), MessageBox::Icon::Warning);
+         }},
+        {QStringLiteral("Copy Maker &Command"), [command] { QApplication::clipboard()->setText(command); }},
+    };
+    MessageBox box;
+    box.text = QString::fromStdString(savedMessageText(plan)) + QStringLiteral("\n\nSeed %1").arg(seed);
+    box.title = QStringLiteral("Nice Work!");
+    for (const Extra& extra : extras)
+        box.extraButtons.append(extra.caption);
+    const MessageAnswer answer = messageBoxes().show(box);
+    if (answer.kind == MessageAnswer::Kind::Extra)
+        extras[static_cast<std::size_t>(answer.extraButton)].action();
 }
 
 }  // namespace
@@ -402,6 +448,9 @@ void frmCreateMap::cmdMakeMap_Click()
         plan = before;
         result = {false, "The map was not written in " + plan.mapsRoot + ": an unknown failure."};
     }
+    // A question closed unanswered leaves everything as it was, unremarked.
+    if (result.cancelled)
+        return;
     if (!result.written) {
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;
@@ -410,12 +459,7 @@ void frmCreateMap::cmdMakeMap_Click()
     const std::uint64_t seed = m_seed;
     main().setLastMap(m_choices);
     closeForm();
-    MessageBox saved;
-    saved.text = QString::fromStdString(savedMessageText(plan)) + QStringLiteral("\n\nSeed %1").arg(seed);
-    saved.title = QStringLiteral("Nice Work!");
-    saved.actions.push_back(
-        {QStringLiteral("Copy Maker &Command"), [command] { QApplication::clipboard()->setText(command); }});
-    messageBoxes().show(saved);
+    showSavedMessage(plan, seed, command);
 }
 
 }  // namespace kestrune

@@ -16,7 +16,7 @@
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
 #include "app/save_dialogs.h"
-#include "cli/preview_file.h"
+#include "picture/picture_file.h"
 #include "plan/fairness.h"
 
 namespace kestrune {
@@ -134,7 +134,7 @@ void frmMapPreview::mnuSavePicture_Click()
     if (path.isEmpty())
         return;
     std::string error;
-    if (!savePreview(plan, path.toStdString(), error))
+    if (!savePictureFile(plan, path.toStdString(), error))
         inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)),
                QStringLiteral("Save Picture"), MessageBox::Icon::Warning);
 }

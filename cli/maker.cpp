@@ -25,12 +25,12 @@ public:
     {
     }
 
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
         if (m_existing == ExistingFolder::Fail)
             throw WriteError(nativePath(withTrailingSeparator(m_mapsRoot) + folderName),
                              "the level folder exists already");
-        return m_existing == ExistingFolder::Overwrite;
+        return m_existing == ExistingFolder::Overwrite ? Answer::Yes : Answer::No;
     }
     void folderRenamed(const std::string&) override {}
     bool createMapsFolder(const std::string&) override { return true; }

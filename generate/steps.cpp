@@ -1,7 +1,5 @@
 #include "generate/steps.h"
 
-#include <memory>
-
 #include "generate/automatic_resources.h"
 #include "generate/back_music.h"
 #include "generate/crystals.h"
@@ -171,28 +169,13 @@ void doBackMusic(MapPlan& plan, const MapChoices& choices)
 constexpr void (*kSteps[kDrawnSteps])(MapPlan&, const MapChoices&) = {doMapSize,  doShips, doResources,
                                                                       doCrystals, doGates, doBackMusic};
 
-// The seeded source for one build; the one before it comes back after.
-class SeededBuild {
-public:
-    explicit SeededBuild(std::uint64_t seed)
-        : m_previous(installRandomSource(std::make_unique<MixingRandomSource>(seed)))
-    {
-    }
-    ~SeededBuild() { installRandomSource(std::move(m_previous)); }
-    SeededBuild(const SeededBuild&) = delete;
-    SeededBuild& operator=(const SeededBuild&) = delete;
-
-private:
-    std::unique_ptr<RandomSource> m_previous;
-};
-
 }  // namespace
 
 void buildMapPlan(MapPlan& plan, const MapChoices& choices, std::uint64_t seed, int lastStep)
 {
     startNewMap(plan, choices.mapName, choices.numPlayers);
     resetForWizard(plan);
-    const SeededBuild build(seed);
+    const ScopedRandomSource<MixingRandomSource> seeded(seed);
     for (int step = 1; step <= lastStep && step <= kDrawnSteps; ++step)
         kSteps[step - 1](plan, choices);
 }

@@ -10,7 +10,7 @@ namespace {
 // Reuses the level folder each time, as a user answering Yes would.
 class AlwaysOverwrite final : public FolderQuestions {
 public:
-    bool overwriteExisting(const std::string&) override { return true; }
+    Answer overwriteExisting(const std::string&) override { return Answer::Yes; }
     void folderRenamed(const std::string&) override {}
     bool createMapsFolder(const std::string&) override { return true; }
 };

@@ -10,6 +10,7 @@
 #include "cli/preview_file.h"
 #include "support/child_process.h"
 #include "support/folder_tree.h"
+#include "support/scoped_draws.h"
 #include "support/temp_folder.h"
 #include "writer/map_folder.h"
 
@@ -380,6 +381,24 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
         make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
+}
+
+TEST(Maker, EveryRunPutsTheRandomSourceItFoundBack)
+{
+    test::TempFolder maps;
+    const test::ScriptedDraws draws;
+    RandomSource* const before = &randomSource();
+    // A picture target refused before the map is built, a usage error and a whole run.
+    const std::vector<std::vector<std::string>> runs = {
+        {"Seeded", "3", "--maps", maps.path().string(), "--seed", "4", "--preview", maps.path().string()},
+        {"Seeded", "3", "--maps", maps.path().string(), "--seed", "x"},
+        {"Seeded", "3", "--maps", maps.path().string(), "--seed", "4", "--description", "d"},
+    };
+    for (const auto& arguments : runs) {
+        make(arguments);
+        EXPECT_EQ(&randomSource(), before) << ::testing::PrintToString(arguments);
+    }
+    EXPECT_TRUE(fs::exists(maps.path() / "vyxSeeded3"));
 }
 
 TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)

@@ -184,5 +184,12 @@ TEST_F(Wizard, AnExistingFolderIsAskedAboutAndRenamed)
     EXPECT_TRUE(fs::exists(m_maps.path() / "vyxTwiceA2" / "vyxTwiceA2.level"));
 }
 
+TEST(GuiFixture, AFailingCheckShowsAQStringAsItsText)
+{
+    EXPECT_EQ(::testing::PrintToString(QStringLiteral("txtMapName")), "\"txtMapName\"");
+    EXPECT_EQ(::testing::PrintToString(QString::fromUtf8("R\u00e9gion 2")), "\"R\u00e9gion 2\"");
+    EXPECT_EQ(::testing::PrintToString(QString()), "\"\"");
+}
+
 }  // namespace
 }  // namespace kestrune::test

@@ -1,4 +1,4 @@
-#include "cli/maker_command.h"
+#include "generate/maker_command.h"
 
 #include <algorithm>
 #include <array>
