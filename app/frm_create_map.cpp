@@ -154,12 +154,15 @@ frmCreateMap::frmCreateMap(MDIForm1& main)
         button->setObjectName(QString::fromLatin1(row.button));
         button->setMinimumHeight(twips(600));
         connect(button, &QPushButton::clicked, this, row.dialog);
+        tieLabel(label, button);
         layout->addWidget(label, step - 1, 0);
         layout->addWidget(button, step - 1, 1);
         controls = {label, button};
         const auto addBox = [&](const char* name, const char* caption, void (frmCreateMap::*click)(), int column) {
             auto* box = new QCheckBox(QString::fromLatin1(caption), this);
             box->setObjectName(QString::fromLatin1(name));
+            // Each step has its own: the name says which step it decides.
+            box->setAccessibleName(QStringLiteral("Step %1 %2").arg(step).arg(QString::fromLatin1(caption)));
             connect(box, &QCheckBox::clicked, this, click);
             layout->addWidget(box, step - 1, column);
             controls.push_back(box);

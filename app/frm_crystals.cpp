@@ -36,10 +36,14 @@ frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
     m_command1 = command1;
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Large Crystal")), 0, 0);
+    layout->addWidget(makeLabelFor(sldLargeCrystals, m_txtNumLargeCrystals, QStringLiteral("Label1"),
+                                   QStringLiteral("Large Crystal")),
+                      0, 0);
     layout->addWidget(m_txtNumLargeCrystals, 0, 1);
     layout->addWidget(sldLargeCrystals, 0, 2);
-    layout->addWidget(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Small Crystal")), 1, 0);
+    layout->addWidget(makeLabelFor(sldSmallCrystals, m_txtNumSmallCrystals, QStringLiteral("Label2"),
+                                   QStringLiteral("Small Crystal")),
+                      1, 0);
     layout->addWidget(m_txtNumSmallCrystals, 1, 1);
     layout->addWidget(sldSmallCrystals, 1, 2);
     layout->addWidget(command1, 2, 2, Qt::AlignRight);

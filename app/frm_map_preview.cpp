@@ -57,7 +57,10 @@ frmMapPreview::frmMapPreview(MDIForm1& main)
     m_fairness->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_fairness->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_fairness->setSelectionMode(QAbstractItemView::NoSelection);
-    m_fairness->setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches the table, so that a screen reader can read it cell by cell.
+    m_fairness->setFocusPolicy(Qt::StrongFocus);
+    m_fairness->setAccessibleName(QStringLiteral("Fairness"));
+    m_fairness->setAccessibleDescription(QStringLiteral("What each player finds around their start"));
     m_fairness->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* layout = new QVBoxLayout(this);

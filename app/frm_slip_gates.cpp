@@ -33,8 +33,9 @@ frmSlipGates::frmSlipGates(MDIForm1& main, frmCreateMap& wizard)
                                   {kGatePairLimit.min, kGatePairLimit.max, 1, 5, 1, 0});
         *row.box = makeFollowingBox(this, QStringLiteral("txt%1Gate").arg(size), slider);
         (*row.box)->setMaximumWidth(twips(600));
-        layout->addWidget(makeLabel(this, QStringLiteral("lbl%1Gate").arg(size), size + QStringLiteral(" Slipgates")),
-                          line, 0);
+        layout->addWidget(
+            makeLabelFor(slider, *row.box, QStringLiteral("lbl%1Gate").arg(size), size + QStringLiteral(" Slipgates")),
+            line, 0);
         layout->addWidget(*row.box, line, 1);
         layout->addWidget(slider, line, 2);
         ++line;
