@@ -192,6 +192,7 @@ frmCreateMap::frmCreateMap(MDIForm1& main)
     cmdDrawAgain->setObjectName(QStringLiteral("cmdDrawAgain"));
     connect(cmdDrawAgain, &QPushButton::clicked, this, &frmCreateMap::cmdDrawAgain_Click);
     m_txtSeed = makeDigitBox(this, QStringLiteral("txtSeed"), 20);
+    m_txtSeed->setAccessibleName(QStringLiteral("Seed to draw from"));
     auto* cmdUseSeed = new QPushButton(QStringLiteral("&Use Seed"), this);
     cmdUseSeed->setObjectName(QStringLiteral("cmdUseSeed"));
     connect(cmdUseSeed, &QPushButton::clicked, this, &frmCreateMap::cmdUseSeed_Click);
