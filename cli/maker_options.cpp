@@ -438,8 +438,8 @@ std::string makerUsage()
            "  --existing rename|overwrite|fail\n"
            "                           when the level folder exists (default: rename)\n"
            "  --preview FILE           also save a PNG picture of the map seen from above\n" +
-           std::string(previewAvailable() ? ""
-                                          : "                           (not in this build: it has no map picture)\n") +
+           std::string(previewBuilt() ? ""
+                                      : "                           (not in this build: it has no map picture)\n") +
            "  --stats                  also print, one line per player, the RUs of the\n"
            "                           pockets within 20% and 40% of the map's size of\n"
            "                           the start and the distances in metres to the\n"

@@ -10,6 +10,7 @@
 #include "cli/preview_file.h"
 #include "support/child_process.h"
 #include "support/folder_tree.h"
+#include "support/largest_plan.h"
 #include "support/scoped_draws.h"
 #include "support/temp_folder.h"
 #include "writer/map_folder.h"
@@ -139,6 +140,25 @@ TEST(Maker, ManualResourcesAndTheExistingFolder)
     EXPECT_EQ(renamed.status, 0);
     EXPECT_TRUE(fs::exists(maps.path() / "vyxHandMadeA3" / "vyxHandMadeA3.level"));
     EXPECT_EQ(folderBytes(maps.path() / "vyxHandMade3"), files);
+}
+
+// The benchmarks' largest map is the largest the maker takes, and it is made.
+TEST(Maker, TheLargestMapAllowedIsMade)
+{
+    test::TempFolder maps;
+    auto arguments = test::largestMapArguments(test::manualLargest());
+    arguments.insert(arguments.end(), {"--maps", maps.path().string()});
+    ASSERT_EQ(make(arguments).status, 0);
+    const auto files = folderBytes(maps.path() / "vyxLargestMapAllowed8");
+    EXPECT_EQ(files.size(), 47u);
+    const std::string& sphere = files.at("Resources.missphere");
+    // 15 types of 99 groups of 8 and one centre pocket of each kind, and four patch classes for 8 players.
+    EXPECT_EQ(countOf(sphere, "Resources    Asteroid,"), 11881 + 32);
+    EXPECT_EQ(countOf(sphere, "Resources    DustCloud,"), 11881);
+    EXPECT_EQ(countOf(sphere, "Ships     ,"), 40);
+    EXPECT_EQ(countOf(sphere, "Slipgate    ,"), 96);
+    EXPECT_EQ(countOf(files.at("Mothership_7.missphere"), ",99,PARADE_FORMATION"), 23);
+    EXPECT_GT(sphere.size(), 2000000u);
 }
 
 TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
@@ -482,6 +502,29 @@ TEST(Maker, AMakerWithoutItsPictureModuleRefusesOnlyThePicture)
     EXPECT_FALSE(fs::exists(maps));
     EXPECT_EQ(WEXITSTATUS(::system((maker + " Alone 2 --maps " + maps + " > " + printed).c_str())), 0);
     EXPECT_TRUE(fs::exists(fs::path(maps) / "vyxAlone2" / "vyxAlone2.level"));
+}
+
+// The usage text and a usage error are printed without starting the picture's
+// libraries; only --preview loads them. The loader's own record of what it
+// loads tells.
+TEST(Maker, OnlyAPictureLoadsThePictureModule)
+{
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture";
+    test::TempFolder folder;
+    const std::string printed = (folder.path() / "printed").string();
+    const auto loads = [&](const std::string& arguments) {
+        const std::string command =
+            "LD_DEBUG=files " + std::string(KESTRUNE_MAKER_PATH) + " " + arguments + " > " + printed + " 2>&1";
+        EXPECT_NE(::system(command.c_str()), -1);
+        const std::string loaded = test::readBytes(printed);
+        EXPECT_NE(loaded.find("Usage:"), std::string::npos) << loaded;
+        return loaded.find("kestrune-preview") != std::string::npos;
+    };
+    EXPECT_FALSE(loads("--help"));
+    EXPECT_FALSE(loads("Name 9"));
+    EXPECT_FALSE(loads("Name 2 --size"));
+    EXPECT_TRUE(loads("Name 2 --maps " + (folder.path() / "maps").string() + " --preview \"\" --help"));
 }
 #endif
 
