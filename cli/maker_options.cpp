@@ -8,7 +8,6 @@
 #include "cli/preview_file.h"
 #include "plan/limits.h"
 #include "plan/map_name.h"
-#include "plan/utf8.h"
 
 namespace kestrune {
 
@@ -91,14 +90,10 @@ Integer sizeClass(const std::string& text, const std::string& what)
 
 std::string mapName(const std::string& text)
 {
-    const std::u32string codes = decodeUtf8(text);
-    const std::string takes = "1 to " + std::to_string(kMaxMapNameLength) +
-                              " characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?";
-    if (codes.empty() || codes.size() > static_cast<std::size_t>(kMaxMapNameLength))
-        refuse("NAME", text, takes);
-    for (char32_t code : codes)
-        if (!mapNameAccepts(code) || code == kReplacementCharacter)
-            refuse("NAME", text, takes);
+    if (!isMapName(text))
+        refuse("NAME", text,
+               "1 to " + std::to_string(kMaxMapNameLength) +
+                   " characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?");
     return text;
 }
 

@@ -3,19 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "generate/map_choices.h"
+#include "plan/program_arguments.h"
 
 namespace kestrune {
-
-// A wrong argument: the message says which and what it takes.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class ExistingFolder { Rename, Overwrite, Fail };
 

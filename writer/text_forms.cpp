@@ -122,7 +122,8 @@ char windows1252Byte(char32_t code)
 std::string toWindows1252(const std::string& utf8)
 {
     std::string bytes;
-    for (char32_t code : decodeUtf8(utf8))
+    // Whatever has no Windows-1252 code, a malformed sequence too, is written "?".
+    for (char32_t code : decodeUtf8Or(utf8, U'?'))
         bytes += windows1252Byte(code);
     return bytes;
 }

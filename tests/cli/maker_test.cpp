@@ -192,6 +192,7 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Surrogate\xed\xa0\x80", "2"}, "NAME"},
         {{"Beyond\xf4\x90\x80\x80", "2"}, "NAME"},
         {{"Cut\xc3", "2"}, "NAME"},
+        {{"Lost\xef\xbf\xbd", "2"}, "NAME"},
         {{"Twentyone letters ab\xc3\xa9", "2"}, "NAME"},
         // Characters, not UTF-16 units, as the new-map dialog counts them.
         {{"abcdefghijklmnopqrs\xf0\x9f\x98\x80\xf0\x9f\x98\x80", "2"}, "NAME"},
