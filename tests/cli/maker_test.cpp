@@ -161,6 +161,43 @@ TEST(Maker, TheLargestMapAllowedIsMade)
     EXPECT_GT(sphere.size(), 2000000u);
 }
 
+// The usage is made from the option table: every option it shows is one the
+// maker takes, and the other way round.
+TEST(Maker, TheUsageShowsEveryOptionTheMakerTakes)
+{
+    const std::string usage = make({"--help"}).out;
+    std::vector<std::string> shown;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  --", 0) == 0)
+            shown.push_back(line.substr(2, line.find(' ', 2) - 2));
+    EXPECT_EQ(shown, (std::vector<std::string>{"--maps", "--seed", "--size", "--ships", "--resources",
+                                               "--asteroid-type", "--dust-type", "--center-asteroids", "--center-dust",
+                                               "--patch", "--crystals", "--gates", "--background", "--music",
+                                               "--description", "--existing", "--preview", "--stats", "--help"}));
+    for (const std::string& option : shown) {
+        const MakerRun run = make({option});
+        EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << option << ": " << run.err;
+    }
+    // A head that leaves room has its text beside it; a longer one has it below, in the same column.
+    EXPECT_NE(usage.find("\n  --maps DIR               the maps folder (created when missing)\n"), std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  --size X,Z,SPREAD|random X 50000..200000, Z 10000..100000, SPREAD 0..100 (%)\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  --crystals none|random|LARGE,SMALL\n                           0..20 each\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  --stats                  also print, one line per player, the RUs of the\n"
+                         "                           pockets within 20% and 40% of the map's size of\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  NAME                     1 to 20 characters: letters, digits and blanks\n"
+                         "  PLAYERS                  2 to 8\n"),
+              std::string::npos)
+        << usage;
+}
+
 TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
