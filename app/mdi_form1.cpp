@@ -1,5 +1,6 @@
 #include "app/mdi_form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -77,6 +78,10 @@ void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
     }
     // Nothing else is open: Alt or an access key opens a menu from here.
     menuBar()->setFocus(Qt::OtherFocusReason);
+    // Qt tells the accessibility bus of no focus on a menu bar, which it
+    // leaves to the menus: a screen reader would hear nothing at all.
+    QAccessibleEvent focused(menuBar(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
 }
 
 void MDIForm1::mnuNewMap_Click()

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTest>
 
 #include "gui_fixture.h"
@@ -267,6 +268,8 @@ TEST_F(FocusMoves, TabGoesRoundTheControlsAndNeverStopsOnTheFrame)
     // In a window with a table too: the table is reached, and left again by Tab.
     press(Qt::Key_Return);
     startMap(QStringLiteral("Round"), QStringLiteral("2"));
+    doStep(1, 'R');
+    ASSERT_EQ(find<QTableWidget>(QStringLiteral("grdFairness"))->rowCount(), 2);
     find(QStringLiteral("picMap"))->setFocus();
     m_moves.clear();
     pressTimes(Qt::Key_Tab, 3);
