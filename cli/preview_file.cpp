@@ -16,6 +16,11 @@ std::string previewTargetProblem(const std::string& path)
     return pictureTargetProblem(path);
 }
 
+bool previewBuilt()
+{
+    return true;
+}
+
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)
 {
     return savePictureFile(plan, path, error);

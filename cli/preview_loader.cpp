@@ -21,31 +21,36 @@ struct PreviewModule {
 
 // The picture module beside the maker (a build tree) or in its library folder
 // (an installed maker); only the maker's own folders are searched.
+fs::path modulePath()
+{
+    std::error_code ignored;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    for (const fs::path& place : {folder / KESTRUNE_PREVIEW_MODULE, folder / KESTRUNE_PREVIEW_MODULE_INSTALLED})
+        if (fs::exists(place, ignored))
+            return place;
+    return {};
+}
+
 const PreviewModule& previewModule()
 {
     static const PreviewModule loaded = [] {
         PreviewModule module;
-        std::error_code ignored;
-        const fs::path folder = fs::read_symlink("/proc/self/exe", ignored).parent_path();
-        const fs::path places[] = {folder / KESTRUNE_PREVIEW_MODULE, folder / KESTRUNE_PREVIEW_MODULE_INSTALLED};
         module.failure =
             "the map picture module " + std::string(KESTRUNE_PREVIEW_MODULE) + " was not found beside the maker";
-        for (const fs::path& place : places) {
-            if (!fs::exists(place, ignored))
-                continue;
-            void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                module.failure = ::dlerror();
-                break;
-            }
-            module.save = reinterpret_cast<SavePreviewFunction>(::dlsym(handle, kSavePreviewSymbol));
-            module.targetProblem =
-                reinterpret_cast<PreviewTargetProblemFunction>(::dlsym(handle, kPreviewTargetProblemSymbol));
-            if (!module.save || !module.targetProblem) {
-                module.save = nullptr;
-                module.failure = place.string() + ": not a map picture module";
-            }
-            break;
+        const fs::path place = modulePath();
+        if (place.empty())
+            return module;
+        void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            module.failure = ::dlerror();
+            return module;
+        }
+        module.save = reinterpret_cast<SavePreviewFunction>(::dlsym(handle, kSavePreviewSymbol));
+        module.targetProblem =
+            reinterpret_cast<PreviewTargetProblemFunction>(::dlsym(handle, kPreviewTargetProblemSymbol));
+        if (!module.save || !module.targetProblem) {
+            module.save = nullptr;
+            module.failure = place.string() + ": not a map picture module";
         }
         return module;
     }();
@@ -67,6 +72,11 @@ std::string previewTargetProblem(const std::string& path)
     if (module.save)
         module.targetProblem(path, problem);
     return problem;
+}
+
+bool previewBuilt()
+{
+    return !modulePath().empty();
 }
 
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)

@@ -14,6 +14,11 @@ std::string previewTargetProblem(const std::string&)
     return {};
 }
 
+bool previewBuilt()
+{
+    return false;
+}
+
 bool savePreview(const MapPlan&, const std::string& path, std::string& error)
 {
     error = path + ": this build has no map picture";
