@@ -1,11 +1,14 @@
 #include "writer/level_folder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -149,6 +152,9 @@ std::string keptName(const std::string& entry, const std::string& folder, const 
 
 std::atomic<int> hiddenCount{0};
 
+// How many files are flushed at once.
+constexpr std::size_t kFlushWorkers = 8;
+
 }  // namespace
 
 std::vector<std::string> clearInterruptedWrites(const fs::path& mapsRoot)
@@ -228,6 +234,7 @@ LevelFolder::LevelFolder(fs::path mapsRoot, std::string name, std::vector<std::s
     fs::create_directory(m_stage, error);
     if (error)
         throw WriteError(shownPath(m_stage), error.message());
+    detail::traceCall("mkdir", m_stage);
 }
 
 LevelFolder::~LevelFolder()
@@ -276,8 +283,25 @@ void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 
 void LevelFolder::writeStaged()
 {
-    for (UnflushedFile& file : m_pending)
-        file.flush();
+    // Flushes side by side let the file system write the files out together
+    // (one journal commit for many) instead of waiting for the disk per file.
+    const std::size_t workers = std::min(m_pending.size(), kFlushWorkers);
+    std::vector<std::exception_ptr> failures(workers);
+    std::vector<std::thread> threads;
+    for (std::size_t worker = 0; worker < workers; ++worker)
+        threads.emplace_back([this, worker, workers, &failures] {
+            try {
+                for (std::size_t i = worker; i < m_pending.size(); i += workers)
+                    m_pending[i].flush();
+            } catch (...) {
+                failures[worker] = std::current_exception();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     m_pending.clear();
     step("flushed files");
 }

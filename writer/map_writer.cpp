@@ -35,6 +35,7 @@ void createMapsRoot(const fs::path& root)
         fs::create_directory(*it, error);
         if (error)
             throw WriteError(*it, error.message());
+        detail::traceCall("mkdir", *it);
         flushFolder(it->parent_path());
     }
 }
