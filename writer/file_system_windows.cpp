@@ -159,6 +159,7 @@ void carryOver(const fs::path& from, const fs::path& to)
         fs::create_directory(to, error);
         if (error)
             throw WriteError(to, error.message());
+        detail::traceCall("mkdir", to);
         for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error))
             carryOver(it->path(), to / it->path().filename());
         if (error)

@@ -84,10 +84,12 @@ void discard(const fs::path& root, const std::string& name, std::vector<std::str
         if (startsWith(name, kLeftoverPrefix))
             return;
         const std::string rest = name.substr(name.find('-', kHiddenPrefix.size()) + 1);
-        const fs::path leftover = root / nativePath(kLeftoverPrefix + rest);
+        fs::path leftover = root / nativePath(kLeftoverPrefix + rest);
         try {
-            renameNoReplace(root / nativePath(name), leftover);
+            if (!renameNoReplace(root / nativePath(name), leftover))
+                leftover = root / nativePath(name);
         } catch (const WriteError&) {
+            leftover = root / nativePath(name);
         }
         notes.push_back("an old map could not be removed (" + utf8Path(error.path()) + ": " + error.reason() +
                         "); it is left hidden in " + utf8Path(leftover) + " and later writes skip it");

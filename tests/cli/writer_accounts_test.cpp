@@ -115,6 +115,8 @@ TEST_F(OldFolders, EveryKindOfEntryIsCarriedOver)
     {
         const int fd = ::open((old / "sparse").c_str(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
+        // Data, a hole of a gigabyte, data.
+        ASSERT_EQ(::pwrite(fd, "start", 5, 0), 5);
         ASSERT_EQ(::pwrite(fd, "end", 3, 1 << 30), 3);
         ::close(fd);
     }

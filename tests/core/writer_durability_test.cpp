@@ -231,8 +231,9 @@ TEST_F(WriterDurability, FlushesComeBeforeThePlacingAndTheRemoval)
         created += call.name == "create" ? 1u : 0u;
         flushed += call.name == "flush-file" ? 1u : 0u;
         swapped = swapped || call.name == "exchange";
-        const std::string line =
-            call.name + " " + shown(call.first) + (call.second.empty() ? "" : " " + shown(call.second));
+        // A folder flush the file system cannot do is still asked for in its place.
+        const std::string name = call.name == "flush-folder-unsupported" ? "flush-folder" : call.name;
+        const std::string line = name + " " + shown(call.first) + (call.second.empty() ? "" : " " + shown(call.second));
         if (call.name == "link" || call.name == "mkdir")
             carried.push_back(line);
         else if (call.name != "create" && call.name != "flush-file")
