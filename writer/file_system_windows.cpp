@@ -120,7 +120,10 @@ void flushFolder(const fs::path& folder)
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     DWORD reason = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (handle != INVALID_HANDLE_VALUE) {
-        if (!FlushFileBuffers(handle))
+        // A test may make the flush fail as a file system that cannot flush folders does.
+        if (detail::injectedFailure("flush-folder", folder) != 0)
+            reason = ERROR_INVALID_FUNCTION;
+        else if (!FlushFileBuffers(handle))
             reason = GetLastError();
         CloseHandle(handle);
     }

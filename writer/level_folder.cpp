@@ -450,6 +450,8 @@ void LevelFolder::placeOverOld()
         return;
     }
     try {
+        // The old map's new name reaches the disk before the new map takes its place.
+        flushFolder(m_root);
         step("parked");
         if (!renameNoReplace(m_stage, final))
             throw WriteError(final, std::strerror(EXDEV));

@@ -276,6 +276,10 @@ TEST_F(WriterDurability, FlushesComeBeforeThePlacingAndTheRemoval)
 // carried over as links or, where the system refuses links, as copies.
 TEST_F(WriterDurability, APowerCutAfterAnyCallLeavesTheOldMapOrTheNewOneWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the model is of a POSIX file system, whose folders' names last once the folder is flushed; "
+                    "Windows writes its renames through instead";
+#endif
     for (const bool overwrite : {false, true}) {
         for (const FolderMoves moves : {FolderMoves::Swap, FolderMoves::TwoRenames, FolderMoves::Copy}) {
             for (const bool links : {true, false}) {
@@ -338,7 +342,7 @@ TEST_F(WriterDurability, APowerCutAfterAnyCallLeavesTheOldMapOrTheNewOneWhole)
 TEST_F(WriterDurability, AFailedCloseFailsTheWrite)
 {
     makeOldMap();
-    const FolderTree before = test::folderTree(maps.path());
+    const FolderTree before = test::folderTree(maps.path() / folder);
     writerTestHooks().failCall = [](const std::string& call, const fs::path& path) {
         return call == "close" && path.filename() == "Resources.missphere" ? EIO : 0;
     };
@@ -347,7 +351,8 @@ TEST_F(WriterDurability, AFailedCloseFailsTheWrite)
     const std::string named = (maps.path() / folder / "Resources.missphere").string();
     EXPECT_NE(result.message.find(named + ": "), std::string::npos) << result.message;
     EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
-    EXPECT_EQ(test::folderTree(maps.path()), before);
+    EXPECT_EQ(test::folderTree(maps.path() / folder), before);
+    EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
 }
 
 // A file system that cannot flush a folder (EINVAL), or cannot swap two

@@ -48,6 +48,14 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // Whether names that differ only in case are different folders here.
+    bool caseVariantsApart() const
+    {
+        fs::create_directory(maps.path() / "probe");
+        const bool apart = !fs::exists(maps.path() / "PROBE");
+        fs::remove(maps.path() / "probe");
+        return apart;
+    }
     test::FolderTree mapsTree() const
     {
         test::FolderTree tree = test::folderTree(maps.path());
@@ -110,10 +118,7 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
 // name of its own, and a note says so.
 TEST_F(LevelFolderNaming, YesToTwoCaseVariantsReplacesBothAndLosesNoFile)
 {
-    fs::create_directory(maps.path() / "probe");
-    const bool oneName = fs::exists(maps.path() / "PROBE");
-    fs::remove(maps.path() / "probe");
-    if (oneName)
+    if (!caseVariantsApart())
         GTEST_SKIP() << "this file system keeps no two case variants apart";
     for (const bool exactFirst : {true, false}) {
         for (const auto& entry : fs::directory_iterator(maps.path()))
@@ -173,6 +178,8 @@ TEST_F(LevelFolderNaming, WhatTheQuestionsFoundIsCheckedAgainUnderTheLock)
     private:
         fs::path m_maps;
     };
+    if (!caseVariantsApart())
+        GTEST_SKIP() << "this file system keeps no two case variants apart";
     fs::create_directory(maps.path() / "vyxDeepSpace2");
     writeBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist", "kept");
     Meanwhile meanwhile(maps.path());
