@@ -17,7 +17,7 @@
 namespace kestrune {
 
 frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
-    : QWidget(&main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_main(main)
     , m_wizard(wizard)
 {
@@ -77,13 +77,19 @@ void frmCrystals::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
+    QDialog::closeEvent(event);
+}
+
+void frmCrystals::reject()
+{
+    if (m_done)
+        QDialog::reject();
 }
 
 void frmCrystals::keyPressEvent(QKeyEvent* event)
 {
     if (!pressDialogKey(this, event, m_command1, nullptr))
-        QWidget::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace kestrune

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 #include "app/command_line.h"
 #include "gui_fixture.h"
@@ -83,6 +85,45 @@ TEST_F(PeopleDrive, CloseRequestsNeverStrandTheWizard)
     EXPECT_EQ(find(QStringLiteral("frmMapPreview")), nullptr);
     EXPECT_TRUE(action("mnuNewMap")->isEnabled());
     EXPECT_FALSE(action("mnuMapPreview")->isEnabled());
+}
+
+// The crystals window is a dialog of the main window: the window manager keeps
+// it above its owner and minimises it with it, so a click on the main window
+// or a minimise never hides it behind a disabled wizard.
+TEST_F(PeopleDrive, TheCrystalsWindowStaysWithTheMainWindow)
+{
+    toCrystals();
+    click(QStringLiteral("cmdCrystals"));
+    auto* crystals = find(QStringLiteral("frmCrystals"));
+    ASSERT_NE(crystals, nullptr);
+    EXPECT_EQ(crystals->windowType(), Qt::Dialog);
+    EXPECT_FALSE(crystals->windowFlags() & Qt::WindowMinimizeButtonHint);
+    ASSERT_NE(crystals->windowHandle(), nullptr);
+    EXPECT_EQ(crystals->windowHandle()->transientParent(), m_main->windowHandle());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(crystals);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Dialog);
+
+    // A click on the main window's background, then a minimise and restore.
+    m_main->activateWindow();
+    QTest::mouseClick(m_main->area()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_TRUE(crystals->isVisible());
+    m_main->showMinimized();
+    settle();
+    m_main->showMaximized();
+    settle();
+    ASSERT_EQ(find(QStringLiteral("frmCrystals")), crystals);
+    EXPECT_TRUE(crystals->isVisible());
+    EXPECT_TRUE(crystals->isEnabled());
+    // Escape is no way out either: OK is.
+    QTest::keyClick(crystals, Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(find(QStringLiteral("frmCrystals")), crystals);
+    EXPECT_TRUE(crystals->isVisible());
+    clickIn(QStringLiteral("frmCrystals"), QStringLiteral("Command1"));
+    EXPECT_EQ(find(QStringLiteral("frmCrystals")), nullptr);
+    EXPECT_EQ(enabledStep(), 5);
 }
 
 TEST_F(PeopleDrive, TheClosedPreviewComesBackFromTheOptionsMenu)
