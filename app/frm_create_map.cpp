@@ -194,16 +194,21 @@ void frmCreateMap::finishStep(int step)
 void frmCreateMap::complete(int step)
 {
     m_steps.complete(step);
-    // A ticked box disables itself and drops the focus: the keyboard goes on
-    // to the next step's button.
-    const QWidget* focused = QApplication::focusWidget();
-    if (frame()->isEnabled() && (!focused || !focused->isEnabled() || !isAncestorOf(focused))) {
-        for (QWidget* control : m_steps.controls(step + 1))
-            if (control->focusPolicy() & Qt::TabFocus) {
-                control->setFocus(Qt::TabFocusReason);
-                break;
-            }
-    }
+    // The keyboard goes on to the next step's button: a ticked box disables
+    // itself and drops the focus, and a step's dialog may close only after
+    // this, handing the focus to whatever comes next in the wizard.
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            if (!frame()->isEnabled())
+                return;
+            for (QWidget* control : m_steps.controls(step + 1))
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    control->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+        },
+        Qt::QueuedConnection);
     if (m_preview)
         QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
 }

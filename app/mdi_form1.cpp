@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include "app/access_keys.h"
 #include "app/frm_about.h"
@@ -22,6 +23,11 @@ MDIForm1::MDIForm1(MapPlan& plan)
     setWindowTitle(QStringLiteral("Kestrune"));
     setWindowIcon(programIcon());
     setCentralWidget(m_area);
+    // Windows bigger than the client area (large fonts, a small screen) are
+    // reached by scrolling, and the keyboard's focus is kept in view.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollIntoView(now); });
 
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -61,6 +67,28 @@ void MDIForm1::refreshFolderCaption()
     // The folder is shown as it is: an "&" in it is no access key.
     const QString folder = QString::fromStdString(m_plan.mapsRoot).replace(QLatin1Char('&'), QStringLiteral("&&"));
     m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") + folder + QStringLiteral(">"));
+}
+
+void MDIForm1::scrollIntoView(QWidget* widget)
+{
+    QWidget* viewport = m_area->viewport();
+    if (!widget || !viewport->isAncestorOf(widget))
+        return;
+    const QRect shown = viewport->rect();
+    const QRect wanted(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    // How far the contents move: the far edge into view, then the near edge.
+    const auto shift = [](int nearEdge, int farEdge, int nearShown, int farShown) {
+        int by = 0;
+        if (farEdge > farShown)
+            by = farEdge - farShown;
+        if (nearEdge - by < nearShown)
+            by = nearEdge - nearShown;
+        return by;
+    };
+    QScrollBar* across = m_area->horizontalScrollBar();
+    QScrollBar* down = m_area->verticalScrollBar();
+    across->setValue(across->value() + shift(wanted.left(), wanted.right(), shown.left(), shown.right()));
+    down->setValue(down->value() + shift(wanted.top(), wanted.bottom(), shown.top(), shown.bottom()));
 }
 
 void MDIForm1::mnuNewMap_Click()

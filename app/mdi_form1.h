@@ -35,6 +35,9 @@ public:
     void setMapPreviewEnabled(bool enabled);
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
+    // Scrolls the client area so that `widget`, in one of its windows, is in
+    // view, its top left corner first where it is bigger than the area.
+    void scrollIntoView(QWidget* widget);
 
 protected:
     // Closing the main window ends the program at once, like "Exit".

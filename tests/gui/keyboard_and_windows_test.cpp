@@ -212,6 +212,36 @@ TEST_F(PeopleDrive, EnterAndEscapeActAsInADialog)
     EXPECT_EQ(focusName(), QStringLiteral("cmdResources"));
 }
 
+// Whichever way a step is done, by its dialog or its boxes, the keyboard is
+// then on the next step's button.
+TEST_F(PeopleDrive, EveryStepHandsTheFocusToTheNextStepsButton)
+{
+    const char* buttons[] = {"cmdMapSize",   "cmdStartShips", "cmdResources",   "cmdCrystals",
+                             "cmdSlipGates", "cmdBackMusic",  "cmdDescription", "cmdMakeMap"};
+    // One way through the wizard for each way of doing a step, and the paths
+    // a user took: steps 1 and 2 at random, then manual resources and no patch.
+    const char* walks[] = {"DDDDDDD", "RRRRRRD", "DNDNNRD", "RRMRRRD", "RRMDDDD"};
+    for (const char* walk : walks) {
+        startMap(QStringLiteral("Focus"), QStringLiteral("2"));
+        for (int step = 1; step <= 7; ++step) {
+            const char how = walk[step - 1];
+            if (how == 'M') {
+                click(QStringLiteral("cmdResources"));
+                clickIn(QStringLiteral("frmResources"), QStringLiteral("optManual"));
+                m_boxes->setNextAnswer(false);
+                clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue3"));
+            } else {
+                doStep(step, how);
+            }
+            settle();
+            ASSERT_EQ(enabledStep(), step + 1) << walk;
+            EXPECT_EQ(activeForm(), wizard()) << walk << " step " << step;
+            EXPECT_EQ(focusName(), QString::fromLatin1(buttons[step])) << walk << " step " << step;
+        }
+        closeWindow(wizard());
+    }
+}
+
 TEST_F(PeopleDrive, AccessKeysActInTheChildWindowBeforeTheMenus)
 {
     // With no child window, Alt+O opens the Options menu.
