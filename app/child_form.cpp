@@ -42,6 +42,8 @@ void ChildForm::showAsChild(const QString& caption, int widthTwips, int heightTw
     moveFrameTo({client.width() / 2 - m_frame->width() / 2, client.height() / 2 - m_frame->height() / 2});
     m_frame->show();
     bringToFront();
+    // A window bigger than the area opens seen from its title bar.
+    m_main.scrollToOpened(m_frame);
 }
 
 void ChildForm::moveFrameTo(QPoint topLeft)

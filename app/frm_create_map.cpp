@@ -173,6 +173,8 @@ void frmCreateMap::open()
     main().setMapPreviewEnabled(true);
     showPreview();
     bringToFront();
+    // Seen from its own title bar, not the preview's beside it.
+    main().scrollToOpened(frame());
 }
 
 void frmCreateMap::showPreview()

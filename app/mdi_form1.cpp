@@ -1,9 +1,12 @@
 #include "app/mdi_form1.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "app/access_keys.h"
 #include "app/frm_about.h"
@@ -71,11 +74,29 @@ void MDIForm1::refreshFolderCaption()
 
 void MDIForm1::scrollIntoView(QWidget* widget)
 {
+    scrollTo(widget, Again::IfShort);
+}
+
+void MDIForm1::scrollToOpened(QWidget* frame)
+{
+    scrollTo(frame, Again::Always);
+}
+
+void MDIForm1::scrollTo(QWidget* widget, Again again)
+{
     QWidget* viewport = m_area->viewport();
     if (!widget || !viewport->isAncestorOf(widget))
         return;
     const QRect shown = viewport->rect();
-    const QRect wanted(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    QRect wanted(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    // The window's title bar and left edge too, where they fit with it.
+    QWidget* frame = widget;
+    while (frame->parentWidget() != viewport)
+        frame = frame->parentWidget();
+    if (wanted.right() - frame->x() < shown.width())
+        wanted.setLeft(frame->x());
+    if (wanted.bottom() - frame->y() < shown.height())
+        wanted.setTop(frame->y());
     // How far the contents move: the far edge into view, then the near edge.
     const auto shift = [](int nearEdge, int farEdge, int nearShown, int farShown) {
         int by = 0;
@@ -87,8 +108,20 @@ void MDIForm1::scrollIntoView(QWidget* widget)
     };
     QScrollBar* across = m_area->horizontalScrollBar();
     QScrollBar* down = m_area->verticalScrollBar();
-    across->setValue(across->value() + shift(wanted.left(), wanted.right(), shown.left(), shown.right()));
-    down->setValue(down->value() + shift(wanted.top(), wanted.bottom(), shown.top(), shown.bottom()));
+    const int x = across->value() + shift(wanted.left(), wanted.right(), shown.left(), shown.right());
+    const int y = down->value() + shift(wanted.top(), wanted.bottom(), shown.top(), shown.bottom());
+    across->setValue(x);
+    down->setValue(y);
+    // The area finds its scroll range only once a window it just placed has
+    // been laid out: then once more, for the latest widget asked for.
+    const bool reached = across->value() == x && down->value() == y;
+    const bool scheduled = m_scrollLater;
+    m_scrollLater = again == Again::Always || (again == Again::IfShort && !reached) ? widget : nullptr;
+    if (m_scrollLater && !scheduled)
+        QTimer::singleShot(0, this, [this] {
+            if (QPointer<QWidget> later = std::exchange(m_scrollLater, nullptr))
+                scrollTo(later, Again::Never);
+        });
 }
 
 void MDIForm1::mnuNewMap_Click()

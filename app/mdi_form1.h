@@ -36,8 +36,12 @@ public:
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
     // Scrolls the client area so that `widget`, in one of its windows, is in
-    // view, its top left corner first where it is bigger than the area.
+    // view, its top left corner first where it is bigger than the area, and
+    // with its window's title bar where both fit.
     void scrollIntoView(QWidget* widget);
+    // Scrolls to the title bar of the window `frame` that has just opened,
+    // after the focus has moved into it.
+    void scrollToOpened(QWidget* frame);
 
 protected:
     // Closing the main window ends the program at once, like "Exit".
@@ -51,6 +55,11 @@ private slots:
     void mnuAbout_Click();
 
 private:
+    // Whether to scroll once more when the events in hand are done: never,
+    // when the area could not scroll far enough yet, or always.
+    enum class Again { Never, IfShort, Always };
+    void scrollTo(QWidget* widget, Again again);
+
     MapPlan& m_plan;
     QMdiArea* m_area;
     QAction* m_mnuNewMap;
@@ -60,6 +69,8 @@ private:
     QPointer<frmChangeFolder> m_changeFolder;
     QPointer<frmAbout> m_about;
     int m_helpTopic = 0;
+    // The widget to scroll to once more when the area has its scroll range.
+    QPointer<QWidget> m_scrollLater;
 };
 
 // Sets the values of the plan that outlive any one map and opens the main
