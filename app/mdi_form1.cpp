@@ -2,18 +2,23 @@
 
 #include <utility>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "app/access_keys.h"
+#include "app/child_form.h"
 #include "app/frm_about.h"
 #include "app/frm_change_folder.h"
 #include "app/frm_create_map.h"
 #include "app/frm_map_name.h"
 #include "picture/program_icon.h"
+#include "plan/random_source.h"
 #include "writer/map_folder.h"
 
 namespace kestrune {
@@ -21,6 +26,7 @@ namespace kestrune {
 MDIForm1::MDIForm1(MapPlan& plan)
     : m_plan(plan)
     , m_area(new QMdiArea(this))
+    , m_seeds(freshSeed)
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Kestrune"));
@@ -36,6 +42,11 @@ MDIForm1::MDIForm1(MapPlan& plan)
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     m_mnuNewMap = mnuFile->addAction(QStringLiteral("Start New Map"), this, &MDIForm1::mnuNewMap_Click);
     m_mnuNewMap->setObjectName(QStringLiteral("mnuNewMap"));
+    // The last map's choices again, all steps done, from a new seed.
+    m_mnuMakeAnother =
+        mnuFile->addAction(QStringLiteral("Make &Another Like This"), this, &MDIForm1::mnuMakeAnother_Click);
+    m_mnuMakeAnother->setObjectName(QStringLiteral("mnuMakeAnother"));
+    m_mnuMakeAnother->setEnabled(false);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuDash1"));
     QAction* mnuExit = mnuFile->addAction(QStringLiteral("Exit"), this, &MDIForm1::mnuExit_Click);
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -48,6 +59,10 @@ MDIForm1::MDIForm1(MapPlan& plan)
     m_mnuMapPreview = mnuOptions->addAction(QStringLiteral("Show Map &Preview"), this, &MDIForm1::mnuMapPreview_Click);
     m_mnuMapPreview->setObjectName(QStringLiteral("mnuMapPreview"));
     m_mnuMapPreview->setEnabled(false);
+    m_mnuCopyCommand =
+        mnuOptions->addAction(QStringLiteral("Copy Maker Co&mmand"), this, &MDIForm1::mnuCopyCommand_Click);
+    m_mnuCopyCommand->setObjectName(QStringLiteral("mnuCopyCommand"));
+    m_mnuCopyCommand->setEnabled(false);
 
     QAction* mnuAbout = menuBar()->addAction(QStringLiteral("About"), this, &MDIForm1::mnuAbout_Click);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -58,11 +73,22 @@ MDIForm1::MDIForm1(MapPlan& plan)
 void MDIForm1::setNewMapEnabled(bool enabled)
 {
     m_mnuNewMap->setEnabled(enabled);
+    m_mnuMakeAnother->setEnabled(enabled && m_lastMap);
 }
 
 void MDIForm1::setMapPreviewEnabled(bool enabled)
 {
     m_mnuMapPreview->setEnabled(enabled);
+}
+
+void MDIForm1::setMakerCommandEnabled(bool enabled)
+{
+    m_mnuCopyCommand->setEnabled(enabled);
+}
+
+void MDIForm1::setLastMap(const MapChoices& choices)
+{
+    m_lastMap = choices;
 }
 
 void MDIForm1::refreshFolderCaption()
@@ -124,6 +150,24 @@ void MDIForm1::scrollTo(QWidget* widget, Again again)
         });
 }
 
+void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
+{
+    const QList<QMdiSubWindow*> frames = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        auto* form = qobject_cast<ChildForm*>((*it)->widget());
+        if (*it != frame && form && !form->isClosing() && (*it)->isVisible() && (*it)->isEnabled()) {
+            form->bringToFront();
+            return;
+        }
+    }
+    // Nothing else is open: Alt or an access key opens a menu from here.
+    menuBar()->setFocus(Qt::OtherFocusReason);
+    // Qt tells the accessibility bus of no focus on a menu bar, which it
+    // leaves to the menus: a screen reader would hear nothing at all.
+    QAccessibleEvent focused(menuBar(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
+}
+
 void MDIForm1::mnuNewMap_Click()
 {
     setNewMapEnabled(false);
@@ -158,6 +202,19 @@ void MDIForm1::mnuMapPreview_Click()
 {
     if (auto* wizard = findChild<frmCreateMap*>(QStringLiteral("frmCreateMap")))
         wizard->showPreview();
+}
+
+void MDIForm1::mnuCopyCommand_Click()
+{
+    if (auto* wizard = findChild<frmCreateMap*>(QStringLiteral("frmCreateMap")))
+        QApplication::clipboard()->setText(wizard->makerCommand());
+}
+
+void MDIForm1::mnuMakeAnother_Click()
+{
+    setNewMapEnabled(false);
+    auto* wizard = new frmCreateMap(*this);
+    wizard->open(m_lastMap);
 }
 
 void MDIForm1::mnuAbout_Click()
