@@ -320,11 +320,14 @@ void frmCreateMap::complete(int step)
 
 void frmCreateMap::closeEvent(QCloseEvent* event)
 {
-    ChildForm::closeEvent(event);
-    if (!event->isAccepted())
+    if (!mayClose()) {
+        event->ignore();
         return;
+    }
+    // The preview goes first, so that the focus does not move on to it.
     if (m_preview)
         m_preview->closeForm();
+    ChildForm::closeEvent(event);
     main().setMapPreviewEnabled(false);
     main().setMakerCommandEnabled(false);
     main().setNewMapEnabled(true);
