@@ -83,7 +83,10 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
                 throw WriteError(it->path(), kindError.message());
             if (!isFolder || !sameNameIgnoringCase(name, plan.mapFolderName))
                 continue;
-            if (questions.overwriteExisting(plan.mapFolderName)) {
+            const FolderQuestions::Answer answer = questions.overwriteExisting(plan.mapFolderName);
+            if (answer == FolderQuestions::Answer::Closed)
+                throw WriteCancelled{};
+            if (answer == FolderQuestions::Answer::Yes) {
                 const bool isLink = it->is_symlink(kindError);
                 if (kindError)
                     throw WriteError(it->path(), kindError.message());
