@@ -297,6 +297,7 @@ void frmResources::optAutomatic_Click()
     m_cmdContinue->setEnabled(true);
     m_optAutomatic->setEnabled(false);
     m_optManual->setEnabled(false);
+    focusFirstOf({m_sldTotalRUs});
 }
 
 void frmResources::optManual_Click()
@@ -305,6 +306,7 @@ void frmResources::optManual_Click()
         control->setEnabled(true);
     m_optAutomatic->setEnabled(false);
     m_optManual->setEnabled(false);
+    focusFirstOf({child("cmdAddAst")});
 }
 
 void frmResources::cmdContinue_Click()
@@ -327,6 +329,7 @@ void frmResources::cmdContinue_Click()
         m_asteroidRow.box->setText(QStringLiteral("0"));
     m_asteroidRow.label->setText(QStringLiteral("Number of Asteroid Pockets"));
     m_dustRow.label->setText(QStringLiteral("Number of Dust Pockets"));
+    focusFirstOf({m_asteroidRow.slider, m_dustRow.slider, m_cmdContinue2});
 }
 
 void frmResources::cmdContinue2_Click()

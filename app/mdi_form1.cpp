@@ -1,11 +1,14 @@
 #include "app/mdi_form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include "app/access_keys.h"
+#include "app/child_form.h"
 #include "app/frm_about.h"
 #include "app/frm_change_folder.h"
 #include "app/frm_create_map.h"
@@ -84,6 +87,24 @@ void MDIForm1::refreshFolderCaption()
     // The folder is shown as it is: an "&" in it is no access key.
     const QString folder = QString::fromStdString(m_plan.mapsRoot).replace(QLatin1Char('&'), QStringLiteral("&&"));
     m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") + folder + QStringLiteral(">"));
+}
+
+void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
+{
+    const QList<QMdiSubWindow*> frames = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        auto* form = qobject_cast<ChildForm*>((*it)->widget());
+        if (*it != frame && form && !form->isClosing() && (*it)->isVisible() && (*it)->isEnabled()) {
+            form->bringToFront();
+            return;
+        }
+    }
+    // Nothing else is open: Alt or an access key opens a menu from here.
+    menuBar()->setFocus(Qt::OtherFocusReason);
+    // Qt tells the accessibility bus of no focus on a menu bar, which it
+    // leaves to the menus: a screen reader would hear nothing at all.
+    QAccessibleEvent focused(menuBar(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
 }
 
 void MDIForm1::mnuNewMap_Click()

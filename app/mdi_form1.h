@@ -13,6 +13,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace kestrune {
 
@@ -47,6 +48,9 @@ public:
     void setLastMap(const MapChoices& choices);
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
+    // The focus goes from the closing `frame` to the window that was active
+    // before it and takes input, else to the menu bar.
+    void focusAfterClosing(const QMdiSubWindow* frame);
 
 protected:
     // Closing the main window ends the program at once, like "Exit".

@@ -566,8 +566,9 @@ TEST(Maker, EveryFailingCallOfAnOverwriteLeavesOneMapWhole)
             ASSERT_TRUE(run.status == 0 || run.status == 1) << where << ": " << run.out;
             const test::FolderTree left = test::folderTree(maps / "vyxFault3");
             EXPECT_EQ(left, run.status == 0 ? after : before) << where << ": " << run.out;
-            // Old maps that could not be removed or listed wait for the next write.
-            if (run.status == 0 && call != "unlinkat" && call != "getdents64") {
+            // Old maps that could not be removed or listed wait for the next write, and so
+            // do those replaced by a map whose place in the maps folder could not be flushed.
+            if (run.status == 0 && call != "unlinkat" && call != "getdents64" && call != "fsync") {
                 EXPECT_EQ(test::stagingLeftovers(maps), std::vector<std::string>{}) << where;
             }
             if (run.status == 1) {
