@@ -112,13 +112,14 @@ void frmBackMusic::lstBackGrounds_Click(QListWidgetItem* item)
 void frmBackMusic::lstMusic_Click(QListWidgetItem* item)
 {
     m_lblMusic->setText(item->text());
+    m_music = m_lstMusic->row(item);
 }
 
 void frmBackMusic::Command1_Click()
 {
-    MapPlan& plan = main().plan();
-    plan.backgroundName = m_lblBackGround->text().toStdString();
-    plan.musicName = m_lblMusic->text().toStdString();
+    MapChoices& choices = m_wizard.choices();
+    choices.background = m_shownPicture + 1;
+    choices.music = m_music;
     m_wizard.finishStep(6);
     closeForm();
 }

@@ -11,7 +11,6 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
@@ -67,7 +66,10 @@ void frmCrystals::open()
 
 void frmCrystals::Command1_Click()
 {
-    setCrystalCounts(m_main.plan(), boxInteger(m_txtNumLargeCrystals), boxInteger(m_txtNumSmallCrystals));
+    MapChoices& choices = m_wizard.choices();
+    choices.crystals = StepChoice::Given;
+    choices.largeCrystals = boxInteger(m_txtNumLargeCrystals);
+    choices.smallCrystals = boxInteger(m_txtNumSmallCrystals);
     m_wizard.finishStep(4);
     m_done = true;
     close();

@@ -59,6 +59,8 @@ frmMapPreview::frmMapPreview(MDIForm1& main)
     m_fairness->setSelectionMode(QAbstractItemView::NoSelection);
     // The keyboard reaches the table, so that a screen reader can read it cell by cell.
     m_fairness->setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the table; the arrow keys go from cell to cell.
+    m_fairness->setTabKeyNavigation(false);
     m_fairness->setAccessibleName(QStringLiteral("Fairness"));
     m_fairness->setAccessibleDescription(QStringLiteral("What each player finds around their start"));
     m_fairness->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

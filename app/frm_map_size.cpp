@@ -9,7 +9,6 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
@@ -101,9 +100,13 @@ void frmMapSize::open()
 
 void frmMapSize::cmdOK_Click()
 {
-    m_wizard.finishStep(1);
     // The Y box shows the X slider too: the map is square.
-    setMapSize(main().plan(), boxSingle(m_txtXsize), boxSingle(m_txtZSize), boxSingle(m_txt3DPlay));
+    MapChoices& choices = m_wizard.choices();
+    choices.size = StepChoice::Given;
+    choices.sizeX = boxSingle(m_txtXsize);
+    choices.sizeZ = boxSingle(m_txtZSize);
+    choices.spreadPercent = boxInteger(m_txt3DPlay);
+    m_wizard.finishStep(1);
     closeForm();
 }
 

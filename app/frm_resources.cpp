@@ -297,6 +297,7 @@ void frmResources::optAutomatic_Click()
     m_cmdContinue->setEnabled(true);
     m_optAutomatic->setEnabled(false);
     m_optManual->setEnabled(false);
+    focusFirstOf({m_sldTotalRUs});
 }
 
 void frmResources::optManual_Click()
@@ -305,6 +306,7 @@ void frmResources::optManual_Click()
         control->setEnabled(true);
     m_optAutomatic->setEnabled(false);
     m_optManual->setEnabled(false);
+    focusFirstOf({child("cmdAddAst")});
 }
 
 void frmResources::cmdContinue_Click()
@@ -318,7 +320,6 @@ void frmResources::cmdContinue_Click()
 
     const int asteroidPercent = boxInteger(m_txtAsteroidpct);
     const int dustPercent = boxInteger(m_txtDustCloudpct);
-    setResourceBudget(main().plan(), boxSingle(m_txtTotalRUs), asteroidPercent);
 
     showPocketRow(m_asteroidRow, asteroidPercent != 0);
     showPocketRow(m_dustRow, dustPercent != 0);
@@ -328,14 +329,19 @@ void frmResources::cmdContinue_Click()
         m_asteroidRow.box->setText(QStringLiteral("0"));
     m_asteroidRow.label->setText(QStringLiteral("Number of Asteroid Pockets"));
     m_dustRow.label->setText(QStringLiteral("Number of Dust Pockets"));
+    focusFirstOf({m_asteroidRow.slider, m_dustRow.slider, m_cmdContinue2});
 }
 
 void frmResources::cmdContinue2_Click()
 {
-    setAutomaticPockets(main().plan(), boxInteger(m_txtAsteroidpct),
-                        {boxInteger(m_asteroidRow.box), boxInteger(m_dustRow.box),
+    MapChoices& choices = m_wizard.choices();
+    choices.resources = ResourceMode::Automatic;
+    choices.automatic = {boxSingle(m_txtTotalRUs),
+                         boxInteger(m_txtAsteroidpct),
+                         boxInteger(m_asteroidRow.box),
+                         boxInteger(m_dustRow.box),
                          static_cast<Integer>(m_asteroidRow.sizeGroup->checkedId()),
-                         static_cast<Integer>(m_dustRow.sizeGroup->checkedId())});
+                         static_cast<Integer>(m_dustRow.sizeGroup->checkedId())};
     askForStartPatch();
     closeForm();
 }
@@ -346,6 +352,7 @@ void frmResources::askForStartPatch()
         (new frmStartRUs(main(), m_wizard))->open();
         return;
     }
+    m_wizard.choices().patch.reset();
     m_wizard.finishStep(3);
 }
 
@@ -428,7 +435,14 @@ void frmResources::cmdHelp_Click(int index)
 
 void frmResources::cmdContinue3_Click()
 {
-    setManualPockets(main().plan());
+    // The types and centre pockets were edited in the plan.
+    const MapPlan& plan = main().plan();
+    MapChoices& choices = m_wizard.choices();
+    choices.resources = ResourceMode::Manual;
+    choices.asteroidTypes.assign(plan.asteroidPocketTypes.begin(), plan.asteroidPocketTypes.end());
+    choices.dustTypes.assign(plan.dustPocketTypes.begin(), plan.dustPocketTypes.end());
+    choices.centerAsteroids = {plan.centerAsteroidMix, plan.centerAsteroidRocks, plan.centerAsteroidRadius};
+    choices.centerDust = {plan.centerDustMix, plan.centerDustClouds, plan.centerDustRadius};
     askForStartPatch();
     closeForm();
 }

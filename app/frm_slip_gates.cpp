@@ -9,7 +9,6 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
@@ -72,8 +71,12 @@ void frmSlipGates::open()
 
 void frmSlipGates::cmdOK_Click()
 {
+    MapChoices& choices = m_wizard.choices();
+    choices.gates = StepChoice::Given;
+    choices.largeGates = boxInteger(m_txtLargeGate);
+    choices.mediumGates = boxInteger(m_txtMediumGate);
+    choices.smallGates = boxInteger(m_txtSmallGate);
     m_wizard.finishStep(5);
-    setGatePairs(main().plan(), boxInteger(m_txtLargeGate), boxInteger(m_txtMediumGate), boxInteger(m_txtSmallGate));
     closeForm();
 }
 

@@ -8,7 +8,6 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
@@ -54,11 +53,10 @@ void frmStartRUs::mouseMoveEvent(QMouseEvent* event)
 
 void frmStartRUs::cmdOK_Click()
 {
-    MapPlan& plan = main().plan();
-    std::array<Integer, 4> rocks{};
-    for (std::size_t k = 0; k < 4; ++k)
+    std::array<Integer, kStartPatchClasses> rocks{};
+    for (std::size_t k = 0; k < rocks.size(); ++k)
         rocks[k] = boxInteger(m_txtNumAst[k]);
-    setStartPatch(plan, rocks);
+    m_wizard.choices().patch = rocks;
     m_wizard.finishStep(3);
     closeForm();
 }

@@ -202,9 +202,8 @@ void frmStartships::paintRowsBlack()
 
 void frmStartships::Command1_Click()
 {
-    MapPlan& plan = main().plan();
+    std::vector<FleetEntry> fleet;
     if (!m_rows.empty()) {
-        std::vector<FleetEntry> fleet;
         for (const FleetRow& row : m_rows) {
             if (row.txtNumShips->text().isEmpty()) {
                 inform(QStringLiteral("Select the number of ") + row.lblNewShip->text() + QStringLiteral("s"));
@@ -212,10 +211,12 @@ void frmStartships::Command1_Click()
             }
             fleet.push_back({row.lblNewShip->text().toStdString(), boxInteger(row.txtNumShips)});
         }
-        setFleet(plan, fleet);
     } else if (!askYesNo(QStringLiteral("No ships selected. Are you sure?"), QStringLiteral("No Ships Selected"))) {
         return;
     }
+    MapChoices& choices = m_wizard.choices();
+    choices.ships = fleet.empty() ? StepChoice::None : StepChoice::Given;
+    choices.fleet = std::move(fleet);
     m_wizard.finishStep(2);
     closeForm();
 }

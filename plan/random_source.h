@@ -74,4 +74,8 @@ private:
     std::unique_ptr<RandomSource> m_previous;
 };
 
+// A seed for a new map: the system's random source mixed with the clock,
+// never the seed this gave last.
+std::uint64_t freshSeed();
+
 }  // namespace kestrune

@@ -37,6 +37,8 @@ void GuiTest::SetUp()
     m_boxes = boxes.get();
     m_realBoxes = installMessageBoxes(std::move(boxes));
     m_main = startApplication(m_plan);
+    // Each new map's seed is the next of a fixed row, so that every run of a test draws the same maps.
+    m_main->setSeedSource([seed = std::uint64_t{1000}]() mutable { return ++seed; });
     m_plan.mapsRoot = m_maps.path().string();
     m_main->refreshFolderCaption();
     settle();

@@ -3,8 +3,10 @@
 
 #include <QAccessible>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTest>
 
 #include "gui_fixture.h"
@@ -134,6 +136,10 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
     m_main->findChild<QAction*>(QStringLiteral("mnuChangeFolder"))->trigger();
     settle();
     expectSpoken("frmChangeFolder");
+    // The tree offers the folders' names, not the columns it does not show.
+    QAccessibleInterface* folders = QAccessible::queryAccessibleInterface(find(QStringLiteral("Dir1")));
+    ASSERT_NE(folders->tableInterface(), nullptr);
+    EXPECT_EQ(folders->tableInterface()->columnCount(), 1);
     clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
     m_main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
     settle();
@@ -222,6 +228,145 @@ TEST_F(ScreenReader, TheManualSideAndItsPocketDialogsNameTheirControls)
         }
     }
     expectSpoken("frmResources");
+}
+
+// Where the keyboard focus goes as a person works, recorded as each change
+// happens: a screen reader announces every one of them.
+class FocusMoves : public ScreenReader {
+protected:
+    void SetUp() override
+    {
+        ScreenReader::SetUp();
+        QObject::connect(qApp, &QApplication::focusChanged, &m_listening, [this](QWidget*, QWidget* now) {
+            m_moves << (now ? now->objectName() : QString());
+            if (qobject_cast<QMdiSubWindow*>(now))
+                m_frames << now->windowTitle();
+        });
+        m_main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    }
+    void choose(const char* name)
+    {
+        m_main->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+        settle();
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    QObject m_listening;
+    QStringList m_moves;
+    // Frames that took the focus, by title.
+    QStringList m_frames;
+};
+
+TEST_F(FocusMoves, TabGoesRoundTheControlsAndNeverStopsOnTheFrame)
+{
+    choose("mnuNewMap");
+    ASSERT_EQ(focusName(), QStringLiteral("txtMapName"));
+    m_moves.clear();
+    pressTimes(Qt::Key_Tab, 5);
+    EXPECT_EQ(m_moves, (QStringList{"txtNumPlayers", "cmdOK", "cmdCancel", "txtMapName", "txtNumPlayers"}));
+    m_moves.clear();
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_moves, (QStringList{"txtMapName", "cmdCancel"}));
+    // In a window with a table too: the table is reached, and left again by Tab.
+    press(Qt::Key_Return);
+    startMap(QStringLiteral("Round"), QStringLiteral("2"));
+    doStep(1, 'R');
+    ASSERT_EQ(find<QTableWidget>(QStringLiteral("grdFairness"))->rowCount(), 2);
+    find(QStringLiteral("picMap"))->setFocus();
+    m_moves.clear();
+    pressTimes(Qt::Key_Tab, 3);
+    EXPECT_EQ(m_moves, (QStringList{"grdFairness", "picMap", "grdFairness"}));
+    EXPECT_TRUE(m_frames.isEmpty()) << m_frames.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FocusMoves, EscapeAndEveryClosedWindowLeaveTheFocusOnSomethingToUse)
+{
+    choose("mnuNewMap");
+    press(Qt::Key_Escape);
+    ASSERT_EQ(find(QStringLiteral("frmMapName")), nullptr);
+    EXPECT_EQ(focused(), m_main->menuBar());
+    choose("mnuAbout");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(focused(), m_main->menuBar());
+    EXPECT_TRUE(m_frames.isEmpty()) << m_frames.join(QLatin1Char(',')).toStdString();
+
+    // With the wizard open, the windows of the menus give the focus back to it.
+    startMap(QStringLiteral("Back"), QStringLiteral("2"));
+    ASSERT_EQ(focusName(), QStringLiteral("cmdMapSize"));
+    choose("mnuAbout");
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("cmdMapSize"));
+    choose("mnuChangeFolder");
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("cmdMapSize"));
+    // The close box of the wizard closes the preview too: the menu bar is next.
+    closeWindow(wizard());
+    EXPECT_EQ(focused(), m_main->menuBar());
+}
+
+TEST_F(FocusMoves, EachDialogsOkGivesTheFocusToTheNextStep)
+{
+    const char* next[] = {"cmdStartShips", "cmdResources",   "cmdCrystals", "cmdSlipGates",
+                          "cmdBackMusic",  "cmdDescription", "cmdMakeMap"};
+    startMap(QStringLiteral("Steps"), QStringLiteral("2"));
+    for (int step = 1; step <= 7; ++step) {
+        doStep(step, 'D');
+        ASSERT_EQ(enabledStep(), step + 1);
+        EXPECT_EQ(focusName(), QString::fromLatin1(next[step - 1])) << "after the dialog of step " << step;
+    }
+    EXPECT_TRUE(m_frames.isEmpty()) << m_frames.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FocusMoves, ResourcesPutTheFocusOnWhatJustOpened)
+{
+    struct Case {
+        int asteroidPercent;
+        const char* focus;
+    };
+    const Case cases[] = {{40, "sldNumAsteroidPockets"}, {0, "sldNumDustPockets"}, {100, "sldNumAsteroidPockets"}};
+    for (const Case& c : cases) {
+        startMap(QStringLiteral("Budget"), QStringLiteral("2"));
+        doStep(1, 'R');
+        doStep(2, 'N');
+        click(QStringLiteral("cmdResources"));
+        clickIn(QStringLiteral("frmResources"), QStringLiteral("optAutomatic"));
+        EXPECT_EQ(focusName(), QStringLiteral("sldTotalRUs"));
+        slide(QStringLiteral("frmResources"), QStringLiteral("sldPercentAsteroids"), c.asteroidPercent);
+        clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue"));
+        EXPECT_EQ(focusName(), QString::fromLatin1(c.focus)) << c.asteroidPercent << " % asteroids";
+        m_boxes->setNextAnswer(true);
+        clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue2"));
+        EXPECT_EQ(focusName(), QStringLiteral("txtNumAst1"));
+        clickIn(QStringLiteral("frmStartRUs"), QStringLiteral("cmdOK"));
+        EXPECT_EQ(focusName(), QStringLiteral("cmdCrystals"));
+        closeWindow(wizard());
+    }
+
+    // The manual side: each pocket dialog and the help give the focus back.
+    startMap(QStringLiteral("Manual"), QStringLiteral("2"));
+    doStep(1, 'R');
+    doStep(2, 'N');
+    click(QStringLiteral("cmdResources"));
+    clickIn(QStringLiteral("frmResources"), QStringLiteral("optManual"));
+    EXPECT_EQ(focusName(), QStringLiteral("cmdAddAst"));
+    const char* dialogs[][2] = {{"cmdAddAst", "frmAsteroidData"},
+                                {"cmdAddDust", "frmDustCloudData"},
+                                {"cmdCenterAst", "frmCenterAsteroids"},
+                                {"cmdCenterDust", "frmCenterDust"},
+                                {"cmdHelp(0)", "frmHelp"}};
+    for (const auto& [button, form] : dialogs) {
+        find(QString::fromLatin1(button))->setFocus();
+        press(Qt::Key_Space);
+        ASSERT_NE(find(QString::fromLatin1(form)), nullptr) << form;
+        press(Qt::Key_Return);
+        ASSERT_EQ(find(QString::fromLatin1(form)), nullptr) << form;
+        ASSERT_NE(focused(), nullptr) << form;
+        EXPECT_TRUE(find(QStringLiteral("frmResources"))->isAncestorOf(focused()))
+            << form << " " << focusName().toStdString();
+    }
+    EXPECT_TRUE(m_frames.isEmpty()) << m_frames.join(QLatin1Char(',')).toStdString();
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/maker.h"
 #include "cli/maker_options.h"
 #include "generate/fleet.h"
+#include "generate/steps.h"
 #include "plan/limits.h"
 #include "plan/map_plan.h"
-#include "plan/random_source.h"
-#include "support/scoped_draws.h"
 
 namespace kestrune::test {
 
@@ -75,12 +73,9 @@ inline std::vector<std::string> automaticLargest()
 inline MapPlan largestPlanFrom(const std::vector<std::string>& resources)
 {
     const MakerOptions options = parseMakerOptions(largestMapArguments(resources));
-    SeededDraws draws(*options.seed);
     MapPlan plan;
     resetForStartUp(plan, "/nonexistent");
-    startNewMap(plan, options.mapName, options.numPlayers);
-    resetForWizard(plan);
-    buildMap(plan, options);
+    buildMapPlan(plan, options, *options.seed);
     return plan;
 }
 
