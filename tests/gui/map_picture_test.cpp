@@ -314,6 +314,46 @@ TEST_F(PreviewWindow, WheelZoomsAboutThePointerDragPansAndHomeOrDoubleClickReset
     EXPECT_EQ(view->view().centerX, 0);
 }
 
+// The keyboard does what the wheel and a drag do: + and - zoom by a wheel
+// step about the view's centre, an arrow moves the view a quarter of its half
+// width, Home shows the whole map.
+TEST_F(PreviewWindow, KeysZoomAndPan)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const double size = m_plan.universeSizeX;
+    struct Case {
+        Qt::Key key;
+        double zoom, centerX, centerY;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, 1.25, 0, 0},
+        {Qt::Key_Equal, 1.5625, 0, 0},
+        {Qt::Key_Right, 1.5625, size / 1.5625 / 4, 0},
+        {Qt::Key_Up, 1.5625, size / 1.5625 / 4, size / 1.5625 / 4},
+        {Qt::Key_Left, 1.5625, 0, size / 1.5625 / 4},
+        {Qt::Key_Down, 1.5625, 0, 0},
+        {Qt::Key_Down, 1.5625, 0, -size / 1.5625 / 4},
+        {Qt::Key_Minus, 1.25, 0, -size / 1.5625 / 4},
+        {Qt::Key_Home, 1, 0, 0},
+        // At the whole map there is nothing to pan to, nor to zoom out to.
+        {Qt::Key_Minus, 1, 0, 0},
+        {Qt::Key_Left, 1, 0, 0},
+    };
+    view->setFocus();
+    for (const Case& c : cases) {
+        QTest::keyClick(view, c.key);
+        EXPECT_DOUBLE_EQ(view->view().zoom, c.zoom) << c.key;
+        EXPECT_NEAR(view->view().centerX, c.centerX, 1e-6) << c.key;
+        EXPECT_NEAR(view->view().centerY, c.centerY, 1e-6) << c.key;
+    }
+    // Panned right, the map moves left on the screen.
+    QTest::keyClick(view, Qt::Key_Plus);
+    const QPoint before = shownAt(view, 0, 0);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_LT(shownAt(view, 0, 0).x(), before.x());
+    EXPECT_EQ(shownAt(view, 0, 0).y(), before.y());
+}
+
 // A drag in either axis and either direction carries the map point under
 // the pointer with it; the wheel zooms about a point off both axes.
 TEST_F(PreviewWindow, DragsCarryTheMapWithThePointerInBothAxes)
