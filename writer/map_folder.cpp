@@ -83,7 +83,7 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
                 throw WriteError(it->path(), kindError.message());
             if (!isFolder || !sameNameIgnoringCase(name, plan.mapFolderName))
                 continue;
-            const FolderQuestions::Answer answer = questions.overwriteExisting(plan.mapFolderName);
+            const FolderQuestions::Answer answer = questions.overwriteExisting(name);
             if (answer == FolderQuestions::Answer::Closed)
                 throw WriteCancelled{};
             if (answer == FolderQuestions::Answer::Yes) {
@@ -107,20 +107,45 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
         }
         if (error)
             throw WriteError(root, error.message());
-    }
-
-    if (reused.empty()) {
-        // Anything else of that name, a file or a broken link, is in the way.
-        const fs::path folder = root / nativePath(plan.mapFolderName);
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(folder, error);
-        if (error && error != std::errc::no_such_file_or_directory)
-            throw WriteError(folder, error.message());
-        if (fs::exists(status))
-            throw WriteError(folder, "a file of that name is in the way");
+        if (!scanAgain && reused.empty()) {
+            // Anything else of that name, a file or a broken link, is in the way;
+            // a folder that another writer put there meanwhile is asked about.
+            const fs::path folder = root / nativePath(plan.mapFolderName);
+            const fs::file_status status = fs::symlink_status(folder, error);
+            if (error && error != std::errc::no_such_file_or_directory)
+                throw WriteError(folder, error.message());
+            if (fs::is_directory(status))
+                scanAgain = true;
+            else if (fs::exists(status))
+                throw WriteError(folder, "a file of that name is in the way");
+        }
     }
     plan.mapFolderPath = withTrailingSeparator(plan.mapFolderPath + plan.mapFolderName);
     return reused;
+}
+
+bool sameFoldersOfThatName(const std::string& mapsRoot, const std::string& folderName,
+                           std::vector<std::string> replaced)
+{
+    const fs::path root = nativePath(mapsRoot);
+    std::vector<std::string> found;
+    bool inTheWay = false;
+    std::error_code error;
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = utf8Path(it->path().filename());
+        if (name.rfind(".kestrune-", 0) == 0 || !sameNameIgnoringCase(name, folderName))
+            continue;
+        std::error_code kindError;
+        if (it->is_directory(kindError) && !it->is_symlink(kindError))
+            found.push_back(name);
+        else
+            inTheWay = inTheWay || name == folderName;
+    }
+    if (error)
+        throw WriteError(root, error.message());
+    std::sort(found.begin(), found.end());
+    std::sort(replaced.begin(), replaced.end());
+    return found == replaced && !inTheWay;
 }
 
 }  // namespace kestrune
