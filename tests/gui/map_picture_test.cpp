@@ -129,6 +129,16 @@ TEST(MapPicture, TheObjectUnderAPointAndItsTooltip)
     EXPECT_EQ(MapPicture(plan, 1000, {8, 0, 0}).scaleBarMetres(), 5000);
 }
 
+TEST(MapPicture, AnAsteroidPocketInReachWinsOverANearerDustPocket)
+{
+    MapPlan plan = smallPlan();
+    // The dust pocket at x 619.5, the asteroid pocket's centre at 596, its reach 31.4 pixels.
+    plan.dustPockets.at(1).positions.at(1) = {56000, 0, 0};
+    const MapPicture picture(plan, 800);
+    EXPECT_EQ(picture.objectAt({615, 400}), (MapObject{MapObject::Kind::AsteroidPocket, 1, 1}));
+    EXPECT_EQ(picture.objectAt({640, 400}), (MapObject{MapObject::Kind::DustPocket, 1, 1}));
+}
+
 TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
 {
     MapPlan plan = smallPlan();
