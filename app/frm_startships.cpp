@@ -98,6 +98,8 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     layout->addWidget(label1, 1, 1, Qt::AlignTop);
     m_rowScroll->setObjectName(QStringLiteral("scrRows"));
     m_rowScroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to the count boxes in it, not to the area itself.
+    m_rowScroll->setFocusPolicy(Qt::NoFocus);
     m_rowScroll->setWidgetResizable(true);
     m_rowScroll->setWidget(m_rowArea);
     fitRowArea();
