@@ -6,6 +6,7 @@ namespace fs = std::filesystem;
 
 WriteError::WriteError(const fs::path& path, const std::string& reason)
     : std::runtime_error(utf8Path(path) + ": " + reason)
+    , m_reason(reason)
 {
 }
 

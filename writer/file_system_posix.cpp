@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrune {
@@ -41,6 +42,75 @@ bool writeAll(int fd, const std::string& bytes)
 }
 
 }  // namespace
+
+std::vector<FolderEntry> folderEntries(const fs::path& folder)
+{
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        FolderEntry entry;
+        entry.name = utf8Path(it->path().filename());
+        std::error_code kindError;
+        entry.isFolder = it->is_directory(kindError);
+        if (kindError && kindError != std::errc::no_such_file_or_directory)
+            throw WriteError(it->path(), kindError.message());
+        entry.isLink = it->is_symlink(kindError);
+        if (kindError)
+            throw WriteError(it->path(), kindError.message());
+        entries.push_back(std::move(entry));
+    }
+    if (error)
+        throw WriteError(folder, error.message());
+    return entries;
+}
+
+PathKind pathKind(const fs::path& path, bool throughLinks)
+{
+    std::error_code error;
+    const fs::file_status status = throughLinks ? fs::status(path, error) : fs::symlink_status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw WriteError(path, error.message());
+    if (!fs::exists(status))
+        return PathKind::Missing;
+    return fs::is_directory(status) ? PathKind::Folder : PathKind::Other;
+}
+
+void makeFolder(const fs::path& folder)
+{
+    if (::mkdir(folder.c_str(), 0777) != 0)
+        failWith(folder, errno);
+}
+
+void makeFolders(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        throw WriteError(folder, error.message());
+}
+
+void removeTree(const fs::path& path)
+{
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error)
+        throw WriteError(path, error.message());
+}
+
+void linkOrCopyTree(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::copy(from, to,
+             fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
+             error);
+    if (!error)
+        return;
+    std::error_code ignored;
+    fs::remove_all(to, ignored);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error)
+        throw WriteError(from, error.message());
+}
 
 void writeDurableFile(const fs::path& path, const std::string& bytes)
 {

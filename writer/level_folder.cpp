@@ -39,20 +39,9 @@ void step(const std::string& what)
 std::vector<std::string> entryNames(const fs::path& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(utf8Path(it->path().filename()));
-    if (error)
-        throw WriteError(folder, error.message());
+    for (const FolderEntry& entry : folderEntries(folder))
+        names.push_back(entry.name);
     return names;
-}
-
-void removeTree(const fs::path& path)
-{
-    std::error_code error;
-    fs::remove_all(path, error);
-    if (error)
-        throw WriteError(path, error.message());
 }
 
 void renameOver(const fs::path& from, const fs::path& to)
@@ -63,20 +52,13 @@ void renameOver(const fs::path& from, const fs::path& to)
         throw WriteError(to, error.message());
 }
 
-// Hard links where the file system has them, copies elsewhere.
-void carryOver(const fs::path& from, const fs::path& to)
+// Removes what may stay for the next write to clear.
+void removeIfPossible(const fs::path& path)
 {
-    std::error_code error;
-    fs::copy(from, to,
-             fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
-             error);
-    if (!error)
-        return;
-    std::error_code ignored;
-    fs::remove_all(to, ignored);
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    if (error)
-        throw WriteError(from, error.message());
+    try {
+        removeTree(path);
+    } catch (const WriteError&) {
+    }
 }
 
 std::atomic<int> stageCount{0};
@@ -126,18 +108,13 @@ LevelFolder::LevelFolder(fs::path mapsRoot, std::string name, std::vector<std::s
         if (m_replaced[i] == m_name)
             std::swap(m_replaced[0], m_replaced[i]);
     m_stage = hiddenPath();
-    std::error_code error;
-    fs::create_directory(m_stage, error);
-    if (error)
-        throw WriteError(m_stage, error.message());
+    makeFolder(m_stage);
 }
 
 LevelFolder::~LevelFolder()
 {
-    if (!m_committed) {
-        std::error_code ignored;
-        fs::remove_all(m_stage, ignored);
-    }
+    if (!m_committed)
+        removeIfPossible(m_stage);
 }
 
 fs::path LevelFolder::hiddenPath()
@@ -175,7 +152,7 @@ void LevelFolder::carryOverOldEntries()
                 taken = sameNameIgnoringCase(present[i], entry);
             if (taken)
                 continue;
-            carryOver(old / nativePath(entry), m_stage / nativePath(entry));
+            linkOrCopyTree(old / nativePath(entry), m_stage / nativePath(entry));
             present.push_back(entry);
         }
     }
@@ -201,12 +178,15 @@ void LevelFolder::commit()
     } catch (const WriteError&) {
     }
     step("flushed maps folder");
-    std::error_code ignored;
-    fs::remove_all(m_stage, ignored);
+    removeIfPossible(m_stage);
     for (std::size_t i = 1; i < m_replaced.size(); ++i) {
         const fs::path trash = hiddenPath();
-        fs::rename(m_root / nativePath(m_replaced[i]), trash, ignored);
-        fs::remove_all(trash, ignored);
+        try {
+            renameNoReplace(m_root / nativePath(m_replaced[i]), trash);
+        } catch (const WriteError&) {
+            continue;
+        }
+        removeIfPossible(trash);
     }
     step("cleared");
 }
@@ -246,8 +226,11 @@ void LevelFolder::replaceOldFolders()
         step("parked");
         renameNoReplace(m_stage, final);
     } catch (const WriteError&) {
-        std::error_code ignored;
-        fs::rename(parked, old, ignored);
+        // Should the old map not go back now, the next write puts it back.
+        try {
+            renameNoReplace(parked, old);
+        } catch (const WriteError&) {
+        }
         throw;
     }
     m_stage = parked;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -71,29 +70,21 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
     while (scanAgain) {
         scanAgain = false;
         reused.clear();
-        std::error_code error;
-        for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-            const std::string name = utf8Path(it->path().filename());
+        for (const FolderEntry& entry : folderEntries(root)) {
             // The writers' own hidden folders are no level folders.
-            if (name.rfind(".kestrune-", 0) == 0)
+            if (entry.name.rfind(".kestrune-", 0) == 0)
                 continue;
-            std::error_code kindError;
-            const bool isFolder = it->is_directory(kindError);
-            if (kindError && kindError != std::errc::no_such_file_or_directory)
-                throw WriteError(it->path(), kindError.message());
-            if (!isFolder || !sameNameIgnoringCase(name, plan.mapFolderName))
+            if (!entry.isFolder || !sameNameIgnoringCase(entry.name, plan.mapFolderName))
                 continue;
+            const fs::path folder = root / nativePath(entry.name);
             if (questions.overwriteExisting(plan.mapFolderName)) {
-                const bool isLink = it->is_symlink(kindError);
-                if (kindError)
-                    throw WriteError(it->path(), kindError.message());
-                if (isLink)
-                    throw WriteError(it->path(), "is a link; not replaced");
-                reused.push_back(name);
+                if (entry.isLink)
+                    throw WriteError(folder, "is a link; not replaced");
+                reused.push_back(entry.name);
                 continue;
             }
             if (suffixLetter > 'Z')
-                throw WriteError(it->path(), "no free folder name is left after the suffix Z");
+                throw WriteError(folder, "no free folder name is left after the suffix Z");
             const std::size_t cut = suffixLetter == 'A' ? 1 : 2;
             plan.mapFolderName = plan.mapFolderName.substr(0, plan.mapFolderName.size() - cut) + suffixLetter +
                                  integerText(plan.numPlayers);
@@ -102,18 +93,12 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
             scanAgain = true;
             break;
         }
-        if (error)
-            throw WriteError(root, error.message());
     }
 
     if (reused.empty()) {
         // Anything else of that name, a file or a broken link, is in the way.
         const fs::path folder = root / nativePath(plan.mapFolderName);
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(folder, error);
-        if (error && error != std::errc::no_such_file_or_directory)
-            throw WriteError(folder, error.message());
-        if (fs::exists(status))
+        if (pathKind(folder, false) != PathKind::Missing)
             throw WriteError(folder, "a file of that name is in the way");
     }
     plan.mapFolderPath = withTrailingSeparator(plan.mapFolderPath + plan.mapFolderName);

@@ -1,7 +1,6 @@
 #include "writer/map_writer.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "writer/description_file.h"
 #include "writer/distribution_files.h"
@@ -20,13 +19,10 @@ namespace {
 bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std::string& message)
 {
     const fs::path root = nativePath(mapsRoot);
-    std::error_code error;
-    const fs::file_status status = fs::status(root, error);
-    if (error && error != std::errc::no_such_file_or_directory)
-        throw WriteError(root, error.message());
-    if (fs::is_directory(status))
+    const PathKind kind = pathKind(root);
+    if (kind == PathKind::Folder)
         return true;
-    if (fs::exists(status)) {
+    if (kind == PathKind::Other) {
         message = "Could not write the map: " + mapsRoot + " is not a folder.";
         return false;
     }
@@ -34,9 +30,10 @@ bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std
         message = "The map was not written: the maps folder " + mapsRoot + " does not exist.";
         return false;
     }
-    fs::create_directories(root, error);
-    if (error) {
-        message = "Could not create the maps folder " + mapsRoot + ": " + error.message();
+    try {
+        makeFolders(root);
+    } catch (const WriteError& error) {
+        message = "Could not create the maps folder " + mapsRoot + ": " + error.reason();
         return false;
     }
     return true;
