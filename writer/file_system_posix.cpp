@@ -54,9 +54,10 @@ std::vector<FolderEntry> folderEntries(const fs::path& folder)
         entry.isFolder = it->is_directory(kindError);
         if (kindError && kindError != std::errc::no_such_file_or_directory)
             throw WriteError(it->path(), kindError.message());
-        entry.isLink = it->is_symlink(kindError);
-        if (kindError)
-            throw WriteError(it->path(), kindError.message());
+        std::error_code linkError;
+        entry.isLink = it->is_symlink(linkError);
+        if (linkError)
+            throw WriteError(it->path(), linkError.message());
         entries.push_back(std::move(entry));
     }
     if (error)
