@@ -105,14 +105,49 @@ void ChildForm::closeForm()
         close();
 }
 
-void ChildForm::closeEvent(QCloseEvent* event)
+bool ChildForm::mayClose() const
 {
     const bool enabled = !m_frame || m_frame->isEnabled();
-    if (!m_closing && (!m_closeBox || !enabled)) {
+    return m_closing || (m_closeBox && enabled);
+}
+
+void ChildForm::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
         event->ignore();
         return;
     }
+    m_closing = true;
+    if (m_frame && m_frame->isAncestorOf(QApplication::focusWidget()))
+        m_main.focusAfterClosing(m_frame);
     QWidget::closeEvent(event);
+}
+
+bool ChildForm::focusNextPrevChild(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (!isAncestorOf(from))
+        return QWidget::focusNextPrevChild(next);
+    for (QWidget* w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from)
+            return true;
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+void ChildForm::focusFirstOf(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* control : controls) {
+        if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void ChildForm::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QWidget>
 
 class QMdiSubWindow;
@@ -27,6 +29,8 @@ public:
     void closeForm();
     // Makes the window the active one, in front of every other.
     void bringToFront();
+    // True from the moment the window has agreed to close.
+    bool isClosing() const { return m_closing; }
 
 protected:
     enum class TitleButtons { None, Close };
@@ -40,11 +44,21 @@ protected:
     // Enter presses `defaultButton` (or the button that has the focus), Escape
     // presses `cancelButton`, as in a dialog.
     void setDialogButtons(QPushButton* defaultButton, QPushButton* cancelButton = nullptr);
+    // Gives the focus to the first of `controls` that the keyboard can reach,
+    // when a click has just disabled the control that had it.
+    static void focusFirstOf(std::initializer_list<QWidget*> controls);
+    // Whether a close request now closes the window.
+    bool mayClose() const;
 
     // A window without a close box refuses close requests from outside (a
     // window manager, Ctrl+F4), and a disabled window refuses every one.
+    // A window that closes hands the focus on before its frame goes, so that
+    // a screen reader never hears a frame that is about to vanish.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab go round the form's own controls and never stop on
+    // the frame around them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     MDIForm1& m_main;

@@ -1,5 +1,6 @@
 #include "app/form_controls.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -62,6 +63,44 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text)
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
+}
+
+void tieLabel(QLabel* label, QWidget* control)
+{
+    label->setBuddy(control);
+}
+
+void tieLabel(QLabel* label, QSlider* slider, QLineEdit* box)
+{
+    label->setBuddy(slider);
+    box->setAccessibleName(label->text().trimmed());
+}
+
+QLabel* makeLabelFor(QWidget* control, const QString& name, const QString& text)
+{
+    QLabel* label = makeLabel(control->parentWidget(), name, text);
+    tieLabel(label, control);
+    return label;
+}
+
+QLabel* makeLabelFor(QSlider* slider, QLineEdit* box, const QString& name, const QString& text)
+{
+    QLabel* label = makeLabel(slider->parentWidget(), name, text);
+    tieLabel(label, slider, box);
+    return label;
+}
+
+void nameWithin(QAbstractButton* button, const QString& part)
+{
+    // The caption as it is read: an access key's "&" is not spoken.
+    QString caption;
+    const QString text = button->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        caption += text[i];
+    }
+    button->setAccessibleName(part + QStringLiteral(": ") + caption);
 }
 
 }  // namespace kestrune

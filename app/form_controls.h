@@ -4,6 +4,7 @@
 
 #include "plan/numeric.h"
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -38,5 +39,19 @@ Single boxSingle(const QLineEdit* box);
 
 // A label named `name`.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text);
+
+// Ties `label` to the control beside it: a screen reader names the control by
+// the label's text and finds the label from it.
+void tieLabel(QLabel* label, QWidget* control);
+// The same for a slider and the box that shows its value: the label names
+// both and is tied to the slider, which the keyboard reaches.
+void tieLabel(QLabel* label, QSlider* slider, QLineEdit* box);
+// A label named `name` that is tied to `control` (or to a slider and its box).
+QLabel* makeLabelFor(QWidget* control, const QString& name, const QString& text);
+QLabel* makeLabelFor(QSlider* slider, QLineEdit* box, const QString& name, const QString& text);
+// Names a button that a window shows more than once after the part it belongs
+// to, "Dust pockets: Add", so that a screen reader tells the two apart; the
+// caption on the screen stays as it is.
+void nameWithin(QAbstractButton* button, const QString& part);
 
 }  // namespace kestrune

@@ -38,6 +38,7 @@ frmBackMusic::frmBackMusic(MDIForm1& main, frmCreateMap& wizard)
     fraMusic->setObjectName(QStringLiteral("fraMusic"));
     m_lstMusic = new QListWidget(fraMusic);
     m_lstMusic->setObjectName(QStringLiteral("lstMusic"));
+    m_lstMusic->setAccessibleName(fraMusic->title());
     for (int k = 0; k < kMusicTracks; ++k)
         m_lstMusic->addItem(QString::fromStdString(musicNameFor(k)));
     m_lblMusic = chosenName(fraMusic, QStringLiteral("lblMusic"), QStringLiteral("SongNumber 01"));
@@ -49,6 +50,7 @@ frmBackMusic::frmBackMusic(MDIForm1& main, frmCreateMap& wizard)
     fraBackGround->setObjectName(QStringLiteral("fraBackGround"));
     m_lstBackGrounds = new QListWidget(fraBackGround);
     m_lstBackGrounds->setObjectName(QStringLiteral("lstBackGrounds"));
+    m_lstBackGrounds->setAccessibleName(fraBackGround->title());
     for (int k = 1; k <= kBackgrounds; ++k)
         m_lstBackGrounds->addItem(QString::fromStdString(backgroundNameFor(k)));
     m_lblBackGround = chosenName(fraBackGround, QStringLiteral("lblBackGround"), QStringLiteral("Mission01"));
@@ -58,6 +60,8 @@ frmBackMusic::frmBackMusic(MDIForm1& main, frmCreateMap& wizard)
     for (int i = 0; i < kBackgrounds; ++i) {
         QLabel* picture = makeLabel(fraBackGround, QStringLiteral("picMission(%1)").arg(i), QString());
         picture->setPixmap(backgroundPreview(i + 1, pictureSize));
+        picture->setAccessibleName(QString::fromStdString(backgroundNameFor(i + 1)));
+        picture->setAccessibleDescription(QStringLiteral("A preview of the background"));
         picture->setFixedSize(pictureSize);
         picture->setVisible(i == 0);
         backgroundLayout->addWidget(picture, 0, 1, Qt::AlignTop);
@@ -108,13 +112,14 @@ void frmBackMusic::lstBackGrounds_Click(QListWidgetItem* item)
 void frmBackMusic::lstMusic_Click(QListWidgetItem* item)
 {
     m_lblMusic->setText(item->text());
+    m_music = m_lstMusic->row(item);
 }
 
 void frmBackMusic::Command1_Click()
 {
-    MapPlan& plan = main().plan();
-    plan.backgroundName = m_lblBackGround->text().toStdString();
-    plan.musicName = m_lblMusic->text().toStdString();
+    MapChoices& choices = m_wizard.choices();
+    choices.background = m_shownPicture + 1;
+    choices.music = m_music;
     m_wizard.finishStep(6);
     closeForm();
 }

@@ -32,6 +32,7 @@ private:
     QLabel* m_lblBackGround;
     std::vector<QLabel*> m_picMission;
     int m_shownPicture = 0;
+    int m_music = 1;
 };
 
 }  // namespace kestrune

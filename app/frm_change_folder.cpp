@@ -84,8 +84,11 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
 {
     setObjectName(QStringLiteral("frmChangeFolder"));
     m_drive1->setObjectName(QStringLiteral("Drive1"));
+    m_drive1->setAccessibleName(QStringLiteral("Drive"));
+    m_drive1->view()->setAccessibleName(QStringLiteral("Drives"));
     m_drive1->addItems(driveRoots());
     m_dir1->setObjectName(QStringLiteral("Dir1"));
+    m_dir1->setAccessibleName(QStringLiteral("Folders"));
     m_folders->setOption(QFileSystemModel::DontWatchForChanges);
     m_folders->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
     m_folders->setIconProvider(plainFolderIcons());

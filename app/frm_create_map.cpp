@@ -1,16 +1,27 @@
 #include "app/frm_create_map.h"
 
+#include <algorithm>
+#include <charconv>
 #include <exception>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QUrl>
 
+#include "app/form_controls.h"
 #include "app/frm_back_music.h"
 #include "app/frm_crystals.h"
 #include "app/frm_description.h"
@@ -21,11 +32,7 @@
 #include "app/frm_startships.h"
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
-#include "generate/automatic_resources.h"
-#include "generate/back_music.h"
-#include "generate/fleet.h"
-#include "generate/slipgates.h"
-#include "generate/start_positions.h"
+#include "generate/maker_command.h"
 #include "generate/steps.h"
 #include "writer/map_writer.h"
 
@@ -36,9 +43,22 @@ namespace {
 // The writer's questions, asked in message boxes.
 class MessageBoxQuestions final : public FolderQuestions {
 public:
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
-        return askYesNo(QString::fromStdString(overwriteQuestionText(folderName)), QStringLiteral("Problem"));
+        MessageBox box;
+        box.text = QString::fromStdString(overwriteQuestionText(folderName));
+        box.title = QStringLiteral("Problem");
+        box.buttons = MessageBox::Buttons::YesNo;
+        // Enter alone never overwrites a map.
+        box.noIsDefault = true;
+        switch (messageBoxes().show(box).kind) {
+        case MessageAnswer::Kind::Yes:
+            return Answer::Yes;
+        case MessageAnswer::Kind::No:
+            return Answer::No;
+        default:
+            return Answer::Closed;
+        }
     }
     void folderRenamed(const std::string& folderName) override
     {
@@ -49,6 +69,48 @@ public:
         return askYesNo(QString::fromStdString(createMapsFolderQuestionText(path)), QStringLiteral("Maps Folder"));
     }
 };
+
+// The maker beside this program when it is installed there, else the one
+// on the PATH.
+std::string makerProgram()
+{
+#ifdef _WIN32
+    const QString name = QStringLiteral("kestrune-make.exe");
+#else
+    const QString name = QStringLiteral("kestrune-make");
+#endif
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    return QFileInfo(beside).isExecutable() ? QDir::toNativeSeparators(beside).toStdString() : "kestrune-make";
+}
+
+// "Nice Work!", naming the seed, with the buttons that take the user to the
+// new map or copy the maker's command that makes it again.
+void showSavedMessage(const MapPlan& plan, std::uint64_t seed, const QString& command)
+{
+    // The further buttons beside OK, each with what it does.
+    struct Extra {
+        QString caption;
+        std::function<void()> action;
+    };
+    const QString folder = QString::fromStdString(plan.mapFolderPath);
+    const std::vector<Extra> extras = {
+        {QStringLiteral("&Open Folder"),
+         [folder] {
+             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+                 inform(QStringLiteral("No file manager could open the folder %1.").arg(folder),
+                        QStringLiteral("Open Folder"), MessageBox::Icon::Warning);
+         }},
+        {QStringLiteral("Copy Maker &Command"), [command] { QApplication::clipboard()->setText(command); }},
+    };
+    MessageBox box;
+    box.text = QString::fromStdString(savedMessageText(plan)) + QStringLiteral("\n\nSeed %1").arg(seed);
+    box.title = QStringLiteral("Nice Work!");
+    for (const Extra& extra : extras)
+        box.extraButtons.append(extra.caption);
+    const MessageAnswer answer = messageBoxes().show(box);
+    if (answer.kind == MessageAnswer::Kind::Extra)
+        extras[static_cast<std::size_t>(answer.extraButton)].action();
+}
 
 }  // namespace
 
@@ -92,12 +154,15 @@ frmCreateMap::frmCreateMap(MDIForm1& main)
         button->setObjectName(QString::fromLatin1(row.button));
         button->setMinimumHeight(twips(600));
         connect(button, &QPushButton::clicked, this, row.dialog);
+        tieLabel(label, button);
         layout->addWidget(label, step - 1, 0);
         layout->addWidget(button, step - 1, 1);
         controls = {label, button};
         const auto addBox = [&](const char* name, const char* caption, void (frmCreateMap::*click)(), int column) {
             auto* box = new QCheckBox(QString::fromLatin1(caption), this);
             box->setObjectName(QString::fromLatin1(name));
+            // Each step has its own: the name says which step it decides.
+            box->setAccessibleName(QStringLiteral("Step %1 %2").arg(step).arg(QString::fromLatin1(caption)));
             connect(box, &QCheckBox::clicked, this, click);
             layout->addWidget(box, step - 1, column);
             controls.push_back(box);
@@ -119,16 +184,102 @@ frmCreateMap::frmCreateMap(MDIForm1& main)
     connect(cmdMakeMap, &QPushButton::clicked, this, &frmCreateMap::cmdMakeMap_Click);
     layout->addWidget(cmdMakeMap, 7, 0, 1, 4);
     m_steps.setControls(8, {cmdMakeMap});
+
+    // The seed of the map drawn, and drawing it again from another.
+    m_lblSeed = makeLabel(this, QStringLiteral("lblSeed"), QString());
+    m_lblSeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* cmdDrawAgain = new QPushButton(QStringLiteral("Draw &Again"), this);
+    cmdDrawAgain->setObjectName(QStringLiteral("cmdDrawAgain"));
+    connect(cmdDrawAgain, &QPushButton::clicked, this, &frmCreateMap::cmdDrawAgain_Click);
+    m_txtSeed = makeDigitBox(this, QStringLiteral("txtSeed"), 20);
+    m_txtSeed->setAccessibleName(QStringLiteral("Seed to draw from"));
+    auto* cmdUseSeed = new QPushButton(QStringLiteral("&Use Seed"), this);
+    cmdUseSeed->setObjectName(QStringLiteral("cmdUseSeed"));
+    connect(cmdUseSeed, &QPushButton::clicked, this, &frmCreateMap::cmdUseSeed_Click);
+    connect(m_txtSeed, &QLineEdit::returnPressed, this, &frmCreateMap::cmdUseSeed_Click);
+    auto* seedRow = new QHBoxLayout;
+    seedRow->addWidget(m_lblSeed, 1);
+    seedRow->addWidget(cmdDrawAgain);
+    seedRow->addWidget(m_txtSeed);
+    seedRow->addWidget(cmdUseSeed);
+    layout->addLayout(seedRow, 8, 0, 1, 4);
+    m_drawAgainControls = {cmdDrawAgain, m_txtSeed, cmdUseSeed};
 }
 
-void frmCreateMap::open()
+void frmCreateMap::open(const std::optional<MapChoices>& done)
 {
     showAsChild(QStringLiteral("Enter Contraints for Map"), 10275, 9150, TitleButtons::Close);
-    m_steps.enter(1);
-    resetForWizard(main().plan());
+    MapPlan& plan = main().plan();
+    if (done) {
+        m_choices = *done;
+    } else {
+        m_choices = {};
+        m_choices.mapName = plan.mapName;
+        m_choices.numPlayers = plan.numPlayers;
+    }
+    m_seed = main().newMapSeed();
+    m_steps.enter(done ? WizardSteps::kLastStep : 1);
+    rebuild();
     main().setMapPreviewEnabled(true);
+    main().setMakerCommandEnabled(true);
     showPreview();
     bringToFront();
+}
+
+void frmCreateMap::setDescription(const QString& description)
+{
+    m_choices.description = description.toStdString();
+}
+
+QString frmCreateMap::description() const
+{
+    return QString::fromStdString(m_choices.description.value_or(std::string()));
+}
+
+QString frmCreateMap::makerCommand() const
+{
+    MapChoices choices = m_choices;
+    choices.mapsRoot = main().plan().mapsRoot;
+    return QString::fromStdString(commandLine(makerProgram(), makerArguments(choices, m_seed), nativeShell()));
+}
+
+void frmCreateMap::rebuild()
+{
+    buildMapPlan(main().plan(), m_choices, m_seed, std::min(m_steps.current() - 1, kDrawnSteps));
+    showSeed();
+}
+
+void frmCreateMap::showSeed()
+{
+    m_lblSeed->setText(QStringLiteral("Seed %1").arg(m_seed));
+    for (QWidget* control : m_drawAgainControls)
+        control->setEnabled(m_steps.current() > 1);
+}
+
+void frmCreateMap::drawAgain(std::uint64_t seed)
+{
+    m_seed = seed;
+    rebuild();
+    if (m_preview)
+        m_preview->redraw();
+}
+
+void frmCreateMap::cmdDrawAgain_Click()
+{
+    drawAgain(main().newMapSeed());
+}
+
+void frmCreateMap::cmdUseSeed_Click()
+{
+    const std::string text = m_txtSeed->text().toStdString();
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        inform(QStringLiteral("A seed is a whole number from 0 to 18446744073709551615."), QStringLiteral("Use Seed"),
+               MessageBox::Icon::Warning);
+        return;
+    }
+    drawAgain(seed);
 }
 
 void frmCreateMap::showPreview()
@@ -149,29 +300,36 @@ void frmCreateMap::finishStep(int step)
 
 void frmCreateMap::complete(int step)
 {
+    const std::vector<QWidget*>& done = m_steps.controls(step);
+    const bool onDoneStep = std::find(done.begin(), done.end(), QApplication::focusWidget()) != done.end();
     m_steps.complete(step);
-    // A ticked box disables itself and drops the focus: the keyboard goes on
-    // to the next step's button.
+    // A ticked box disables itself and drops the focus (Qt hands it on to a
+    // control past the steps): the keyboard goes on to the next step's button.
     const QWidget* focused = QApplication::focusWidget();
-    if (frame()->isEnabled() && (!focused || !focused->isEnabled() || !isAncestorOf(focused))) {
+    if (frame()->isEnabled() && (onDoneStep || !focused || !focused->isEnabled() || !isAncestorOf(focused))) {
         for (QWidget* control : m_steps.controls(step + 1))
             if (control->focusPolicy() & Qt::TabFocus) {
                 control->setFocus(Qt::TabFocusReason);
                 break;
             }
     }
+    rebuild();
     if (m_preview)
         QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
 }
 
 void frmCreateMap::closeEvent(QCloseEvent* event)
 {
-    ChildForm::closeEvent(event);
-    if (!event->isAccepted())
+    if (!mayClose()) {
+        event->ignore();
         return;
+    }
+    // The preview goes first, so that the focus does not move on to it.
     if (m_preview)
         m_preview->closeForm();
+    ChildForm::closeEvent(event);
     main().setMapPreviewEnabled(false);
+    main().setMakerCommandEnabled(false);
     main().setNewMapEnabled(true);
 }
 
@@ -184,8 +342,8 @@ void frmCreateMap::cmdMapSize_Click()
 
 void frmCreateMap::chkRandMapSize_Click()
 {
+    m_choices.size = StepChoice::Random;
     complete(1);
-    randomizeMapSize(main().plan());
 }
 
 void frmCreateMap::cmdStartShips_Click()
@@ -197,14 +355,14 @@ void frmCreateMap::cmdStartShips_Click()
 
 void frmCreateMap::chkRandStartShips_Click()
 {
+    m_choices.ships = StepChoice::Random;
     complete(2);
-    chooseRandomFleet(main().plan());
 }
 
 void frmCreateMap::chkNoShips_Click()
 {
+    m_choices.ships = StepChoice::None;
     complete(2);
-    setNoShips(main().plan());
 }
 
 void frmCreateMap::cmdResources_Click()
@@ -216,8 +374,9 @@ void frmCreateMap::cmdResources_Click()
 
 void frmCreateMap::chkRandResources_Click()
 {
+    m_choices.resources = ResourceMode::Random;
+    m_choices.patch.reset();
     complete(3);
-    chooseRandomResources(main().plan());
 }
 
 void frmCreateMap::cmdCrystals_Click()
@@ -229,13 +388,13 @@ void frmCreateMap::cmdCrystals_Click()
 
 void frmCreateMap::chkRandCrystals_Click()
 {
-    randomizeCrystals(main().plan());
+    m_choices.crystals = StepChoice::Random;
     complete(4);
 }
 
 void frmCreateMap::chkNoCrystals_Click()
 {
-    setNoCrystals(main().plan());
+    m_choices.crystals = StepChoice::None;
     complete(4);
 }
 
@@ -248,12 +407,13 @@ void frmCreateMap::cmdSlipGates_Click()
 
 void frmCreateMap::chkRandSlipGates_Click()
 {
+    m_choices.gates = StepChoice::Random;
     complete(5);
-    randomizeSlipgates(main().plan());
 }
 
 void frmCreateMap::chkNoSlipGates_Click()
 {
+    m_choices.gates = StepChoice::None;
     complete(5);
 }
 
@@ -266,8 +426,9 @@ void frmCreateMap::cmdBackMusic_Click()
 
 void frmCreateMap::chkRandBackMusic_Click()
 {
+    m_choices.background.reset();
+    m_choices.music.reset();
     complete(6);
-    chooseRandomBackMusic(main().plan());
 }
 
 void frmCreateMap::cmdDescription_Click()
@@ -286,7 +447,7 @@ void frmCreateMap::cmdMakeMap_Click()
     // plan as they were, so that the user can try again.
     const MapPlan before = plan;
     try {
-        result = writeMap(plan, m_description.toStdString(), questions);
+        result = writeMap(plan, m_choices.description.value_or(std::string()), questions);
     } catch (const std::exception& error) {
         plan = before;
         result = {false, "The map was not written in " + plan.mapsRoot + ": " + error.what()};
@@ -294,12 +455,18 @@ void frmCreateMap::cmdMakeMap_Click()
         plan = before;
         result = {false, "The map was not written in " + plan.mapsRoot + ": an unknown failure."};
     }
+    // A question closed unanswered leaves everything as it was, unremarked.
+    if (result.cancelled)
+        return;
     if (!result.written) {
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;
     }
+    const QString command = makerCommand();
+    const std::uint64_t seed = m_seed;
+    main().setLastMap(m_choices);
     closeForm();
-    inform(QString::fromStdString(savedMessageText(plan)), QStringLiteral("Nice Work!"));
+    showSavedMessage(plan, seed, command);
 }
 
 }  // namespace kestrune

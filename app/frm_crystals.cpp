@@ -11,7 +11,6 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
@@ -37,10 +36,14 @@ frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
     m_command1 = command1;
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Large Crystal")), 0, 0);
+    layout->addWidget(makeLabelFor(sldLargeCrystals, m_txtNumLargeCrystals, QStringLiteral("Label1"),
+                                   QStringLiteral("Large Crystal")),
+                      0, 0);
     layout->addWidget(m_txtNumLargeCrystals, 0, 1);
     layout->addWidget(sldLargeCrystals, 0, 2);
-    layout->addWidget(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Small Crystal")), 1, 0);
+    layout->addWidget(makeLabelFor(sldSmallCrystals, m_txtNumSmallCrystals, QStringLiteral("Label2"),
+                                   QStringLiteral("Small Crystal")),
+                      1, 0);
     layout->addWidget(m_txtNumSmallCrystals, 1, 1);
     layout->addWidget(sldSmallCrystals, 1, 2);
     layout->addWidget(command1, 2, 2, Qt::AlignRight);
@@ -63,7 +66,10 @@ void frmCrystals::open()
 
 void frmCrystals::Command1_Click()
 {
-    setCrystalCounts(m_main.plan(), boxInteger(m_txtNumLargeCrystals), boxInteger(m_txtNumSmallCrystals));
+    MapChoices& choices = m_wizard.choices();
+    choices.crystals = StepChoice::Given;
+    choices.largeCrystals = boxInteger(m_txtNumLargeCrystals);
+    choices.smallCrystals = boxInteger(m_txtNumSmallCrystals);
     m_wizard.finishStep(4);
     m_done = true;
     close();

@@ -24,6 +24,7 @@ frmDescription::frmDescription(MDIForm1& main, frmCreateMap& wizard)
     bold.setBold(true);
     label1->setFont(bold);
     m_txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    tieLabel(label1, m_txtDescription);
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     connect(command1, &QPushButton::clicked, this, &frmDescription::Command1_Click);

@@ -17,6 +17,7 @@ frmHelp::frmHelp(MDIForm1& main, ChildForm& resources)
     setObjectName(QStringLiteral("frmHelp"));
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setReadOnly(true);
+    m_text1->setAccessibleName(QStringLiteral("Help text"));
     m_text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font = m_text1->font();

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/key_filters.h"
 #include "app/mdi_form1.h"
@@ -24,11 +25,13 @@ frmMapName::frmMapName(MDIForm1& main)
     lblMapName->setObjectName(QStringLiteral("lblMapName"));
     m_txtMapName->setObjectName(QStringLiteral("txtMapName"));
     m_txtMapName->setValidator(new MapNameFilter(kMaxMapNameLength, m_txtMapName));
+    tieLabel(lblMapName, m_txtMapName);
 
     auto* lblNumPlayers = new QLabel(QStringLiteral("Number Of Players (2-8)"), this);
     lblNumPlayers->setObjectName(QStringLiteral("lblNumPlayers"));
     m_txtNumPlayers->setObjectName(QStringLiteral("txtNumPlayers"));
     m_txtNumPlayers->setValidator(new PlayerDigitFilter(1, m_txtNumPlayers));
+    tieLabel(lblNumPlayers, m_txtNumPlayers);
 
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

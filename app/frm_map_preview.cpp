@@ -16,7 +16,7 @@
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
 #include "app/save_dialogs.h"
-#include "cli/preview_file.h"
+#include "picture/picture_file.h"
 #include "plan/fairness.h"
 
 namespace kestrune {
@@ -57,7 +57,12 @@ frmMapPreview::frmMapPreview(MDIForm1& main)
     m_fairness->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_fairness->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_fairness->setSelectionMode(QAbstractItemView::NoSelection);
-    m_fairness->setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches the table, so that a screen reader can read it cell by cell.
+    m_fairness->setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the table; the arrow keys go from cell to cell.
+    m_fairness->setTabKeyNavigation(false);
+    m_fairness->setAccessibleName(QStringLiteral("Fairness"));
+    m_fairness->setAccessibleDescription(QStringLiteral("What each player finds around their start"));
     m_fairness->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* layout = new QVBoxLayout(this);
@@ -134,7 +139,7 @@ void frmMapPreview::mnuSavePicture_Click()
     if (path.isEmpty())
         return;
     std::string error;
-    if (!savePreview(plan, path.toStdString(), error))
+    if (!savePictureFile(plan, path.toStdString(), error))
         inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)),
                QStringLiteral("Save Picture"), MessageBox::Icon::Warning);
 }

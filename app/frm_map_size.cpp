@@ -9,18 +9,26 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
 
 namespace {
 
+QLabel* wrapped(QLabel* label)
+{
+    label->setWordWrap(true);
+    return label;
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
-    QLabel* created = makeLabel(parent, QString::fromLatin1(name), text);
-    created->setWordWrap(true);
-    return created;
+    return wrapped(makeLabel(parent, QString::fromLatin1(name), text));
+}
+
+QLabel* labelFor(QSlider* slider, QLineEdit* box, const char* name, const QString& text)
+{
+    return wrapped(makeLabelFor(slider, box, QString::fromLatin1(name), text));
 }
 
 }  // namespace
@@ -53,12 +61,12 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
     layout->addWidget(
         label(this, "Label1", QStringLiteral("Note: Sorry, the maps can only be square (X-Y) at this time!")), 0, 0, 1,
         4);
-    layout->addWidget(label(this, "lblXSize", QStringLiteral("X:")), 1, 0);
+    layout->addWidget(labelFor(sldrXsize, m_txtXsize, "lblXSize", QStringLiteral("X:")), 1, 0);
     layout->addWidget(m_txtXsize, 1, 1);
     layout->addWidget(sldrXsize, 1, 2, 1, 2);
-    layout->addWidget(label(this, "lblYsize", QStringLiteral("Y:")), 2, 0);
+    layout->addWidget(wrapped(makeLabelFor(txtYSize, QStringLiteral("lblYsize"), QStringLiteral("Y:"))), 2, 0);
     layout->addWidget(txtYSize, 2, 1);
-    layout->addWidget(label(this, "Label2", QStringLiteral("Z:")), 3, 0);
+    layout->addWidget(labelFor(sldrZsize, m_txtZSize, "Label2", QStringLiteral("Z:")), 3, 0);
     layout->addWidget(m_txtZSize, 3, 1);
     layout->addWidget(sldrZsize, 3, 2, 1, 2);
     layout->addWidget(
@@ -66,7 +74,7 @@ frmMapSize::frmMapSize(MDIForm1& main, frmCreateMap& wizard)
               QStringLiteral(
                   "The game's own maps measure 80000, 80000, 23000 (small) and 135000, 135000, 30000 (large).")),
         4, 0, 1, 4);
-    layout->addWidget(label(this, "Label4", QStringLiteral("3D Variation ")), 5, 0);
+    layout->addWidget(labelFor(sld3DPlay, m_txt3DPlay, "Label4", QStringLiteral("3D Variation ")), 5, 0);
     auto* spread = new QHBoxLayout;
     spread->addWidget(m_txt3DPlay);
     spread->addWidget(percent);
@@ -92,9 +100,13 @@ void frmMapSize::open()
 
 void frmMapSize::cmdOK_Click()
 {
-    m_wizard.finishStep(1);
     // The Y box shows the X slider too: the map is square.
-    setMapSize(main().plan(), boxSingle(m_txtXsize), boxSingle(m_txtZSize), boxSingle(m_txt3DPlay));
+    MapChoices& choices = m_wizard.choices();
+    choices.size = StepChoice::Given;
+    choices.sizeX = boxSingle(m_txtXsize);
+    choices.sizeZ = boxSingle(m_txtZSize);
+    choices.spreadPercent = boxInteger(m_txt3DPlay);
+    m_wizard.finishStep(1);
     closeForm();
 }
 

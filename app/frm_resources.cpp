@@ -87,6 +87,7 @@ QGridLayout* frmResources::makeAutomaticSide()
     m_txtTotalRUs = makeFollowingBox(this, QStringLiteral("txtTotalRUs"), m_sldTotalRUs);
     m_txtTotalRUs->setMaxLength(digitCount(kTotalRUsLimit.max));
     m_txtTotalRUs->setMaximumWidth(twips(1100));
+    tieLabel(lblTotalResources, m_sldTotalRUs, m_txtTotalRUs);
     m_sldPercentAsteroids =
         makeSlider(this, QStringLiteral("sldPercentAsteroids"),
                    {kAsteroidPercentLimit.min, kAsteroidPercentLimit.max, 1, 5, 5, kAsteroidPercentLimit.min});
@@ -101,9 +102,14 @@ QGridLayout* frmResources::makeAutomaticSide()
         box->setMaximumWidth(twips(600));
     QLabel* lblAsteroids = makeLabel(this, QStringLiteral("lblAsteroids"), QStringLiteral("Asteroids:"));
     QLabel* lblDustClouds = makeLabel(this, QStringLiteral("lblDustClouds"), QStringLiteral("Dust Clouds:"));
+    tieLabel(lblAsteroids, m_txtAsteroidpct);
+    tieLabel(lblDustClouds, m_txtDustCloudpct);
+    // The slider under the two shares moves both; no label of its own.
+    m_sldPercentAsteroids->setAccessibleName(QStringLiteral("Asteroids (%)"));
     QLineEdit* text3 = percentSign(this, QStringLiteral("Text3"));
     QLineEdit* text1 = percentSign(this, QStringLiteral("Text1"));
     m_cmdContinue = button(this, QStringLiteral("cmdContinue"), QStringLiteral("Continue"));
+    nameWithin(m_cmdContinue, QStringLiteral("Automatic"));
     m_budgetControls = {
         lblTotalResources, m_sldTotalRUs,     m_txtTotalRUs, lblAsteroids,         m_txtAsteroidpct, text3,
         lblDustClouds,     m_txtDustCloudpct, text1,         m_sldPercentAsteroids};
@@ -113,8 +119,11 @@ QGridLayout* frmResources::makeAutomaticSide()
     m_dustRow = makePocketRow(QStringLiteral("Dust"), QStringLiteral("Number of Dust Pockets:"),
                               QStringLiteral("optDust"), QStringLiteral("Label4"));
     m_cmdContinue2 = button(this, QStringLiteral("cmdContinue2"), QStringLiteral("Continue"));
+    nameWithin(m_cmdContinue2, QStringLiteral("Automatic pockets"));
     m_cmdHelp = {button(this, QStringLiteral("cmdHelp(0)"), QStringLiteral("&Help")),
                  button(this, QStringLiteral("cmdHelp(1)"), QStringLiteral("&Help"))};
+    nameWithin(m_cmdHelp[0], QStringLiteral("Manual"));
+    nameWithin(m_cmdHelp[1], QStringLiteral("Automatic"));
 
     automatic->addWidget(m_optAutomatic, 0, 0, 1, 4);
     automatic->addWidget(lblTotalResources, 1, 0, 1, 4);
@@ -161,6 +170,10 @@ QGridLayout* frmResources::makeManualSide()
     QLabel* label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Dust Clouds"));
     QPushButton* cmdAddAst = button(this, QStringLiteral("cmdAddAst"), QStringLiteral("Add"));
     QPushButton* cmdAddDust = button(this, QStringLiteral("cmdAddDust"), QStringLiteral("Add"));
+    tieLabel(label1, cmdAddAst);
+    tieLabel(label2, cmdAddDust);
+    nameWithin(cmdAddAst, QStringLiteral("Asteroid pockets"));
+    nameWithin(cmdAddDust, QStringLiteral("Dust pockets"));
     m_astTypes = new QWidget(this);
     m_dustTypes = new QWidget(this);
     for (QWidget* column : {m_astTypes, m_dustTypes})
@@ -170,6 +183,7 @@ QGridLayout* frmResources::makeManualSide()
     QPushButton* cmdCenterAst = button(this, QStringLiteral("cmdCenterAst"), QStringLiteral("Center Asteroids"));
     QPushButton* cmdCenterDust = button(this, QStringLiteral("cmdCenterDust"), QStringLiteral("Center Dust Clouds"));
     QPushButton* cmdContinue3 = button(this, QStringLiteral("cmdContinue3"), QStringLiteral("Continue"));
+    nameWithin(cmdContinue3, QStringLiteral("Manual"));
     m_manualControls = {label1, label2, cmdAddAst, cmdAddDust, cmdCenterAst, cmdCenterDust, cmdContinue3, m_cmdHelp[0]};
 
     manual->addWidget(m_optManual, 0, 0, 1, 2);
@@ -206,14 +220,19 @@ frmResources::PocketRow frmResources::makePocketRow(const QString& kind, const Q
     row.box->setReadOnly(true);
     row.box->setFocusPolicy(Qt::ClickFocus);
     row.box->setMaximumWidth(twips(600));
+    tieLabel(row.label, row.slider, row.box);
     connect(row.slider, &QSlider::valueChanged, row.box,
             [box = row.box](int value) { box->setText(QString::number(value)); });
     row.sizesLabel = makeLabel(this, sizesLabelName, QStringLiteral("Pocket Sizes:"));
+    // Both rows show the same sizes: their names say which pockets they size.
+    const QString sizesOf = QStringLiteral("%1 pocket sizes").arg(kind);
+    row.sizesLabel->setAccessibleName(sizesOf);
     row.sizeGroup = new QButtonGroup(this);
     const char* captions[] = {"Small", "Large", "Mix"};
     for (int i = 0; i < 3; ++i) {
         auto* size = new QRadioButton(QString::fromLatin1(captions[i]), this);
         size->setObjectName(QStringLiteral("%1(%2)").arg(sizeName).arg(i));
+        nameWithin(size, sizesOf);
         row.sizeGroup->addButton(size, i);
         row.sizes.push_back(size);
     }
@@ -241,6 +260,7 @@ QPushButton* frmResources::addTypeButton(QWidget* column, const QString& name, i
     font.setPointSize(8);
     typeButton->setFont(font);
     typeButton->setGeometry(0, n == 0 ? 0 : twips(400 + 300 * (n - 1)), twips(1400), twips(290));
+    nameWithin(typeButton, column == m_astTypes ? QStringLiteral("Asteroid pockets") : QStringLiteral("Dust pockets"));
     return typeButton;
 }
 
@@ -277,6 +297,7 @@ void frmResources::optAutomatic_Click()
     m_cmdContinue->setEnabled(true);
     m_optAutomatic->setEnabled(false);
     m_optManual->setEnabled(false);
+    focusFirstOf({m_sldTotalRUs});
 }
 
 void frmResources::optManual_Click()
@@ -285,6 +306,7 @@ void frmResources::optManual_Click()
         control->setEnabled(true);
     m_optAutomatic->setEnabled(false);
     m_optManual->setEnabled(false);
+    focusFirstOf({child("cmdAddAst")});
 }
 
 void frmResources::cmdContinue_Click()
@@ -298,7 +320,6 @@ void frmResources::cmdContinue_Click()
 
     const int asteroidPercent = boxInteger(m_txtAsteroidpct);
     const int dustPercent = boxInteger(m_txtDustCloudpct);
-    setResourceBudget(main().plan(), boxSingle(m_txtTotalRUs), asteroidPercent);
 
     showPocketRow(m_asteroidRow, asteroidPercent != 0);
     showPocketRow(m_dustRow, dustPercent != 0);
@@ -308,14 +329,19 @@ void frmResources::cmdContinue_Click()
         m_asteroidRow.box->setText(QStringLiteral("0"));
     m_asteroidRow.label->setText(QStringLiteral("Number of Asteroid Pockets"));
     m_dustRow.label->setText(QStringLiteral("Number of Dust Pockets"));
+    focusFirstOf({m_asteroidRow.slider, m_dustRow.slider, m_cmdContinue2});
 }
 
 void frmResources::cmdContinue2_Click()
 {
-    setAutomaticPockets(main().plan(), boxInteger(m_txtAsteroidpct),
-                        {boxInteger(m_asteroidRow.box), boxInteger(m_dustRow.box),
+    MapChoices& choices = m_wizard.choices();
+    choices.resources = ResourceMode::Automatic;
+    choices.automatic = {boxSingle(m_txtTotalRUs),
+                         boxInteger(m_txtAsteroidpct),
+                         boxInteger(m_asteroidRow.box),
+                         boxInteger(m_dustRow.box),
                          static_cast<Integer>(m_asteroidRow.sizeGroup->checkedId()),
-                         static_cast<Integer>(m_dustRow.sizeGroup->checkedId())});
+                         static_cast<Integer>(m_dustRow.sizeGroup->checkedId())};
     askForStartPatch();
     closeForm();
 }
@@ -326,6 +352,7 @@ void frmResources::askForStartPatch()
         (new frmStartRUs(main(), m_wizard))->open();
         return;
     }
+    m_wizard.choices().patch.reset();
     m_wizard.finishStep(3);
 }
 
@@ -408,7 +435,14 @@ void frmResources::cmdHelp_Click(int index)
 
 void frmResources::cmdContinue3_Click()
 {
-    setManualPockets(main().plan());
+    // The types and centre pockets were edited in the plan.
+    const MapPlan& plan = main().plan();
+    MapChoices& choices = m_wizard.choices();
+    choices.resources = ResourceMode::Manual;
+    choices.asteroidTypes.assign(plan.asteroidPocketTypes.begin(), plan.asteroidPocketTypes.end());
+    choices.dustTypes.assign(plan.dustPocketTypes.begin(), plan.dustPocketTypes.end());
+    choices.centerAsteroids = {plan.centerAsteroidMix, plan.centerAsteroidRocks, plan.centerAsteroidRadius};
+    choices.centerDust = {plan.centerDustMix, plan.centerDustClouds, plan.centerDustRadius};
     askForStartPatch();
     closeForm();
 }

@@ -9,7 +9,6 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
@@ -34,8 +33,9 @@ frmSlipGates::frmSlipGates(MDIForm1& main, frmCreateMap& wizard)
                                   {kGatePairLimit.min, kGatePairLimit.max, 1, 5, 1, 0});
         *row.box = makeFollowingBox(this, QStringLiteral("txt%1Gate").arg(size), slider);
         (*row.box)->setMaximumWidth(twips(600));
-        layout->addWidget(makeLabel(this, QStringLiteral("lbl%1Gate").arg(size), size + QStringLiteral(" Slipgates")),
-                          line, 0);
+        layout->addWidget(
+            makeLabelFor(slider, *row.box, QStringLiteral("lbl%1Gate").arg(size), size + QStringLiteral(" Slipgates")),
+            line, 0);
         layout->addWidget(*row.box, line, 1);
         layout->addWidget(slider, line, 2);
         ++line;
@@ -71,8 +71,12 @@ void frmSlipGates::open()
 
 void frmSlipGates::cmdOK_Click()
 {
+    MapChoices& choices = m_wizard.choices();
+    choices.gates = StepChoice::Given;
+    choices.largeGates = boxInteger(m_txtLargeGate);
+    choices.mediumGates = boxInteger(m_txtMediumGate);
+    choices.smallGates = boxInteger(m_txtSmallGate);
     m_wizard.finishStep(5);
-    setGatePairs(main().plan(), boxInteger(m_txtLargeGate), boxInteger(m_txtMediumGate), boxInteger(m_txtSmallGate));
     closeForm();
 }
 

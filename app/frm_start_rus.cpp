@@ -8,7 +8,6 @@
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
-#include "generate/steps.h"
 #include "plan/limits.h"
 
 namespace kestrune {
@@ -22,12 +21,12 @@ frmStartRUs::frmStartRUs(MDIForm1& main, frmCreateMap& wizard)
     const char* values[] = {"160RU", "720RU", "2600RU", "7920RU"};
     auto* layout = new QGridLayout(this);
     for (int k = 1; k <= 4; ++k) {
+        QLineEdit* box = makeDigitBox(this, QStringLiteral("txtNumAst%1").arg(k), digitCount(kPatchRocksLimit.max));
         layout->addWidget(
-            makeLabel(
-                this, QStringLiteral("Label%1").arg(k),
+            makeLabelFor(
+                box, QStringLiteral("Label%1").arg(k),
                 QStringLiteral("Number of asteroid %1 (%2) rocks").arg(k).arg(QString::fromLatin1(values[k - 1]))),
             k - 1, 0);
-        QLineEdit* box = makeDigitBox(this, QStringLiteral("txtNumAst%1").arg(k), digitCount(kPatchRocksLimit.max));
         box->setMaximumWidth(twips(600));
         layout->addWidget(box, k - 1, 1);
         m_txtNumAst[static_cast<std::size_t>(k - 1)] = box;
@@ -54,11 +53,10 @@ void frmStartRUs::mouseMoveEvent(QMouseEvent* event)
 
 void frmStartRUs::cmdOK_Click()
 {
-    MapPlan& plan = main().plan();
-    std::array<Integer, 4> rocks{};
-    for (std::size_t k = 0; k < 4; ++k)
+    std::array<Integer, kStartPatchClasses> rocks{};
+    for (std::size_t k = 0; k < rocks.size(); ++k)
         rocks[k] = boxInteger(m_txtNumAst[k]);
-    setStartPatch(plan, rocks);
+    m_wizard.choices().patch = rocks;
     m_wizard.finishStep(3);
     closeForm();
 }

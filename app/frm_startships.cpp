@@ -51,6 +51,7 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     setObjectName(QStringLiteral("frmStartships"));
     setMouseTracking(true);
     m_lstShips->setObjectName(QStringLiteral("lstShips"));
+    m_lstShips->setAccessibleName(QStringLiteral("Ship types"));
     connect(m_lstShips, &QListWidget::itemDoubleClicked, this, &frmStartships::cmdAdd_Click);
 
     auto* cmdAdd = new QPushButton(addArrow(), QString(), this);
@@ -59,6 +60,9 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     connect(cmdAdd, &QPushButton::clicked, this, &frmStartships::cmdAdd_Click);
     QLabel* label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Add"));
     label1->setAlignment(Qt::AlignHCenter);
+    // The button shows only its arrow; the caption under it is its name.
+    tieLabel(label1, cmdAdd);
+    cmdAdd->setAccessibleName(label1->text());
 
     m_rowArea->setMouseTracking(true);
     m_rowArea->installEventFilter(this);
@@ -73,6 +77,8 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     label2->move(twips(3000), 0);
     m_template = makeDigitBox(m_rowArea, QStringLiteral("txtNumShips(0)"), digitCount(kShipCountLimit.max));
     m_template->hide();
+    // It is only the pattern of the count boxes: neither Tab nor a click reaches it.
+    m_template->setFocusPolicy(Qt::NoFocus);
 
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
@@ -133,6 +139,8 @@ void frmStartships::cmdAdd_Click()
         row.lblNewShip->setMouseTracking(true);
         row.lblNewShip->installEventFilter(this);
         row.txtNumShips->setFixedSize(twips(600), twips(310));
+        // The box is named after its ship, and follows the label when rows move up.
+        tieLabel(row.lblNewShip, row.txtNumShips);
         // The keyboard reaches the new box after the ones above it, before OK.
         QWidget* before = m_rows.empty() ? findChild<QWidget*>(QStringLiteral("cmdAdd")) : m_rows.back().txtNumShips;
         QWidget::setTabOrder(before, row.txtNumShips);
@@ -194,9 +202,8 @@ void frmStartships::paintRowsBlack()
 
 void frmStartships::Command1_Click()
 {
-    MapPlan& plan = main().plan();
+    std::vector<FleetEntry> fleet;
     if (!m_rows.empty()) {
-        std::vector<FleetEntry> fleet;
         for (const FleetRow& row : m_rows) {
             if (row.txtNumShips->text().isEmpty()) {
                 inform(QStringLiteral("Select the number of ") + row.lblNewShip->text() + QStringLiteral("s"));
@@ -204,10 +211,12 @@ void frmStartships::Command1_Click()
             }
             fleet.push_back({row.lblNewShip->text().toStdString(), boxInteger(row.txtNumShips)});
         }
-        setFleet(plan, fleet);
     } else if (!askYesNo(QStringLiteral("No ships selected. Are you sure?"), QStringLiteral("No Ships Selected"))) {
         return;
     }
+    MapChoices& choices = m_wizard.choices();
+    choices.ships = fleet.empty() ? StepChoice::None : StepChoice::Given;
+    choices.fleet = std::move(fleet);
     m_wizard.finishStep(2);
     closeForm();
 }

@@ -6,8 +6,9 @@
 
 #include <QApplication>
 
-#include "app/command_line.h"
 #include "app/mdi_form1.h"
+#include "app/wizard_options.h"
+#include "plan/program_arguments.h"
 
 namespace {
 
@@ -33,15 +34,15 @@ int main(int argc, char** argv)
     // Past a file size limit a write fails and is reported, instead of ending the program with the wizard.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    kestrune::CommandLine line;
+    kestrune::WizardOptions line;
     try {
-        line = kestrune::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const kestrune::CommandLineError& error) {
-        std::fprintf(stderr, "kestrune: %s\n%s", error.what(), kestrune::commandLineUsage().c_str());
+        line = kestrune::parseWizardOptions(kestrune::programArguments(argc, argv));
+    } catch (const kestrune::UsageError& error) {
+        std::fprintf(stderr, "kestrune: %s\n%s", error.what(), kestrune::wizardUsage().c_str());
         return 2;
     }
     if (line.help) {
-        std::fputs(kestrune::commandLineUsage().c_str(), stdout);
+        std::fputs(kestrune::wizardUsage().c_str(), stdout);
         return 0;
     }
     if (!displayAvailable()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,11 +13,29 @@
 
 namespace kestrune {
 
+namespace {
+
+// The view is a picture to a screen reader, not an empty panel.
+QAccessibleInterface* accessiblePicture(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(MapPictureView::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
+
 MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
     : QWidget(parent)
     , m_plan(plan)
 {
+    static const bool described = (QAccessible::installFactory(&accessiblePicture), true);
+    Q_UNUSED(described);
     setObjectName(QStringLiteral("picMap"));
+    setAccessibleName(QStringLiteral("Map picture"));
+    setAccessibleDescription(
+        QStringLiteral("The map seen from above as the steps so far have made it. The wheel zooms, "
+                       "a drag pans, Home or a double click shows the whole map."));
     setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);

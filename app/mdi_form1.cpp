@@ -1,15 +1,20 @@
 #include "app/mdi_form1.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include "app/access_keys.h"
+#include "app/child_form.h"
 #include "app/frm_about.h"
 #include "app/frm_change_folder.h"
 #include "app/frm_create_map.h"
 #include "app/frm_map_name.h"
 #include "picture/program_icon.h"
+#include "plan/random_source.h"
 #include "writer/map_folder.h"
 
 namespace kestrune {
@@ -17,6 +22,7 @@ namespace kestrune {
 MDIForm1::MDIForm1(MapPlan& plan)
     : m_plan(plan)
     , m_area(new QMdiArea(this))
+    , m_seeds(freshSeed)
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Kestrune"));
@@ -27,6 +33,11 @@ MDIForm1::MDIForm1(MapPlan& plan)
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     m_mnuNewMap = mnuFile->addAction(QStringLiteral("Start New Map"), this, &MDIForm1::mnuNewMap_Click);
     m_mnuNewMap->setObjectName(QStringLiteral("mnuNewMap"));
+    // The last map's choices again, all steps done, from a new seed.
+    m_mnuMakeAnother =
+        mnuFile->addAction(QStringLiteral("Make &Another Like This"), this, &MDIForm1::mnuMakeAnother_Click);
+    m_mnuMakeAnother->setObjectName(QStringLiteral("mnuMakeAnother"));
+    m_mnuMakeAnother->setEnabled(false);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuDash1"));
     QAction* mnuExit = mnuFile->addAction(QStringLiteral("Exit"), this, &MDIForm1::mnuExit_Click);
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -39,6 +50,10 @@ MDIForm1::MDIForm1(MapPlan& plan)
     m_mnuMapPreview = mnuOptions->addAction(QStringLiteral("Show Map &Preview"), this, &MDIForm1::mnuMapPreview_Click);
     m_mnuMapPreview->setObjectName(QStringLiteral("mnuMapPreview"));
     m_mnuMapPreview->setEnabled(false);
+    m_mnuCopyCommand =
+        mnuOptions->addAction(QStringLiteral("Copy Maker Co&mmand"), this, &MDIForm1::mnuCopyCommand_Click);
+    m_mnuCopyCommand->setObjectName(QStringLiteral("mnuCopyCommand"));
+    m_mnuCopyCommand->setEnabled(false);
 
     QAction* mnuAbout = menuBar()->addAction(QStringLiteral("About"), this, &MDIForm1::mnuAbout_Click);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -49,6 +64,7 @@ MDIForm1::MDIForm1(MapPlan& plan)
 void MDIForm1::setNewMapEnabled(bool enabled)
 {
     m_mnuNewMap->setEnabled(enabled);
+    m_mnuMakeAnother->setEnabled(enabled && m_lastMap);
 }
 
 void MDIForm1::setMapPreviewEnabled(bool enabled)
@@ -56,11 +72,39 @@ void MDIForm1::setMapPreviewEnabled(bool enabled)
     m_mnuMapPreview->setEnabled(enabled);
 }
 
+void MDIForm1::setMakerCommandEnabled(bool enabled)
+{
+    m_mnuCopyCommand->setEnabled(enabled);
+}
+
+void MDIForm1::setLastMap(const MapChoices& choices)
+{
+    m_lastMap = choices;
+}
+
 void MDIForm1::refreshFolderCaption()
 {
     // The folder is shown as it is: an "&" in it is no access key.
     const QString folder = QString::fromStdString(m_plan.mapsRoot).replace(QLatin1Char('&'), QStringLiteral("&&"));
     m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") + folder + QStringLiteral(">"));
+}
+
+void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
+{
+    const QList<QMdiSubWindow*> frames = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        auto* form = qobject_cast<ChildForm*>((*it)->widget());
+        if (*it != frame && form && !form->isClosing() && (*it)->isVisible() && (*it)->isEnabled()) {
+            form->bringToFront();
+            return;
+        }
+    }
+    // Nothing else is open: Alt or an access key opens a menu from here.
+    menuBar()->setFocus(Qt::OtherFocusReason);
+    // Qt tells the accessibility bus of no focus on a menu bar, which it
+    // leaves to the menus: a screen reader would hear nothing at all.
+    QAccessibleEvent focused(menuBar(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
 }
 
 void MDIForm1::mnuNewMap_Click()
@@ -97,6 +141,19 @@ void MDIForm1::mnuMapPreview_Click()
 {
     if (auto* wizard = findChild<frmCreateMap*>(QStringLiteral("frmCreateMap")))
         wizard->showPreview();
+}
+
+void MDIForm1::mnuCopyCommand_Click()
+{
+    if (auto* wizard = findChild<frmCreateMap*>(QStringLiteral("frmCreateMap")))
+        QApplication::clipboard()->setText(wizard->makerCommand());
+}
+
+void MDIForm1::mnuMakeAnother_Click()
+{
+    setNewMapEnabled(false);
+    auto* wizard = new frmCreateMap(*this);
+    wizard->open(m_lastMap);
 }
 
 void MDIForm1::mnuAbout_Click()

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include "generate/map_choices.h"
 #include "plan/map_plan.h"
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace kestrune {
 
@@ -33,8 +37,20 @@ public:
     void setNewMapEnabled(bool enabled);
     // "Show Map Preview" works while a wizard is open.
     void setMapPreviewEnabled(bool enabled);
+    // So does "Copy Maker Command".
+    void setMakerCommandEnabled(bool enabled);
+
+    // The seed of each new map: fresh from the system unless a test sets
+    // where seeds come from.
+    std::uint64_t newMapSeed() const { return m_seeds(); }
+    void setSeedSource(std::function<std::uint64_t()> seeds) { m_seeds = std::move(seeds); }
+    // The choices of the map made last, for "Make Another Like This".
+    void setLastMap(const MapChoices& choices);
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
+    // The focus goes from the closing `frame` to the window that was active
+    // before it and takes input, else to the menu bar.
+    void focusAfterClosing(const QMdiSubWindow* frame);
 
 protected:
     // Closing the main window ends the program at once, like "Exit".
@@ -45,6 +61,8 @@ private slots:
     void mnuExit_Click();
     void mnuChangeFolder_Click();
     void mnuMapPreview_Click();
+    void mnuCopyCommand_Click();
+    void mnuMakeAnother_Click();
     void mnuAbout_Click();
 
 private:
@@ -53,6 +71,10 @@ private:
     QAction* m_mnuNewMap;
     QAction* m_mnuChangeFolder;
     QAction* m_mnuMapPreview;
+    QAction* m_mnuCopyCommand;
+    QAction* m_mnuMakeAnother;
+    std::function<std::uint64_t()> m_seeds;
+    std::optional<MapChoices> m_lastMap;
     // At most one of each: choosing it again brings the open one to the front.
     QPointer<frmChangeFolder> m_changeFolder;
     QPointer<frmAbout> m_about;

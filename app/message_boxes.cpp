@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kestrune {
 
@@ -9,7 +10,7 @@ namespace {
 
 class DialogMessageBoxes final : public MessageBoxes {
 public:
-    bool show(const MessageBox& box) override
+    MessageAnswer show(const MessageBox& box) override
     {
         QMessageBox dialog(QApplication::activeWindow());
         // Texts name paths and map names, shown as they are, never as markup.
@@ -19,12 +20,29 @@ public:
         dialog.setIcon(box.icon == MessageBox::Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon);
         if (box.buttons == MessageBox::Buttons::YesNo) {
             dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            dialog.setDefaultButton(QMessageBox::Yes);
+            dialog.setDefaultButton(box.noIsDefault ? QMessageBox::No : QMessageBox::Yes);
+            // QMessageBox would take No for Escape and the close box; a
+            // hidden Cancel, which it takes instead, tells a close from an answer.
+            dialog.addButton(QMessageBox::Cancel)->hide();
         } else {
             dialog.setStandardButtons(QMessageBox::Ok);
+            dialog.setDefaultButton(QMessageBox::Ok);
+            // With further buttons QMessageBox finds no Escape button of its own.
+            dialog.setEscapeButton(QMessageBox::Ok);
         }
-        const int answer = dialog.exec();
-        return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
+        QList<QPushButton*> extras;
+        for (const QString& caption : box.extraButtons)
+            extras.append(dialog.addButton(caption, QMessageBox::ActionRole));
+        dialog.exec();
+
+        QAbstractButton* pressed = dialog.clickedButton();
+        if (const auto index = extras.indexOf(static_cast<QPushButton*>(pressed)); index >= 0)
+            return MessageAnswer::extra(static_cast<int>(index));
+        if (pressed == dialog.button(QMessageBox::Yes) || pressed == dialog.button(QMessageBox::Ok))
+            return MessageAnswer::yes();
+        if (pressed == dialog.button(QMessageBox::No))
+            return MessageAnswer::no();
+        return MessageAnswer::closed();
     }
 };
 
@@ -49,12 +67,20 @@ std::unique_ptr<MessageBoxes> installMessageBoxes(std::unique_ptr<MessageBoxes> 
 
 void inform(const QString& text, const QString& title, MessageBox::Icon icon)
 {
-    messageBoxes().show({text, title, icon, MessageBox::Buttons::Ok});
+    MessageBox box;
+    box.text = text;
+    box.title = title;
+    box.icon = icon;
+    messageBoxes().show(box);
 }
 
 bool askYesNo(const QString& text, const QString& title)
 {
-    return messageBoxes().show({text, title, MessageBox::Icon::None, MessageBox::Buttons::YesNo});
+    MessageBox box;
+    box.text = text;
+    box.title = title;
+    box.buttons = MessageBox::Buttons::YesNo;
+    return messageBoxes().show(box).kind == MessageAnswer::Kind::Yes;
 }
 
 }  // namespace kestrune

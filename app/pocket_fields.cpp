@@ -48,9 +48,11 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
     const int weightCount = asteroid ? 5 : 4;
     for (int i = 0; i < weightCount; ++i) {
         const QString name = (asteroid ? QStringLiteral("Asteroid %1") : QStringLiteral("Dust Cloud %1")).arg(i);
-        layout->addWidget(makeLabel(form, QString::fromLatin1(rows[i].label), name), row, 0);
         QLineEdit* box = makeDigitBox(form, QString::fromLatin1(rows[i].box), digits);
         box->setMaximumWidth(twipsFor(form, 600));
+        // The worth of one rock or cloud, shown after the box, is what the weight is for.
+        box->setAccessibleDescription(QString::fromLatin1(rows[i].value));
+        layout->addWidget(makeLabelFor(box, QString::fromLatin1(rows[i].label), name), row, 0);
         layout->addWidget(box, row, 1);
         layout->addWidget(makeLabel(form, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(rows[i].value)),
                           row, 2);
@@ -62,15 +64,16 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
     rule->setFrameShadow(QFrame::Sunken);
     layout->addWidget(rule, row++, 0, 1, 4);
 
-    layout->addWidget(makeLabel(form, QStringLiteral("Label1"), labels.countLabel), row, 0);
     fields.count =
         makeDigitBox(form, asteroid ? QStringLiteral("txtNumRocks") : QStringLiteral("txtNumClouds"), digits);
     fields.count->setMaximumWidth(twipsFor(form, 600));
+    layout->addWidget(makeLabelFor(fields.count, QStringLiteral("Label1"), labels.countLabel), row, 0);
     layout->addWidget(fields.count, row++, 1);
     if (labels.withGroups) {
-        layout->addWidget(makeLabel(form, QStringLiteral("lblSubSet"), QStringLiteral("Number of Groups")), row, 0);
         fields.groups = makeDigitBox(form, QStringLiteral("txtNumSubSets"), digits);
         fields.groups->setMaximumWidth(twipsFor(form, 600));
+        layout->addWidget(makeLabelFor(fields.groups, QStringLiteral("lblSubSet"), QStringLiteral("Number of Groups")),
+                          row, 0);
         layout->addWidget(fields.groups, row, 1);
         if (labels.groupsNote)
             layout->addWidget(
@@ -78,13 +81,14 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
                 row, 2, 1, 2);
         ++row;
     }
-    layout->addWidget(makeLabel(form, QStringLiteral("lblPocketSize"), QStringLiteral("Pocket Size (radius[m])")), row,
-                      0);
     const Limit& radius = kPocketRadiusLimit;
     fields.sldPocketSize = makeSlider(form, QStringLiteral("sldPocketSize"),
                                       {radius.min, radius.max, radius.step, radius.step, radius.step, radius.min});
     fields.txtPocketSize = makeFollowingBox(form, QStringLiteral("txtPocketSize"), fields.sldPocketSize);
     fields.txtPocketSize->setMaximumWidth(twipsFor(form, 900));
+    layout->addWidget(makeLabelFor(fields.sldPocketSize, fields.txtPocketSize, QStringLiteral("lblPocketSize"),
+                                   QStringLiteral("Pocket Size (radius[m])")),
+                      row, 0);
     layout->addWidget(fields.txtPocketSize, row, 1);
     layout->addWidget(fields.sldPocketSize, row, 2, 1, 2);
     layout->setColumnStretch(3, 1);

@@ -18,6 +18,8 @@ public:
     void enter(int step);
     // The one transition: step k's controls off, step k + 1's on.
     void complete(int step);
+    // The step whose controls are enabled: 1 to 7, or 8.
+    int current() const { return m_current; }
     const std::vector<QWidget*>& controls(int step) const { return m_controls.at(static_cast<std::size_t>(step)); }
 
 private:

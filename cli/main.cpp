@@ -1,8 +1,9 @@
 #include <csignal>
 #include <iostream>
 
-#include "cli/command_line.h"
+#include "cli/console.h"
 #include "cli/maker.h"
+#include "plan/program_arguments.h"
 
 int main(int argc, char** argv)
 {
@@ -11,5 +12,5 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     kestrune::useUtf8Console();
-    return kestrune::runMaker(kestrune::commandLineArguments(argc, argv), std::cout, std::cerr);
+    return kestrune::runMaker(kestrune::programArguments(argc, argv), std::cout, std::cerr);
 }

@@ -2,17 +2,12 @@
 
 #include <chrono>
 
+#include "cli/maker_options.h"
 #include "cli/preview_file.h"
-#include "generate/automatic_resources.h"
-#include "generate/back_music.h"
 #include "generate/date_text.h"
 #include "generate/description.h"
-#include "generate/fleet.h"
-#include "generate/slipgates.h"
-#include "generate/start_positions.h"
 #include "generate/steps.h"
 #include "plan/fairness.h"
-#include "plan/random_source.h"
 #include "writer/file_system.h"
 #include "writer/map_folder.h"
 #include "writer/map_writer.h"
@@ -30,12 +25,12 @@ public:
     {
     }
 
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
         if (m_existing == ExistingFolder::Fail)
             throw WriteError(nativePath(withTrailingSeparator(m_mapsRoot) + folderName),
                              "the level folder exists already");
-        return m_existing == ExistingFolder::Overwrite;
+        return m_existing == ExistingFolder::Overwrite ? Answer::Yes : Answer::No;
     }
     void folderRenamed(const std::string&) override {}
     bool createMapsFolder(const std::string&) override { return true; }
@@ -45,86 +40,7 @@ private:
     std::string m_mapsRoot;
 };
 
-void buildResources(MapPlan& plan, const MakerOptions& options)
-{
-    // The dialog's modes start from its empty centre pockets.
-    if (options.resources != ResourceMode::Random)
-        resetCenterPockets(plan);
-    switch (options.resources) {
-    case ResourceMode::Random:
-        chooseRandomResources(plan);
-        return;
-    case ResourceMode::Automatic: {
-        const AutomaticResources& automatic = options.automatic;
-        setResourceBudget(plan, automatic.total, automatic.asteroidPercent);
-        setAutomaticPockets(
-            plan, automatic.asteroidPercent,
-            {automatic.asteroidPockets, automatic.dustPockets, automatic.asteroidClass, automatic.dustClass});
-        break;
-    }
-    case ResourceMode::Manual:
-        for (const AsteroidPocketType& type : options.asteroidTypes)
-            plan.asteroidPocketTypes.append(type);
-        for (const DustPocketType& type : options.dustTypes)
-            plan.dustPocketTypes.append(type);
-        plan.centerAsteroidMix = options.centerAsteroids.mix;
-        plan.centerAsteroidRocks = options.centerAsteroids.rocks;
-        plan.centerAsteroidRadius = options.centerAsteroids.radius;
-        plan.centerDustMix = options.centerDust.mix;
-        plan.centerDustClouds = options.centerDust.clouds;
-        plan.centerDustRadius = options.centerDust.radius;
-        setManualPockets(plan);
-        break;
-    }
-    if (options.patch)
-        setStartPatch(plan, *options.patch);
-}
-
-void buildBackgroundAndMusic(MapPlan& plan, const MakerOptions& options)
-{
-    // The wizard draws both or neither; a name given here replaces its draw.
-    if (!options.background || !options.music)
-        chooseRandomBackMusic(plan);
-    if (options.background)
-        plan.backgroundName = backgroundNameFor(*options.background);
-    if (options.music)
-        plan.musicName = musicNameFor(*options.music);
-}
-
 }  // namespace
-
-void buildMap(MapPlan& plan, const MakerOptions& options)
-{
-    if (options.size == StepChoice::Given) {
-        setMapSize(plan, options.sizeX, options.sizeZ, static_cast<Single>(options.spreadPercent));
-    } else {
-        randomizeMapSize(plan);
-    }
-
-    if (options.ships == StepChoice::Given)
-        setFleet(plan, options.fleet);
-    else if (options.ships == StepChoice::Random)
-        chooseRandomFleet(plan);
-    else
-        setNoShips(plan);
-
-    buildResources(plan, options);
-
-    if (options.crystals == StepChoice::Random)
-        randomizeCrystals(plan);
-    else if (options.crystals == StepChoice::Given)
-        setCrystalCounts(plan, options.largeCrystals, options.smallCrystals);
-    else
-        setNoCrystals(plan);
-
-    if (options.gates == StepChoice::Random) {
-        randomizeSlipgates(plan);
-    } else if (options.gates == StepChoice::Given) {
-        setGatePairs(plan, options.largeGates, options.mediumGates, options.smallGates);
-    }
-
-    buildBackgroundAndMusic(plan, options);
-}
 
 int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
@@ -143,7 +59,6 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     const std::uint64_t seed =
         options.seed ? *options.seed
                      : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    auto previous = installRandomSource(std::make_unique<MixingRandomSource>(seed));
 
     std::string mapsRoot;
     try {
@@ -160,15 +75,12 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     }
     MapPlan plan;
     resetForStartUp(plan, mapsRoot);
-    startNewMap(plan, options.mapName, options.numPlayers);
-    resetForWizard(plan);
-    buildMap(plan, options);
+    buildMapPlan(plan, options, seed);
     const std::string description =
         options.description ? *options.description : suggestedDescription(plan, todayText());
 
     OptionAnswers answers(options.existing, mapsRoot);
     const WriteResult result = writeMap(plan, description, answers);
-    installRandomSource(std::move(previous));
     if (!result.written) {
         err << "kestrune-make: " << result.message << "\n";
         return 1;

@@ -8,7 +8,6 @@
 #include "cli/preview_file.h"
 #include "plan/limits.h"
 #include "plan/map_name.h"
-#include "plan/utf8.h"
 
 namespace kestrune {
 
@@ -91,14 +90,10 @@ Integer sizeClass(const std::string& text, const std::string& what)
 
 std::string mapName(const std::string& text)
 {
-    const std::u32string codes = decodeUtf8(text);
-    const std::string takes = "1 to " + std::to_string(kMaxMapNameLength) +
-                              " characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?";
-    if (codes.empty() || codes.size() > static_cast<std::size_t>(kMaxMapNameLength))
-        refuse("NAME", text, takes);
-    for (char32_t code : codes)
-        if (!mapNameAccepts(code) || code == kReplacementCharacter)
-            refuse("NAME", text, takes);
+    if (!isMapName(text))
+        refuse("NAME", text,
+               "1 to " + std::to_string(kMaxMapNameLength) +
+                   " characters: letters, digits, blanks, and no punctuation such as . - _ \\ ?");
     return text;
 }
 
@@ -227,20 +222,34 @@ struct Parsed {
     bool manualPartsGiven = false;
 };
 
+std::string range(const Limit& limit)
+{
+    return std::to_string(limit.min) + ".." + std::to_string(limit.max);
+}
+
+std::string upTo(Integer most)
+{
+    return "manual; up to " + std::to_string(most) + " times";
+}
+
 struct OptionRule {
     const char* name;
+    // What its value looks like in the usage; nullptr for an option that takes none.
+    const char* value;
+    // The usage's text on the option, a line break between its lines.
+    std::string (*help)();
     void (*take)(Parsed& parsed, const std::string& option, const std::string& value);
 };
 
-// Every option that takes a value, and how it takes it.
+// Every option, how the usage shows it and how it takes its value.
 const OptionRule kOptionRules[] = {
-    {"--maps",
+    {"--maps", "DIR", [] { return std::string("the maps folder (created when missing)"); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          if (value.empty())
              refuse(option, value, "a folder");
          parsed.options.mapsRoot = value;
      }},
-    {"--seed",
+    {"--seed", "N", [] { return std::string("0 to 18446744073709551615; one seed, one map"); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          std::uint64_t seed = 0;
          const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -248,22 +257,32 @@ const OptionRule kOptionRules[] = {
              refuse(option, value, "a whole number from 0 to 18446744073709551615");
          parsed.options.seed = seed;
      }},
-    {"--size", [](Parsed& parsed, const std::string&, const std::string& value) { parseSize(parsed.options, value); }},
-    {"--ships",
+    {"--size", "X,Z,SPREAD|random",
+     [] {
+         return "X " + range(kMapSizeXLimit) + ", Z " + range(kMapSizeZLimit) + ", SPREAD " +
+                range(kSpreadPercentLimit) + " (%)";
+     },
+     [](Parsed& parsed, const std::string&, const std::string& value) { parseSize(parsed.options, value); }},
+    {"--ships", "none|random|TYPE:COUNT[,TYPE:COUNT...]",
+     [] { return "catalogue types, each once; COUNT " + range(kShipCountLimit); },
      [](Parsed& parsed, const std::string&, const std::string& value) { parseShips(parsed.options, value); }},
-    {"--resources",
+    {"--resources", "random|manual|auto:TOTAL:PCT:NAST:NDUST:ACLASS:DCLASS",
+     [] {
+         return "TOTAL " + range(kTotalRUsLimit) + ", PCT " + range(kAsteroidPercentLimit) +
+                " (asteroids),\nNAST, NDUST " + range(kAutomaticPocketsLimit) + ", ACLASS, DCLASS small|large|mix";
+     },
      [](Parsed& parsed, const std::string&, const std::string& value) { parseResources(parsed.options, value); }},
-    {"--asteroid-type",
+    {"--asteroid-type", "W0,W1,W2,W3,W4:ROCKS:GROUPS:RADIUS", [] { return upTo(kMaxPocketTypes); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          addPocketType(parsed.options.asteroidTypes, option, value, "asteroid", "ROCKS", &AsteroidPocketType::rocks);
          parsed.manualPartsGiven = true;
      }},
-    {"--dust-type",
+    {"--dust-type", "W0,W1,W2,W3:CLOUDS:GROUPS:RADIUS", [] { return upTo(kMaxPocketTypes); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          addPocketType(parsed.options.dustTypes, option, value, "dust", "CLOUDS", &DustPocketType::clouds);
          parsed.manualPartsGiven = true;
      }},
-    {"--center-asteroids",
+    {"--center-asteroids", "W0,W1,W2,W3,W4:ROCKS:RADIUS", [] { return std::string("manual"); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          const auto parts = split(value, ':');
          if (parts.size() != 3)
@@ -273,7 +292,12 @@ const OptionRule kOptionRules[] = {
                                            pocketRadius(parts[2], option + " RADIUS")};
          parsed.manualPartsGiven = true;
      }},
-    {"--center-dust",
+    // The last of the manual options: its text ends with what all four take.
+    {"--center-dust", "W0,W1,W2,W3:CLOUDS:RADIUS",
+     [] {
+         return "manual\nW, ROCKS, CLOUDS, GROUPS " + range(kWeightLimit) + ";\nRADIUS " + range(kPocketRadiusLimit) +
+                " in steps of " + std::to_string(kPocketRadiusLimit.step);
+     },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          const auto parts = split(value, ':');
          if (parts.size() != 3)
@@ -283,7 +307,10 @@ const OptionRule kOptionRules[] = {
                                       pocketRadius(parts[2], option + " RADIUS")};
          parsed.manualPartsGiven = true;
      }},
-    {"--patch",
+    {"--patch", "N1,N2,N3,N4|none",
+     [] {
+         return "start patch rocks of classes 1 to 4, " + range(kPatchRocksLimit) + ";\nwith auto or manual resources";
+     },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          parsed.options.patchGiven = true;
          if (value == "none")
@@ -291,27 +318,32 @@ const OptionRule kOptionRules[] = {
          else
              parsed.options.patch = weights<4>(value, option, kPatchRocksLimit);
      }},
-    {"--crystals",
+    {"--crystals", "none|random|LARGE,SMALL", [] { return range(kCrystalLimit) + " each"; },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          MakerOptions& options = parsed.options;
          parseCounts(option, value, options.crystals, 2, kCrystalLimit,
                      std::array<Integer*, 2>{&options.largeCrystals, &options.smallCrystals});
      }},
-    {"--gates",
+    {"--gates", "none|random|LARGE,MEDIUM,SMALL", [] { return range(kGatePairLimit) + " each"; },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          MakerOptions& options = parsed.options;
          parseCounts(option, value, options.gates, 3, kGatePairLimit,
                      std::array<Integer*, 3>{&options.largeGates, &options.mediumGates, &options.smallGates});
      }},
-    {"--background",
+    {"--background", "K|random", [] { return range(kBackgroundLimit); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          parsed.options.background = lookChoice(option, value, kBackgroundLimit);
      }},
-    {"--music", [](Parsed& parsed, const std::string& option,
-                   const std::string& value) { parsed.options.music = lookChoice(option, value, kMusicLimit); }},
-    {"--description", [](Parsed& parsed, const std::string&,
-                         const std::string& value) { parsed.options.description = withCrLf(value); }},
-    {"--existing",
+    {"--music", "K|random", [] { return range(kMusicLimit); },
+     [](Parsed& parsed, const std::string& option, const std::string& value) {
+         parsed.options.music = lookChoice(option, value, kMusicLimit);
+     }},
+    {"--description", "TEXT", [] { return std::string("each line break becomes CR LF"); },
+     [](Parsed& parsed, const std::string&, const std::string& value) {
+         parsed.options.description = withCrLf(value);
+     }},
+    {"--existing", "rename|overwrite|fail",
+     [] { return std::string("when the level folder exists (default: rename)"); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          static const std::map<std::string, ExistingFolder> answers{{"rename", ExistingFolder::Rename},
                                                                     {"overwrite", ExistingFolder::Overwrite},
@@ -321,7 +353,11 @@ const OptionRule kOptionRules[] = {
              refuse(option, value, "rename, overwrite or fail");
          parsed.options.existing = found->second;
      }},
-    {"--preview",
+    {"--preview", "FILE",
+     [] {
+         return std::string("also save a PNG picture of the map seen from above") +
+                (previewBuilt() ? "" : "\n(not in this build: it has no map picture)");
+     },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          if (!previewAvailable())
              throw UsageError(option + ": this kestrune-make cannot draw the map picture (this build has none, or its "
@@ -330,7 +366,34 @@ const OptionRule kOptionRules[] = {
              refuse(option, value, "a file name for the PNG picture");
          parsed.options.preview = value;
      }},
+    {"--stats", nullptr,
+     [] {
+         return std::string("also print, one line per player, the RUs of the\n"
+                            "pockets within 20% and 40% of the map's size of\n"
+                            "the start and the distances in metres to the\n"
+                            "nearest asteroid and dust pocket, crystal and\n"
+                            "slipgate end (\"-\" when there is none)");
+     },
+     [](Parsed& parsed, const std::string&, const std::string&) { parsed.options.stats = true; }},
+    {"--help", nullptr, [] { return std::string("this text"); },
+     [](Parsed& parsed, const std::string&, const std::string&) { parsed.options.help = true; }},
 };
+
+// One entry of the usage: its head, then its text from the help column on,
+// beside the head when there is room and below it otherwise.
+std::string usageEntry(const std::string& head, const std::string& help)
+{
+    constexpr std::size_t kHelpColumn = 27;
+    std::string entry = "  " + head;
+    entry += entry.size() < kHelpColumn ? std::string(kHelpColumn - entry.size(), ' ')
+                                        : "\n" + std::string(kHelpColumn, ' ');
+    for (char c : help) {
+        entry += c;
+        if (c == '\n')
+            entry += std::string(kHelpColumn, ' ');
+    }
+    return entry + "\n";
+}
 
 }  // namespace
 
@@ -340,23 +403,22 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
     Parsed parsed{options};
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            return options;
-        }
-        if (argument == "--stats") {
-            options.stats = true;
-            continue;
-        }
+        // "-h" is the short form of --help.
+        const std::string& argument = arguments[i] == "-h" ? std::string("--help") : arguments[i];
         if (argument.rfind("--", 0) != 0) {
             positional.push_back(argument);
             continue;
         }
-        if (i + 1 >= arguments.size())
-            throw UsageError(argument + " needs a value");
         const auto rule = std::find_if(std::begin(kOptionRules), std::end(kOptionRules),
                                        [&](const OptionRule& candidate) { return argument == candidate.name; });
+        if (rule != std::end(kOptionRules) && !rule->value) {
+            rule->take(parsed, argument, {});
+            if (options.help)
+                return options;
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            throw UsageError(argument + " needs a value");
         if (rule == std::end(kOptionRules))
             throw UsageError("unknown option " + argument);
         rule->take(parsed, argument, arguments[++i]);
@@ -374,78 +436,17 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
 
 std::string makerUsage()
 {
-    const auto range = [](const Limit& limit) { return std::to_string(limit.min) + ".." + std::to_string(limit.max); };
-    const std::string types = std::to_string(kMaxPocketTypes);
-    const Limit& radius = kPocketRadiusLimit;
-    return "Usage: kestrune-make NAME PLAYERS [options]\n"
-           "\n"
-           "Builds a multiplayer map without a window, step by step as the wizard does.\n"
-           "A step that is not given is drawn at random, as its Randomize box does it.\n"
-           "\n"
-           "  NAME                     1 to " +
-           std::to_string(kMaxMapNameLength) +
-           " characters: letters, digits and blanks\n"
-           "  PLAYERS                  " +
-           std::to_string(kPlayersLimit.min) + " to " + std::to_string(kPlayersLimit.max) +
-           "\n"
-           "  --maps DIR               the maps folder (created when missing)\n"
-           "  --seed N                 0 to 18446744073709551615; one seed, one map\n"
-           "  --size X,Z,SPREAD|random X " +
-           range(kMapSizeXLimit) + ", Z " + range(kMapSizeZLimit) + ", SPREAD " + range(kSpreadPercentLimit) +
-           " (%)\n"
-           "  --ships none|random|TYPE:COUNT[,TYPE:COUNT...]\n"
-           "                           catalogue types, each once; COUNT " +
-           range(kShipCountLimit) +
-           "\n"
-           "  --resources random|manual|auto:TOTAL:PCT:NAST:NDUST:ACLASS:DCLASS\n"
-           "                           TOTAL " +
-           range(kTotalRUsLimit) + ", PCT " + range(kAsteroidPercentLimit) +
-           " (asteroids),\n"
-           "                           NAST, NDUST " +
-           range(kAutomaticPocketsLimit) +
-           ", ACLASS, DCLASS small|large|mix\n"
-           "  --asteroid-type W0,W1,W2,W3,W4:ROCKS:GROUPS:RADIUS   manual; up to " +
-           types +
-           " times\n"
-           "  --dust-type W0,W1,W2,W3:CLOUDS:GROUPS:RADIUS         manual; up to " +
-           types +
-           " times\n"
-           "  --center-asteroids W0,W1,W2,W3,W4:ROCKS:RADIUS       manual\n"
-           "  --center-dust W0,W1,W2,W3:CLOUDS:RADIUS              manual\n"
-           "                           W, ROCKS, CLOUDS, GROUPS " +
-           range(kWeightLimit) +
-           ";\n"
-           "                           RADIUS " +
-           range(radius) + " in steps of " + std::to_string(radius.step) +
-           "\n"
-           "  --patch N1,N2,N3,N4|none start patch rocks of classes 1 to 4, " +
-           range(kPatchRocksLimit) +
-           ";\n"
-           "                           with auto or manual resources\n"
-           "  --crystals none|random|LARGE,SMALL        " +
-           range(kCrystalLimit) +
-           " each\n"
-           "  --gates none|random|LARGE,MEDIUM,SMALL    " +
-           range(kGatePairLimit) +
-           " each\n"
-           "  --background K|random    " +
-           range(kBackgroundLimit) +
-           "\n"
-           "  --music K|random         " +
-           range(kMusicLimit) +
-           "\n"
-           "  --description TEXT       each line break becomes CR LF\n"
-           "  --existing rename|overwrite|fail\n"
-           "                           when the level folder exists (default: rename)\n"
-           "  --preview FILE           also save a PNG picture of the map seen from above\n" +
-           std::string(previewAvailable() ? ""
-                                          : "                           (not in this build: it has no map picture)\n") +
-           "  --stats                  also print, one line per player, the RUs of the\n"
-           "                           pockets within 20% and 40% of the map's size of\n"
-           "                           the start and the distances in metres to the\n"
-           "                           nearest asteroid and dust pocket, crystal and\n"
-           "                           slipgate end (\"-\" when there is none)\n"
-           "  --help                   this text\n";
+    std::string usage = "Usage: kestrune-make NAME PLAYERS [options]\n"
+                        "\n"
+                        "Builds a multiplayer map without a window, step by step as the wizard does.\n"
+                        "A step that is not given is drawn at random, as its Randomize box does it.\n"
+                        "\n";
+    usage +=
+        usageEntry("NAME", "1 to " + std::to_string(kMaxMapNameLength) + " characters: letters, digits and blanks");
+    usage += usageEntry("PLAYERS", std::to_string(kPlayersLimit.min) + " to " + std::to_string(kPlayersLimit.max));
+    for (const OptionRule& rule : kOptionRules)
+        usage += usageEntry(rule.value ? std::string(rule.name) + " " + rule.value : rule.name, rule.help());
+    return usage;
 }
 
 }  // namespace kestrune

@@ -6,8 +6,13 @@
 
 namespace kestrune {
 
-// Whether this build can draw the map picture; without Qt for the target it cannot.
+// Whether this build can draw the map picture; without Qt for the target it
+// cannot. Where the picture is a module, this loads it.
 bool previewAvailable();
+
+// Whether this build has the map picture, without loading it: for the usage
+// text, which must not cost a start of the picture's libraries.
+bool previewBuilt();
 
 // Why a picture cannot go to `path` (a folder, a device), or nothing when it can.
 std::string previewTargetProblem(const std::string& path);

@@ -13,34 +13,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct PreviewModule {
+    SavePreviewFunction save = nullptr;
+    PreviewTargetProblemFunction targetProblem = nullptr;
+    std::string failure;
+};
+
 // The picture module beside the maker (a build tree) or in its library folder
 // (an installed maker); only the maker's own folders are searched.
-SavePreviewFunction loadSavePreview(std::string& error)
+fs::path modulePath()
 {
-    static SavePreviewFunction loaded = nullptr;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::error_code ignored;
-        const fs::path folder = fs::read_symlink("/proc/self/exe", ignored).parent_path();
-        const fs::path places[] = {folder / KESTRUNE_PREVIEW_MODULE, folder / KESTRUNE_PREVIEW_MODULE_INSTALLED};
-        failure = "the map picture module " + std::string(KESTRUNE_PREVIEW_MODULE) + " was not found beside the maker";
-        for (const fs::path& place : places) {
-            if (!fs::exists(place, ignored))
-                continue;
-            void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) {
-                failure = ::dlerror();
-                break;
-            }
-            loaded = reinterpret_cast<SavePreviewFunction>(::dlsym(module, kSavePreviewSymbol));
-            if (!loaded)
-                failure = place.string() + ": not a map picture module";
-            break;
+    std::error_code ignored;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    for (const fs::path& place : {folder / KESTRUNE_PREVIEW_MODULE, folder / KESTRUNE_PREVIEW_MODULE_INSTALLED})
+        if (fs::exists(place, ignored))
+            return place;
+    return {};
+}
+
+const PreviewModule& previewModule()
+{
+    static const PreviewModule loaded = [] {
+        PreviewModule module;
+        module.failure =
+            "the map picture module " + std::string(KESTRUNE_PREVIEW_MODULE) + " was not found beside the maker";
+        const fs::path place = modulePath();
+        if (place.empty())
+            return module;
+        void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            module.failure = ::dlerror();
+            return module;
         }
-    }
-    error = failure;
+        module.save = reinterpret_cast<SavePreviewFunction>(::dlsym(handle, kSavePreviewSymbol));
+        module.targetProblem =
+            reinterpret_cast<PreviewTargetProblemFunction>(::dlsym(handle, kPreviewTargetProblemSymbol));
+        if (!module.save || !module.targetProblem) {
+            module.save = nullptr;
+            module.failure = place.string() + ": not a map picture module";
+        }
+        return module;
+    }();
     return loaded;
 }
 
@@ -48,19 +61,32 @@ SavePreviewFunction loadSavePreview(std::string& error)
 
 bool previewAvailable()
 {
-    std::string ignored;
-    return loadSavePreview(ignored) != nullptr;
+    return previewModule().save != nullptr;
+}
+
+std::string previewTargetProblem(const std::string& path)
+{
+    // Without the module the option parser has refused the picture already.
+    const PreviewModule& module = previewModule();
+    std::string problem;
+    if (module.save)
+        module.targetProblem(path, problem);
+    return problem;
+}
+
+bool previewBuilt()
+{
+    return !modulePath().empty();
 }
 
 bool savePreview(const MapPlan& plan, const std::string& path, std::string& error)
 {
-    std::string why;
-    const SavePreviewFunction save = loadSavePreview(why);
-    if (!save) {
-        error = path + ": " + why;
+    const PreviewModule& module = previewModule();
+    if (!module.save) {
+        error = path + ": " + module.failure;
         return false;
     }
-    return save(plan, path, error);
+    return module.save(plan, path, error);
 }
 
 }  // namespace kestrune

@@ -9,3 +9,9 @@ extern "C" __attribute__((visibility("default"))) bool kestruneSavePreview(const
 {
     return kestrune::savePreview(plan, path, error);
 }
+
+extern "C" __attribute__((visibility("default"))) void kestrunePreviewTargetProblem(const std::string& path,
+                                                                                    std::string& problem)
+{
+    problem = kestrune::previewTargetProblem(path);
+}

@@ -9,6 +9,16 @@ bool previewAvailable()
     return false;
 }
 
+std::string previewTargetProblem(const std::string&)
+{
+    return {};
+}
+
+bool previewBuilt()
+{
+    return false;
+}
+
 bool savePreview(const MapPlan&, const std::string& path, std::string& error)
 {
     error = path + ": this build has no map picture";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
+#include "generate/map_choices.h"
 #include "plan/map_plan.h"
 
 namespace kestrune {
@@ -43,5 +45,14 @@ void setNoCrystals(MapPlan& plan);
 
 // Step 5: the pair counts of the three sizes, then the gates.
 void setGatePairs(MapPlan& plan, Integer large, Integer medium, Integer small);
+
+// Steps 1 to 6 draw; step 7, the description, only takes a text.
+inline constexpr int kDrawnSteps = 6;
+
+// The map of the choices and the seed, as far as step `lastStep`: a fresh
+// map of the choices' name and players, then each step as the choices say,
+// in the wizard's order, every draw from a source started at the seed. The
+// plan's run settings stay; the shared random source is put back after.
+void buildMapPlan(MapPlan& plan, const MapChoices& choices, std::uint64_t seed, int lastStep = kDrawnSteps);
 
 }  // namespace kestrune

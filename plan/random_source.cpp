@@ -1,6 +1,7 @@
 #include "plan/random_source.h"
 
 #include <chrono>
+#include <random>
 
 namespace kestrune {
 
@@ -80,6 +81,21 @@ Single uniform()
 void reseed()
 {
     randomSource().reseed();
+}
+
+std::uint64_t freshSeed()
+{
+    static std::uint64_t last = 0;
+    static bool given = false;
+    std::random_device system;
+    std::uint64_t seed = 0;
+    do {
+        const std::uint64_t drawn = (std::uint64_t{system()} << 32) ^ system();
+        seed = splitMix(drawn ^ splitMix(clockNanoseconds()));
+    } while (given && seed == last);
+    last = seed;
+    given = true;
+    return seed;
 }
 
 }  // namespace kestrune

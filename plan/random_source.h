@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "plan/numeric.h"
 
@@ -49,5 +50,32 @@ std::unique_ptr<RandomSource> installRandomSource(std::unique_ptr<RandomSource> 
 
 Single uniform();
 void reseed();
+
+// Installs a source of type Source for as long as it lives, and puts the one
+// it replaced back however the scope is left.
+template <typename Source>
+class ScopedRandomSource {
+public:
+    template <typename... Args>
+    explicit ScopedRandomSource(Args&&... args)
+    {
+        auto source = std::make_unique<Source>(std::forward<Args>(args)...);
+        m_source = source.get();
+        m_previous = installRandomSource(std::move(source));
+    }
+    ~ScopedRandomSource() { installRandomSource(std::move(m_previous)); }
+    ScopedRandomSource(const ScopedRandomSource&) = delete;
+    ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
+
+    Source* operator->() { return m_source; }
+
+private:
+    Source* m_source;
+    std::unique_ptr<RandomSource> m_previous;
+};
+
+// A seed for a new map: the system's random source mixed with the clock,
+// never the seed this gave last.
+std::uint64_t freshSeed();
 
 }  // namespace kestrune

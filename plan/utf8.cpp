@@ -1,10 +1,10 @@
 #include "plan/utf8.h"
 
-#include <algorithm>
-
 namespace kestrune {
 
 namespace {
+
+inline constexpr char32_t kMalformed = 0xFFFFFFFF;
 
 // The smallest code point each sequence length may carry; below it the form is overlong.
 constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -16,42 +16,58 @@ bool isWellFormed(char32_t code, std::size_t length)
     return code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
 }
 
+// The code point that starts at `i`, or kMalformed; moves `i` past what it read.
+char32_t readCode(const std::string& utf8, std::size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > utf8.size()) {
+        ++i;
+        return kMalformed;
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+    std::size_t taken = 1;
+    for (; taken < length; ++taken) {
+        const auto next = static_cast<unsigned char>(utf8[i + taken]);
+        if ((next >> 6) != 0x2)
+            break;
+        code = (code << 6) | (next & 0x3F);
+    }
+    i += taken;
+    return taken == length && isWellFormed(code, length) ? code : kMalformed;
+}
+
 }  // namespace
 
-std::u32string decodeUtf8(const std::string& utf8)
+std::optional<std::u32string> decodeUtf8(const std::string& utf8)
 {
     std::u32string codes;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            codes += kReplacementCharacter;
-            ++i;
-            continue;
-        }
-        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        std::size_t taken = 1;
-        for (; taken < length; ++taken) {
-            const auto next = static_cast<unsigned char>(utf8[i + taken]);
-            if ((next >> 6) != 0x2)
-                break;
-            code = (code << 6) | (next & 0x3F);
-        }
-        codes += taken == length && isWellFormed(code, length) ? code : kReplacementCharacter;
-        i += taken;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t code = readCode(utf8, i);
+        if (code == kMalformed)
+            return std::nullopt;
+        codes += code;
+    }
+    return codes;
+}
+
+std::u32string decodeUtf8Or(const std::string& utf8, char32_t standIn)
+{
+    std::u32string codes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t code = readCode(utf8, i);
+        codes += code == kMalformed ? standIn : code;
     }
     return codes;
 }
 
 bool isWellFormedUtf8(const std::string& utf8)
 {
-    const std::u32string codes = decodeUtf8(utf8);
-    return std::find(codes.begin(), codes.end(), kReplacementCharacter) == codes.end();
+    return decodeUtf8(utf8).has_value();
 }
 
 }  // namespace kestrune

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kestrune {
 
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+// The one reader of UTF-8 text for both programs. A malformed byte, an
+// overlong form, a surrogate or a value above U+10FFFF is no character, and
+// is reported as such, never as one: a U+FFFD the text holds is a character
+// like any other.
 
-// The code points of UTF-8 text; a malformed byte, an overlong form, a
-// surrogate or a value above U+10FFFF becomes U+FFFD.
-std::u32string decodeUtf8(const std::string& utf8);
+// The code points of the text, or nothing when it is not well-formed UTF-8.
+std::optional<std::u32string> decodeUtf8(const std::string& utf8);
 
-// Whether the text is well-formed UTF-8 (it decodes without a U+FFFD).
+// The code points of text that may not be well-formed, with `standIn` for
+// each malformed sequence.
+std::u32string decodeUtf8Or(const std::string& utf8, char32_t standIn);
+
 bool isWellFormedUtf8(const std::string& utf8);
 
 }  // namespace kestrune

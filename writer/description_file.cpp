@@ -27,7 +27,7 @@ std::vector<std::string> descriptionFileLines(const std::string& description)
 
 void writeDescriptionFile(const std::string& description, LevelFolder& folder)
 {
-    folder.addFile(kDescriptionFileName, descriptionFileLines(description));
+    folder.addFile(kDescriptionFileName, linesText(descriptionFileLines(description)));
 }
 
 }  // namespace kestrune

@@ -9,12 +9,17 @@ namespace kestrune {
 namespace {
 
 template <typename Mix>
-std::vector<std::string> weightLines(const char* kind, int firstType, const Mix& weights)
+std::string weightsText(const char* kind, int firstType, const Mix& weights)
 {
-    std::vector<std::string> lines;
-    for (std::size_t k = 0; k < weights.size(); ++k)
-        lines.push_back(kind + integerText(firstType + static_cast<int>(k)) + "       " + integerText(weights[k]));
-    return lines;
+    std::string text;
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        text += kind;
+        appendInteger(text, firstType + static_cast<int>(k));
+        text += "       ";
+        appendInteger(text, weights[k]);
+        text += "\r\n";
+    }
+    return text;
 }
 
 template <typename Kind>
@@ -23,7 +28,7 @@ void pocketDistributions(LevelFolder& folder, const Kind& kind, const char* obje
 {
     if (kind.numPockets != 0)
         for (int i = 1; i <= kind.numSets; ++i)
-            folder.addFile(distributionFileName(i), weightLines(object, 0, kind.pockets.at(i).mix));
+            folder.addFile(distributionFileName(i), weightsText(object, 0, kind.pockets.at(i).mix));
 }
 
 }  // namespace
@@ -37,7 +42,7 @@ void writeDistributionFiles(const MapPlan& plan, LevelFolder& folder)
             continue;
         std::array<Integer, kStartPatchClasses> single{};
         single[static_cast<std::size_t>(k - 1)] = 1;
-        folder.addFile(startPatchDistributionFileName(k), weightLines("Asteroid", 1, single));
+        folder.addFile(startPatchDistributionFileName(k), weightsText("Asteroid", 1, single));
     }
 }
 

@@ -8,9 +8,12 @@ namespace kestrune {
 // answers with message boxes, the headless maker from its options.
 class FolderQuestions {
 public:
+    // Closed: the question was put away without an answer, and nothing is written.
+    enum class Answer { Yes, No, Closed };
+
     virtual ~FolderQuestions() = default;
     // A folder of the level folder's name exists: reuse it (Yes) or rename (No)?
-    virtual bool overwriteExisting(const std::string& folderName) = 0;
+    virtual Answer overwriteExisting(const std::string& folderName) = 0;
     // After a No: the new name of the level folder.
     virtual void folderRenamed(const std::string& folderName) = 0;
     // The maps folder does not exist: create it with its parents?

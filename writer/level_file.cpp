@@ -61,7 +61,7 @@ void writeLevelFile(MapPlan& plan, LevelFolder& folder)
     plan.universeSizeX = static_cast<Single>(floor(plan.universeSizeX));
     plan.universeSizeY = static_cast<Single>(floor(plan.universeSizeY));
     plan.universeSizeZ = static_cast<Single>(floor(plan.universeSizeZ));
-    folder.addFile(levelFileName(plan.mapFolderName), levelFileLines(plan));
+    folder.addFile(levelFileName(plan.mapFolderName), linesText(levelFileLines(plan)));
 }
 
 }  // namespace kestrune

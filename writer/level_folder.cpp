@@ -122,13 +122,8 @@ fs::path LevelFolder::hiddenPath()
     return m_root / nativePath(kStagePrefix + writerTag() + "-" + std::to_string(stageCount++));
 }
 
-void LevelFolder::addFile(const std::string& name, const std::vector<std::string>& lines)
+void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
     writeDurableFile(m_stage / nativePath(name), bytes);
     m_written.push_back(name);
     step("wrote " + name);

@@ -39,8 +39,8 @@ public:
     LevelFolder(const LevelFolder&) = delete;
     LevelFolder& operator=(const LevelFolder&) = delete;
 
-    // Writes the lines, each ended by CR LF, into the staging folder.
-    void addFile(const std::string& name, const std::vector<std::string>& lines);
+    // Writes the file's bytes into the staging folder.
+    void addFile(const std::string& name, const std::string& bytes);
     // Puts the whole folder in place under its name.
     void commit();
 

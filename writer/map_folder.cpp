@@ -77,7 +77,10 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
             if (!entry.isFolder || !sameNameIgnoringCase(entry.name, plan.mapFolderName))
                 continue;
             const fs::path folder = root / nativePath(entry.name);
-            if (questions.overwriteExisting(plan.mapFolderName)) {
+            const FolderQuestions::Answer answer = questions.overwriteExisting(plan.mapFolderName);
+            if (answer == FolderQuestions::Answer::Closed)
+                throw WriteCancelled{};
+            if (answer == FolderQuestions::Answer::Yes) {
                 if (entry.isLink)
                     throw WriteError(folder, "is a link; not replaced");
                 reused.push_back(entry.name);

@@ -24,7 +24,10 @@ std::string levelFolderName(const std::string& mapName, Integer numPlayers);
 // (ignoring case), and renames with the suffix letters A to Z on a No. Gives
 // the existing folders, as named on disk, that the user agreed to overwrite;
 // none for a new folder. Creates nothing. Throws WriteError when a folder
-// cannot be read, a link would be overwritten, or no name is left.
+// cannot be read, a link would be overwritten, or no name is left, and
+// WriteCancelled when a question was closed without an answer.
+struct WriteCancelled {};
+
 std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questions);
 
 }  // namespace kestrune

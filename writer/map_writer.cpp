@@ -67,6 +67,9 @@ WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuesti
         if (!ensureMapsRoot(plan.mapsRoot, questions, result.message))
             return result;
         writeLevelFolder(written, description, questions);
+    } catch (const WriteCancelled&) {
+        result.cancelled = true;
+        return result;
     } catch (const fs::filesystem_error& error) {
         result.message = "Could not write the map: " + utf8Path(error.path1()) + ": " + error.code().message();
         return result;

@@ -11,6 +11,9 @@ struct WriteResult {
     bool written = false;
     // When nothing was written: what failed, naming the path and the reason.
     std::string message;
+    // Nothing was written because the user closed a question unanswered;
+    // there is no message then.
+    bool cancelled = false;
 };
 
 // Names the level folder and writes the whole map into it, replacing an

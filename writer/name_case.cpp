@@ -1,7 +1,6 @@
 #include "writer/name_case.h"
 
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include "plan/utf8.h"
 
@@ -11,11 +10,14 @@ bool sameNameIgnoringCase(const std::string& first, const std::string& second)
 {
     if (first == second)
         return true;
-    if (!isWellFormedUtf8(first) || !isWellFormedUtf8(second))
+    const std::optional<std::u32string> a = decodeUtf8(first);
+    const std::optional<std::u32string> b = decodeUtf8(second);
+    if (!a || !b || a->size() != b->size())
         return false;
-    const icu::UnicodeString a = icu::UnicodeString::fromUTF8(first);
-    const icu::UnicodeString b = icu::UnicodeString::fromUTF8(second);
-    return a.caseCompare(b, U_FOLD_CASE_DEFAULT) == 0;
+    for (std::size_t i = 0; i < a->size(); ++i)
+        if (u_toupper(static_cast<UChar32>((*a)[i])) != u_toupper(static_cast<UChar32>((*b)[i])))
+            return false;
+    return true;
 }
 
 }  // namespace kestrune

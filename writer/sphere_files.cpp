@@ -1,5 +1,7 @@
 #include "writer/sphere_files.h"
 
+#include <algorithm>
+
 #include "plan/pocket_kinds.h"
 #include "writer/level_file_names.h"
 #include "writer/text_forms.h"
@@ -8,16 +10,34 @@ namespace kestrune {
 
 namespace {
 
-std::string position(const Vec3& p)
+// The longest line of a sphere file is about 110 bytes.
+constexpr std::size_t kLineRoom = 128;
+
+void appendPosition(std::string& out, const Vec3& p)
 {
-    return coordText(p.x) + "," + coordText(p.y) + "," + coordText(p.z) + ",";
+    appendCoord(out, p.x);
+    out += ',';
+    appendCoord(out, p.y);
+    out += ',';
+    appendCoord(out, p.z);
+    out += ',';
+}
+
+template <typename Kind>
+std::size_t pocketCount(const MapPlan& plan, const Kind& kind)
+{
+    std::size_t pockets = 0;
+    if (kind.numPockets != 0)
+        for (int i = 1; i <= kind.numSets; ++i)
+            pockets += static_cast<std::size_t>(kind.setGroups.at(i)) * static_cast<std::size_t>(plan.numPlayers);
+    return pockets;
 }
 
 // Every pocket of every set of one kind, when the kind has pockets at all.
 // Set i holds its groups times the players, or the centre set its own entry.
 template <typename Kind>
-void pocketLines(std::vector<std::string>& lines, const MapPlan& plan, const Kind& kind, const std::string& object,
-                 std::string (*distributionFileName)(int))
+void appendPockets(std::string& out, const MapPlan& plan, const Kind& kind, const char* object,
+                   std::string (*distributionFileName)(int))
 {
     if (kind.numPockets == 0)
         return;
@@ -25,75 +45,110 @@ void pocketLines(std::vector<std::string>& lines, const MapPlan& plan, const Kin
         const auto& set = kind.pockets.at(i);
         const bool centerSet = i == kind.numSets && kind.numCenterPockets != 0;
         const int pockets = centerSet ? kind.setGroups.at(i) : kind.setGroups.at(i) * plan.numPlayers;
-        for (int j = 1; j <= pockets; ++j)
-            lines.push_back("Resources    " + object + "," + position(set.positions.at(j)) + "Sphere," +
-                            distributionFileName(i) + "," + integerText(countPerPocket(set)) + "," +
-                            coordText(set.radius) + ",0,0,0,0,0");
+        // What follows the position is the same for every pocket of the set.
+        std::string rest = "Sphere," + distributionFileName(i) + ",";
+        appendInteger(rest, countPerPocket(set));
+        rest += ',';
+        appendCoord(rest, set.radius);
+        rest += ",0,0,0,0,0\r\n";
+        for (int j = 1; j <= pockets; ++j) {
+            out += "Resources    ";
+            out += object;
+            out += ',';
+            appendPosition(out, set.positions.at(j));
+            out += rest;
+        }
     }
 }
 
-void crystalLines(std::vector<std::string>& lines, const OneBased<Vec3>& crystals, int count, const char* type)
-{
-    for (int i = 1; i <= count; ++i)
-        lines.push_back("Ships     ," + position(crystals.at(i)) + "0,RACE_DERELICT," + type +
-                        ",1,NULL_FORMATION|?|?,0,?");
-}
-
-void gateLines(std::vector<std::string>& lines, const OneBased<GatePair>& gates, int count, const std::string& type)
+void appendCrystals(std::string& out, const OneBased<Vec3>& crystals, int count, const char* type)
 {
     for (int i = 1; i <= count; ++i) {
-        lines.push_back("Slipgate    ," + position(gates.at(i).endA) + "1/2,0," + type);
-        lines.push_back("Slipgate    ," + position(gates.at(i).endB) + "2/2,0," + type);
+        out += "Ships     ,";
+        appendPosition(out, crystals.at(i));
+        out += "0,RACE_DERELICT,";
+        out += type;
+        out += ",1,NULL_FORMATION|?|?,0,?\r\n";
     }
 }
 
-std::vector<std::string> resourceSphereLines(const MapPlan& plan)
+void appendGates(std::string& out, const OneBased<GatePair>& gates, int count, const char* type)
 {
-    std::vector<std::string> lines;
-    pocketLines(lines, plan, asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
-    pocketLines(lines, plan, dustFields(plan), "DustCloud", dustDistributionFileName);
-    crystalLines(lines, plan.largeCrystals, plan.numLargeCrystals, "dCrystal1");
-    crystalLines(lines, plan.smallCrystals, plan.numSmallCrystals, "dCrystal0");
-    gateLines(lines, plan.largeGates, plan.numLargeGatePairs, "dSlipgateLarge");
-    gateLines(lines, plan.mediumGates, plan.numMediumGatePairs, "dSlipgateMedium");
-    gateLines(lines, plan.smallGates, plan.numSmallGatePairs, "dSlipgateSmall");
+    for (int i = 1; i <= count; ++i)
+        for (const auto& [end, which] :
+             {std::pair{&gates.at(i).endA, "1/2,0,"}, std::pair{&gates.at(i).endB, "2/2,0,"}}) {
+            out += "Slipgate    ,";
+            appendPosition(out, *end);
+            out += which;
+            out += type;
+            out += "\r\n";
+        }
+}
+
+std::string resourceSphereText(const MapPlan& plan)
+{
+    std::string out;
+    const int others = plan.numLargeCrystals + plan.numSmallCrystals +
+                       2 * (plan.numLargeGatePairs + plan.numMediumGatePairs + plan.numSmallGatePairs) +
+                       kStartPatchClasses * plan.numPlayers;
+    out.reserve((pocketCount(plan, asteroidFields(plan)) + pocketCount(plan, dustFields(plan)) +
+                 static_cast<std::size_t>(std::max(others, 0))) *
+                kLineRoom);
+    appendPockets(out, plan, asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
+    appendPockets(out, plan, dustFields(plan), "DustCloud", dustDistributionFileName);
+    appendCrystals(out, plan.largeCrystals, plan.numLargeCrystals, "dCrystal1");
+    appendCrystals(out, plan.smallCrystals, plan.numSmallCrystals, "dCrystal0");
+    appendGates(out, plan.largeGates, plan.numLargeGatePairs, "dSlipgateLarge");
+    appendGates(out, plan.mediumGates, plan.numMediumGatePairs, "dSlipgateMedium");
+    appendGates(out, plan.smallGates, plan.numSmallGatePairs, "dSlipgateSmall");
     for (int k = 1; k <= kStartPatchClasses; ++k) {
         const Integer rocks = plan.startPatchRocks.at(k);
         if (rocks == 0)
             continue;
-        for (int p = 0; p < plan.numPlayers; ++p)
-            lines.push_back("Resources    Asteroid," +
-                            position(plan.startPatchCenters.at(static_cast<std::size_t>(p))) + "Sphere," +
-                            startPatchDistributionFileName(k) + "," + integerText(rocks) + ",3000,0,0,0,0,0");
+        for (int p = 0; p < plan.numPlayers; ++p) {
+            out += "Resources    Asteroid,";
+            appendPosition(out, plan.startPatchCenters.at(static_cast<std::size_t>(p)));
+            out += "Sphere," + startPatchDistributionFileName(k) + ",";
+            appendInteger(out, rocks);
+            out += ",3000,0,0,0,0,0\r\n";
+        }
     }
-    return lines;
+    return out;
 }
 
-std::vector<std::string> mothershipSphereLines(const MapPlan& plan, int player)
+std::string mothershipSphereText(const MapPlan& plan, int player)
 {
     const StartPosition& start = plan.startPositions.at(static_cast<std::size_t>(player));
-    const std::string placed = "Ships     ," + position({start.x, start.y, start.z}) + coordText(start.heading) + ",";
-    std::vector<std::string> lines{placed + "RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?"};
+    std::string placed = "Ships     ,";
+    appendPosition(placed, {start.x, start.y, start.z});
+    appendCoord(placed, start.heading);
+    placed += ',';
+    std::string out;
+    out.reserve(static_cast<std::size_t>(plan.numStartShipTypes + 1) * kLineRoom);
+    out += placed + "RACE_SECT,sMothership,1,NULL_FORMATION|?|?,0,?\r\n";
     for (int j = 0; j < plan.numStartShipTypes; ++j) {
         const std::string& type = start.shipTypes.at(static_cast<std::size_t>(j));
-        const char* race = !type.empty() && type.front() == 's' ? "SECT" : "BEAST";
-        lines.push_back(placed + "RACE_" + race + "," + type + "," +
-                        integerText(start.shipCounts.at(static_cast<std::size_t>(j))) + ",PARADE_FORMATION|?|?,0,?");
+        out += placed;
+        out += !type.empty() && type.front() == 's' ? "RACE_SECT," : "RACE_BEAST,";
+        out += type;
+        out += ',';
+        appendInteger(out, start.shipCounts.at(static_cast<std::size_t>(j)));
+        out += ",PARADE_FORMATION|?|?,0,?\r\n";
     }
-    return lines;
+    return out;
 }
 
 }  // namespace
 
 void writeResourceSphere(const MapPlan& plan, LevelFolder& folder)
 {
-    folder.addFile(kResourceSphereFileName, resourceSphereLines(plan));
+    folder.addFile(kResourceSphereFileName, resourceSphereText(plan));
 }
 
 void writeMothershipSpheres(const MapPlan& plan, LevelFolder& folder)
 {
     for (int p = 0; p < plan.numPlayers; ++p)
-        folder.addFile(mothershipFileName(p), mothershipSphereLines(plan, p));
+        folder.addFile(mothershipFileName(p), mothershipSphereText(plan, p));
 }
 
 }  // namespace kestrune

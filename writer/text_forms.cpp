@@ -1,55 +1,101 @@
 #include "writer/text_forms.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "plan/utf8.h"
 
 namespace kestrune {
 
+void appendInteger(std::string& out, long long n)
+{
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, n);
+    out.append(text, written.ptr);
+}
+
 std::string integerText(long long n)
 {
-    return std::to_string(n);
+    std::string text;
+    appendInteger(text, n);
+    return text;
+}
+
+void appendSingle(std::string& out, Single v)
+{
+    if (v == 0 || !std::isfinite(v)) {
+        out += '0';
+        return;
+    }
+    // The mantissa rounded to seven digits and its decimal exponent, e.g.
+    // "1.350000e+05"; the exponent of a float has two or three digits.
+    char scientific[32];
+    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, double(std::fabs(v)),
+                                          std::chars_format::scientific, 6)
+                                .ptr;
+    constexpr int kDigits = 7;
+    char digits[kDigits];
+    digits[0] = scientific[0];
+    std::memcpy(digits + 1, scientific + 2, kDigits - 1);
+    int exponent = 0;
+    std::from_chars(scientific + 10, end, exponent);
+    if (scientific[9] == '-')
+        exponent = -exponent;
+
+    // The digits that stay: up to the last one that is not zero, at least those before the point.
+    const int wholeDigits = std::max(exponent + 1, 0);
+    int kept = kDigits;
+    while (kept > wholeDigits && digits[kept - 1] == '0')
+        --kept;
+    if (v < 0)
+        out += '-';
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits, static_cast<std::size_t>(kept));
+        return;
+    }
+    if (wholeDigits >= kDigits) {
+        out.append(digits, kDigits);
+        out.append(static_cast<std::size_t>(wholeDigits - kDigits), '0');
+        return;
+    }
+    out.append(digits, static_cast<std::size_t>(wholeDigits));
+    if (kept > wholeDigits) {
+        out += '.';
+        out.append(digits + wholeDigits, static_cast<std::size_t>(kept - wholeDigits));
+    }
 }
 
 std::string singleText(Single v)
 {
-    if (v == 0 || !std::isfinite(v))
-        return "0";
-    // The rounded mantissa and its decimal exponent, e.g. "1.350000e+05".
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.6e", double(std::fabs(v)));
-    std::string digits;
-    digits += scientific[0];
-    digits.append(scientific + 2, 6);
-    const int exponent = std::atoi(scientific + 9);
-
-    std::string whole;
-    std::string fraction;
-    if (exponent >= 0) {
-        const auto wholeDigits = static_cast<std::size_t>(exponent + 1);
-        whole = digits.substr(0, std::min(wholeDigits, digits.size()));
-        if (wholeDigits > digits.size())
-            whole.append(wholeDigits - digits.size(), '0');
-        else
-            fraction = digits.substr(wholeDigits);
-    } else {
-        whole = "0";
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    }
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    std::string text = v < 0 ? "-" : "";
-    text += whole;
-    if (!fraction.empty())
-        text += "." + fraction;
+    std::string text;
+    appendSingle(text, v);
     return text;
+}
+
+void appendCoord(std::string& out, Single v)
+{
+    appendSingle(out, static_cast<Single>(roundHalfEven(double(v) * 100) / 100));
 }
 
 std::string coordText(Single v)
 {
-    return singleText(static_cast<Single>(roundHalfEven(double(v) * 100) / 100));
+    std::string text;
+    appendCoord(text, v);
+    return text;
+}
+
+std::string linesText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
 }
 
 namespace {
@@ -76,7 +122,8 @@ char windows1252Byte(char32_t code)
 std::string toWindows1252(const std::string& utf8)
 {
     std::string bytes;
-    for (char32_t code : decodeUtf8(utf8))
+    // Whatever has no Windows-1252 code, a malformed sequence too, is written "?".
+    for (char32_t code : decodeUtf8Or(utf8, U'?'))
         bytes += windows1252Byte(code);
     return bytes;
 }

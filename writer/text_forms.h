@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plan/numeric.h"
 
@@ -14,6 +15,14 @@ std::string singleText(Single v);
 
 // Rounded to two decimals (half to even), then as singleText: 0.125 is "0.12".
 std::string coordText(Single v);
+
+// The same texts added to the end of `out`, for building a file in one buffer.
+void appendInteger(std::string& out, long long n);
+void appendSingle(std::string& out, Single v);
+void appendCoord(std::string& out, Single v);
+
+// The lines as a file holds them, each ended by CR LF.
+std::string linesText(const std::vector<std::string>& lines);
 
 // UTF-8 text in the game's code page, Windows-1252; a character it lacks
 // becomes "?".

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,31 +11,62 @@ namespace kestrune {
 namespace {
 
 // A picture of its own each time, as --preview and "Save Picture..." draw it.
-void BM_DrawLargestMap(benchmark::State& state)
+void drawPicture(benchmark::State& state, const MapPlan& plan)
 {
-    const MapPlan plan = test::largestPlan();
     for (auto _ : state) {
         const QImage image = MapPicture(plan, static_cast<int>(state.range(0))).draw();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_DrawLargestMap)->Arg(440)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// Every object drawn again into the preview's kept image, as after a zoom, a
-// drag or a step; the zoom alternates so that nothing could be reused.
-void BM_RedrawLargestMap(benchmark::State& state)
+// Every object drawn again into the preview's kept image after one step of
+// the wheel, as the preview does while the user zooms: in from the whole map
+// by eight steps about a point off the centre, then out again at once. The
+// deeper views have pockets far past the size drawn from stamps, the whole
+// map the most of them.
+void redrawAfterZoomStep(benchmark::State& state, const MapPlan& plan)
 {
-    const MapPlan plan = test::largestPlan();
     const int width = static_cast<int>(state.range(0));
     QImage image(MapPicture(plan, width).size(), QImage::Format_RGB32);
-    double zoom = 1;
+    const double anchorX = plan.universeSizeX * 0.3;
+    const double anchorY = plan.universeSizeX * 0.2;
+    int step = 0;
     for (auto _ : state) {
-        MapPicture(plan, width, {zoom, 0, 0}).render(image);
+        const double zoom = std::pow(1.25, step);
+        // The anchor stays where it is in the picture while the view closes in on it.
+        const MapView view{zoom, anchorX * (1 - 1 / zoom), anchorY * (1 - 1 / zoom)};
+        MapPicture(plan, width, view).render(image);
         benchmark::DoNotOptimize(image.constBits());
-        zoom = zoom == 1 ? 1.25 : 1;
+        step = (step + 1) % 9;
     }
 }
-BENCHMARK(BM_RedrawLargestMap)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+const MapPlan& largest()
+{
+    static const MapPlan plan = test::largestPlan();
+    return plan;
+}
+
+const MapPlan& automatic240()
+{
+    static const MapPlan plan = test::automaticLargestPlan();
+    return plan;
+}
+
+void registerBenchmarks()
+{
+    for (const auto& [name, plan] : {std::pair{"largest", &largest}, std::pair{"auto240", &automatic240}}) {
+        benchmark::RegisterBenchmark((std::string("BM_Draw/") + name).c_str(), drawPicture, plan())
+            ->Arg(440)
+            ->Arg(1000)
+            ->Arg(2000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_Redraw/") + name).c_str(), redrawAfterZoomStep, plan())
+            ->Arg(1000)
+            ->Arg(2000)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 }  // namespace
 }  // namespace kestrune
@@ -43,6 +76,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    kestrune::registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,25 +10,28 @@ namespace {
 // Reuses the level folder each time, as a user answering Yes would.
 class AlwaysOverwrite final : public FolderQuestions {
 public:
-    bool overwriteExisting(const std::string&) override { return true; }
+    Answer overwriteExisting(const std::string&) override { return Answer::Yes; }
     void folderRenamed(const std::string&) override {}
     bool createMapsFolder(const std::string&) override { return true; }
 };
 
-void BM_WriteLargestMap(benchmark::State& state)
+void writeMapOver(benchmark::State& state, MapPlan (*makePlan)())
 {
     test::TempFolder maps;
-    MapPlan largest = test::largestPlan();
-    largest.mapsRoot = maps.path().string();
+    MapPlan planned = makePlan();
+    planned.mapsRoot = maps.path().string();
     AlwaysOverwrite questions;
     for (auto _ : state) {
-        MapPlan plan = largest;
+        MapPlan plan = planned;
         const WriteResult result = writeMap(plan, "A long description\r\nwith two lines", questions);
         if (!result.written)
             state.SkipWithError(result.message.c_str());
     }
 }
-BENCHMARK(BM_WriteLargestMap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeMapOver, largest, test::largestPlan)->Name("BM_Write/largest")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeMapOver, auto240, test::automaticLargestPlan)
+    ->Name("BM_Write/auto240")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestrune

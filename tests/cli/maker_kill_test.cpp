@@ -50,7 +50,7 @@ bool writeInChild(const fs::path& maps, int killAt, bool withoutExchange)
                };
                MapPlan plan = test::handMadePlan(maps.string());
                test::ScriptedQuestions questions;
-               questions.overwriteAnswers = {true};
+               questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
                return writeMap(plan, "new", questions).written ? 0 : 3;
            }) == 0;
 }

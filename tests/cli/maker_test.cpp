@@ -10,6 +10,8 @@
 #include "cli/preview_file.h"
 #include "support/child_process.h"
 #include "support/folder_tree.h"
+#include "support/largest_plan.h"
+#include "support/scoped_draws.h"
 #include "support/temp_folder.h"
 #include "writer/map_folder.h"
 
@@ -140,6 +142,62 @@ TEST(Maker, ManualResourcesAndTheExistingFolder)
     EXPECT_EQ(folderBytes(maps.path() / "vyxHandMade3"), files);
 }
 
+// The benchmarks' largest map is the largest the maker takes, and it is made.
+TEST(Maker, TheLargestMapAllowedIsMade)
+{
+    test::TempFolder maps;
+    auto arguments = test::largestMapArguments(test::manualLargest());
+    arguments.insert(arguments.end(), {"--maps", maps.path().string()});
+    ASSERT_EQ(make(arguments).status, 0);
+    const auto files = folderBytes(maps.path() / "vyxLargestMapAllowed8");
+    EXPECT_EQ(files.size(), 47u);
+    const std::string& sphere = files.at("Resources.missphere");
+    // 15 types of 99 groups of 8 and one centre pocket of each kind, and four patch classes for 8 players.
+    EXPECT_EQ(countOf(sphere, "Resources    Asteroid,"), 11881 + 32);
+    EXPECT_EQ(countOf(sphere, "Resources    DustCloud,"), 11881);
+    EXPECT_EQ(countOf(sphere, "Ships     ,"), 40);
+    EXPECT_EQ(countOf(sphere, "Slipgate    ,"), 96);
+    EXPECT_EQ(countOf(files.at("Mothership_7.missphere"), ",99,PARADE_FORMATION"), 23);
+    EXPECT_GT(sphere.size(), 2000000u);
+}
+
+// The usage is made from the option table: every option it shows is one the
+// maker takes, and the other way round.
+TEST(Maker, TheUsageShowsEveryOptionTheMakerTakes)
+{
+    const std::string usage = make({"--help"}).out;
+    std::vector<std::string> shown;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  --", 0) == 0)
+            shown.push_back(line.substr(2, line.find(' ', 2) - 2));
+    EXPECT_EQ(shown, (std::vector<std::string>{"--maps", "--seed", "--size", "--ships", "--resources",
+                                               "--asteroid-type", "--dust-type", "--center-asteroids", "--center-dust",
+                                               "--patch", "--crystals", "--gates", "--background", "--music",
+                                               "--description", "--existing", "--preview", "--stats", "--help"}));
+    for (const std::string& option : shown) {
+        const MakerRun run = make({option});
+        EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << option << ": " << run.err;
+    }
+    // A head that leaves room has its text beside it; a longer one has it below, in the same column.
+    EXPECT_NE(usage.find("\n  --maps DIR               the maps folder (created when missing)\n"), std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  --size X,Z,SPREAD|random X 50000..200000, Z 10000..100000, SPREAD 0..100 (%)\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  --crystals none|random|LARGE,SMALL\n                           0..20 each\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  --stats                  also print, one line per player, the RUs of the\n"
+                         "                           pockets within 20% and 40% of the map's size of\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("\n  NAME                     1 to 20 characters: letters, digits and blanks\n"
+                         "  PLAYERS                  2 to 8\n"),
+              std::string::npos)
+        << usage;
+}
+
 TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -171,6 +229,7 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Surrogate\xed\xa0\x80", "2"}, "NAME"},
         {{"Beyond\xf4\x90\x80\x80", "2"}, "NAME"},
         {{"Cut\xc3", "2"}, "NAME"},
+        {{"Lost\xef\xbf\xbd", "2"}, "NAME"},
         {{"Twentyone letters ab\xc3\xa9", "2"}, "NAME"},
         // Characters, not UTF-16 units, as the new-map dialog counts them.
         {{"abcdefghijklmnopqrs\xf0\x9f\x98\x80\xf0\x9f\x98\x80", "2"}, "NAME"},
@@ -382,6 +441,24 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
     EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
 }
 
+TEST(Maker, EveryRunPutsTheRandomSourceItFoundBack)
+{
+    test::TempFolder maps;
+    const test::ScriptedDraws draws;
+    RandomSource* const before = &randomSource();
+    // A picture target refused before the map is built, a usage error and a whole run.
+    const std::vector<std::vector<std::string>> runs = {
+        {"Seeded", "3", "--maps", maps.path().string(), "--seed", "4", "--preview", maps.path().string()},
+        {"Seeded", "3", "--maps", maps.path().string(), "--seed", "x"},
+        {"Seeded", "3", "--maps", maps.path().string(), "--seed", "4", "--description", "d"},
+    };
+    for (const auto& arguments : runs) {
+        make(arguments);
+        EXPECT_EQ(&randomSource(), before) << ::testing::PrintToString(arguments);
+    }
+    EXPECT_TRUE(fs::exists(maps.path() / "vyxSeeded3"));
+}
+
 TEST(Maker, APictureGoesOnlyIntoAFileOrAPipe)
 {
     if (!previewAvailable())
@@ -463,6 +540,29 @@ TEST(Maker, AMakerWithoutItsPictureModuleRefusesOnlyThePicture)
     EXPECT_FALSE(fs::exists(maps));
     EXPECT_EQ(WEXITSTATUS(::system((maker + " Alone 2 --maps " + maps + " > " + printed).c_str())), 0);
     EXPECT_TRUE(fs::exists(fs::path(maps) / "vyxAlone2" / "vyxAlone2.level"));
+}
+
+// The usage text and a usage error are printed without starting the picture's
+// libraries; only --preview loads them. The loader's own record of what it
+// loads tells.
+TEST(Maker, OnlyAPictureLoadsThePictureModule)
+{
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture";
+    test::TempFolder folder;
+    const std::string printed = (folder.path() / "printed").string();
+    const auto loads = [&](const std::string& arguments) {
+        const std::string command =
+            "LD_DEBUG=files " + std::string(KESTRUNE_MAKER_PATH) + " " + arguments + " > " + printed + " 2>&1";
+        EXPECT_NE(::system(command.c_str()), -1);
+        const std::string loaded = test::readBytes(printed);
+        EXPECT_NE(loaded.find("Usage:"), std::string::npos) << loaded;
+        return loaded.find("kestrune-preview") != std::string::npos;
+    };
+    EXPECT_FALSE(loads("--help"));
+    EXPECT_FALSE(loads("Name 9"));
+    EXPECT_FALSE(loads("Name 2 --size"));
+    EXPECT_TRUE(loads("Name 2 --maps " + (folder.path() / "maps").string() + " --preview \"\" --help"));
 }
 #endif
 

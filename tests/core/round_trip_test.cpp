@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/maker.h"
+#include "cli/maker_options.h"
+#include "generate/steps.h"
 #include "support/level_reader.h"
-#include "support/scoped_draws.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
 #include "writer/level_folder.h"
@@ -112,16 +112,13 @@ TEST(RoundTrip, EveryLineOfManyRandomMapsSaysWhatThePlanHolds)
 {
     test::TempFolder maps;
     test::ScriptedQuestions questions;
-    test::SeededDraws seeded(20261220u);
     ConstraintDraws draws(7);
     int maps_written = 0;
     for (int run = 0; run < 210; ++run) {
         const MakerOptions options = draws.options(run);
         MapPlan plan;
         resetForStartUp(plan, (maps.path() / std::to_string(run)).string());
-        startNewMap(plan, options.mapName, options.numPlayers);
-        resetForWizard(plan);
-        buildMap(plan, options);
+        buildMapPlan(plan, options, 20261220u + static_cast<std::uint64_t>(run));
         // Each description with the lines it reads back as: a CR or LF alone is no line break and is dropped.
         using Lines = std::vector<std::string>;
         const auto [description, lines] = draws.oneOf<std::pair<std::string, Lines>>({
@@ -145,14 +142,13 @@ TEST(RoundTrip, TheReaderNoticesAChangedLine)
 {
     test::TempFolder maps;
     test::ScriptedQuestions questions;
-    test::SeededDraws seeded(3u);
     MakerOptions options = ConstraintDraws(1).options(3);
     options.resources = ResourceMode::Random;
+    options.mapName = "Changed";
+    options.numPlayers = 4;
     MapPlan plan;
     resetForStartUp(plan, maps.path().string());
-    startNewMap(plan, "Changed", 4);
-    resetForWizard(plan);
-    buildMap(plan, options);
+    buildMapPlan(plan, options, 3u);
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     const auto folder = maps.path() / plan.mapFolderName;
     ASSERT_TRUE(test::roundTripMismatches(plan, {""}, folder).empty());

@@ -1,3 +1,4 @@
+#include <deque>
 #include <filesystem>
 #include <optional>
 
@@ -82,7 +83,7 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
         writeBytes(old / "notes" / "mine.txt", "the user's own");
         MapPlan plan = planNamed(c.mapName);
         questions.asked.clear();
-        questions.overwriteAnswers = {true};
+        questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
         ASSERT_TRUE(writeMap(plan, "", questions).written) << c.mapName;
 
         EXPECT_EQ(questions.asked,
@@ -106,7 +107,7 @@ TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
     fs::create_directory(maps.path() / "vyxdeepspacea4");
     writeBytes(maps.path() / "vyxDeepSpaceb4.txt", "a file: no question");
     MapPlan plan = planNamed("Deep Space", 4);
-    questions.overwriteAnswers = {false, false};
+    questions.overwriteAnswers = {FolderQuestions::Answer::No, FolderQuestions::Answer::No};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     EXPECT_EQ(questions.asked, (std::vector<std::string>{
                                    "folder vyxDeepSpace4 already exists. Overwrite map?",
@@ -119,6 +120,31 @@ TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
     EXPECT_NE(readBytes(maps.path() / "vyxDeepSpaceB4" / "vyxDeepSpaceB4.level")
                   .find("; Multiplayer Level: vyxDeepSpaceB4\r\n"),
               std::string::npos);
+}
+
+TEST_F(LevelFolderNaming, AQuestionClosedUnansweredWritesAndRenamesNothing)
+{
+    using Answer = FolderQuestions::Answer;
+    fs::create_directory(maps.path() / "vyxDeepSpace4");
+    writeBytes(maps.path() / "vyxDeepSpace4" / "vyxDeepSpace4.level", "the old map");
+    fs::create_directory(maps.path() / "vyxDeepSpaceA4");
+    // Closed at once, and closed after a No has renamed the folder once.
+    for (const std::deque<Answer>& answers :
+         {std::deque<Answer>{Answer::Closed}, std::deque<Answer>{Answer::No, Answer::Closed}}) {
+        MapPlan plan = planNamed("Deep Space", 4);
+        const MapPlan before = plan;
+        questions.overwriteAnswers = answers;
+        const WriteResult result = writeMap(plan, "", questions);
+        EXPECT_FALSE(result.written);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.message, "");
+        EXPECT_EQ(plan.mapFolderName, before.mapFolderName);
+        EXPECT_EQ(plan.mapFolderPath, before.mapFolderPath);
+        EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace4", "vyxDeepSpaceA4"}));
+        EXPECT_EQ(readBytes(maps.path() / "vyxDeepSpace4" / "vyxDeepSpace4.level"), "the old map");
+        EXPECT_TRUE(fs::is_empty(maps.path() / "vyxDeepSpaceA4"));
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
+    }
 }
 
 TEST_F(LevelFolderNaming, NoFreeNameAfterZ)
@@ -170,7 +196,7 @@ TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
         GTEST_SKIP() << "this system made no symbolic link (" << linkError.message()
                      << "); Windows needs a privilege for them";
     MapPlan plan = planNamed("Linked");
-    questions.overwriteAnswers = {true};
+    questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
     const WriteResult refused = writeMap(plan, "", questions);
     EXPECT_FALSE(refused.written);
     EXPECT_NE(refused.message.find((maps.path() / "vyxLinked2").string() + ": is a link; not replaced"),
@@ -180,7 +206,7 @@ TEST_F(LevelFolderNaming, ALinkedLevelFolderIsNeverWrittenThrough)
     EXPECT_TRUE(fs::is_symlink(maps.path() / "vyxLinked2"));
 
     // A No renames as for any folder.
-    questions.overwriteAnswers = {false};
+    questions.overwriteAnswers = {FolderQuestions::Answer::No};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     EXPECT_EQ(plan.mapFolderName, "vyxLinkedA2");
 }
@@ -232,7 +258,7 @@ TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
                 };
                 MapPlan plan = test::handMadePlan(maps.path().string());
                 const MapPlan before_plan = plan;
-                questions.overwriteAnswers = {true};
+                questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
                 const WriteResult result = writeMap(plan, "new", questions);
                 if (steps < failing) {
                     ASSERT_TRUE(result.written) << mode << ": " << result.message;
@@ -285,7 +311,7 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
     writeBytes(maps.path() / ".kestrune-parked-99999-vyxGone3" / "vyxGone3.level", "the old map");
 
     MapPlan plan = test::handMadePlan(maps.path().string());
-    questions.overwriteAnswers = {true};
+    questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
     EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2", "vyxGone3"}));
     EXPECT_EQ(readBytes(maps.path() / "vyxGone3" / "vyxGone3.level"), "the old map");

@@ -72,7 +72,7 @@ protected:
         plan.mapsRoot = utf8Path(maps);
         plan.backgroundName = "Mission01";
         plan.musicName = "SongNumber 01";
-        questions.overwriteAnswers = {overwrite};
+        questions.overwriteAnswers = {overwrite ? FolderQuestions::Answer::Yes : FolderQuestions::Answer::No};
         WriteResult result = writeMap(plan, name, questions);
         if (result.written) {
             EXPECT_EQ(plan.mapFolderPath, utf8Path(maps) + test::kSeparator + plan.mapFolderName + test::kSeparator);

@@ -7,18 +7,26 @@
 #include <QSlider>
 #include <QTest>
 
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace kestrune::test {
 
-bool ScriptedMessageBoxes::show(const MessageBox& box)
+MessageAnswer ScriptedMessageBoxes::show(const MessageBox& box)
 {
     shown.push_back(box);
     if (onShow)
         onShow(box);
-    if (box.buttons == MessageBox::Buttons::Ok)
-        return true;
+    // A box with OK alone takes no answer from the queue.
+    if (box.buttons == MessageBox::Buttons::Ok && (box.extraButtons.isEmpty() || m_answers.empty()))
+        return MessageAnswer::yes();
     if (m_answers.empty())
-        return answerer ? answerer(box) : false;
-    const bool answer = m_answers.front();
+        return answerer && answerer(box) ? MessageAnswer::yes() : MessageAnswer::no();
+    const MessageAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
 }
@@ -29,6 +37,8 @@ void GuiTest::SetUp()
     m_boxes = boxes.get();
     m_realBoxes = installMessageBoxes(std::move(boxes));
     m_main = startApplication(m_plan);
+    // Each new map's seed is the next of a fixed row, so that every run of a test draws the same maps.
+    m_main->setSeedSource([seed = std::uint64_t{1000}]() mutable { return ++seed; });
     m_plan.mapsRoot = m_maps.path().string();
     m_main->refreshFolderCaption();
     settle();

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QString>
 
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
@@ -18,22 +20,30 @@
 #include "plan/map_plan.h"
 #include "support/temp_folder.h"
 
+QT_BEGIN_NAMESPACE
+// A failing check shows a QString as its text in quotes, not as its bytes.
+void PrintTo(const QString& text, std::ostream* out);
+QT_END_NAMESPACE
+
 namespace kestrune::test {
 
 // Answers message boxes from a queue set in advance and records every box.
 class ScriptedMessageBoxes final : public MessageBoxes {
 public:
-    bool show(const MessageBox& box) override;
-    void setNextAnswer(bool yes) { m_answers.push_back(yes); }
+    MessageAnswer show(const MessageBox& box) override;
+    void setNextAnswer(bool yes) { m_answers.push_back(yes ? MessageAnswer::yes() : MessageAnswer::no()); }
+    void setNextAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
 
     std::vector<MessageBox> shown;
     // Runs while a box is up, as if the user looked at the screen then.
     std::function<void(const MessageBox&)> onShow;
-    // Answers a question when no answer was set in advance; without it, No.
+    // Answers a question (Yes or No) when no answer was set in advance;
+    // without it, No. A box with OK alone is answered OK, and one with
+    // further buttons too unless an answer was set.
     std::function<bool(const MessageBox&)> answerer;
 
 private:
-    std::deque<bool> m_answers;
+    std::deque<MessageAnswer> m_answers;
 };
 
 // The Randomize and None boxes of wizard steps 1 to 7, by step; none where a
@@ -95,6 +105,9 @@ protected:
     // Presses Tab until `name` has the focus; fails when it never does.
     void tabTo(const QString& name);
     QString focusName() const;
+
+    // The program's own message boxes, which the script replaces.
+    MessageBoxes& realMessageBoxes() const { return *m_realBoxes; }
 
 private:
     std::unique_ptr<MessageBoxes> m_realBoxes;

@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/command_line.h"
+#include "app/wizard_options.h"
 #include "gui_fixture.h"
 
 namespace kestrune::test {
@@ -225,6 +225,11 @@ TEST_F(PeopleDrive, PasteFiltersFirstThenKeepsWholeCharacters)
         {"txtMapName", {}, nineteen + smile + smile, nineteen + smile},
         {"txtMapName", nineteen, smile + QStringLiteral("x"), nineteen + smile},
         {"txtMapName", QStringLiteral("Deep"), QStringLiteral(" Space\n9!"), QStringLiteral("Deep Space9")},
+        // What the maker refuses in a name: DEL, a C1 control, U+FFFD, half a character.
+        {"txtMapName",
+         {},
+         QStringLiteral("A\u007fB\u0085C\uFFFDD") + QChar(0xD800) + QStringLiteral("E"),
+         QStringLiteral("ABCDE")},
         {"txtNumPlayers", {}, QStringLiteral("93"), QStringLiteral("3")},
         {"txtNumPlayers", {}, QStringLiteral("19"), QString()},
         {"txtNumPlayers", QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("4")},
@@ -468,7 +473,7 @@ TEST_F(PeopleDrive, TheKeyboardAloneMakesAMap)
     EXPECT_TRUE(fs::exists(level / "Description.txt"));
 }
 
-TEST(CommandLine, TakesTheMapsFolderAndNamesAWrongArgument)
+TEST(WizardOptions, TakesTheMapsFolderAndNamesAWrongArgument)
 {
     const fs::path here = fs::current_path();
     struct Case {
@@ -489,15 +494,15 @@ TEST(CommandLine, TakesTheMapsFolderAndNamesAWrongArgument)
     };
     for (const Case& c : cases) {
         try {
-            const CommandLine line = parseCommandLine(c.arguments);
+            const WizardOptions line = parseWizardOptions(c.arguments);
             EXPECT_EQ(c.error, nullptr) << "no error for " << ::testing::PrintToString(c.arguments);
             EXPECT_EQ(line.mapsRoot, c.mapsRoot);
-        } catch (const CommandLineError& error) {
+        } catch (const UsageError& error) {
             ASSERT_NE(c.error, nullptr) << error.what();
             EXPECT_STREQ(error.what(), c.error);
         }
     }
-    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+    EXPECT_TRUE(parseWizardOptions({"--help"}).help);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(NewMapDialog, MainWindowMenusAtStartUp)
     QStringList file;
     for (QAction* item : main->menuBar()->actions().first()->menu()->actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(file, (QStringList{QStringLiteral("Start New Map"), QStringLiteral("-"), QStringLiteral("Exit")}));
+    EXPECT_EQ(file, (QStringList{QStringLiteral("Start New Map"), QStringLiteral("Make &Another Like This"),
+                                 QStringLiteral("-"), QStringLiteral("Exit")}));
     screenshot(main.get(), QStringLiteral("main_window"));
 }
 

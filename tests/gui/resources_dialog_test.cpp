@@ -92,9 +92,6 @@ TEST_F(ResourcesDialog, AutomaticLocksTheModeAndSharesTheBudget)
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtAsteroidpct"))->text(), QStringLiteral("37"));
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtDustCloudpct"))->text(), QStringLiteral("63"));
     clickResources("cmdContinue");
-    EXPECT_FLOAT_EQ(m_plan.totalRUs, 2980000);
-    EXPECT_FLOAT_EQ(m_plan.asteroidRUs, 1102600);
-    EXPECT_FLOAT_EQ(m_plan.dustRUs, 1877400);
     EXPECT_FALSE(enabled("sldPercentAsteroids"));
 
     // Both rows, each kind with its own pocket count and size class.
@@ -104,6 +101,9 @@ TEST_F(ResourcesDialog, AutomaticLocksTheModeAndSharesTheBudget)
     clickResources("optDust(1)");
     m_boxes->setNextAnswer(false);
     clickResources("cmdContinue2");
+    EXPECT_FLOAT_EQ(m_plan.totalRUs, 2980000);
+    EXPECT_FLOAT_EQ(m_plan.asteroidRUs, 1102600);
+    EXPECT_FLOAT_EQ(m_plan.dustRUs, 1877400);
     EXPECT_EQ(m_plan.numAsteroidPockets, 9);
     EXPECT_EQ(m_plan.numDustPockets, 6);
     EXPECT_EQ(m_plan.asteroidSizeClass, 0);
@@ -124,8 +124,6 @@ TEST_F(ResourcesDialog, AllToDustShowsOnlyTheDustRow)
     EXPECT_TRUE(shown("sldNumDustPockets"));
     EXPECT_TRUE(enabled("sldNumDustPockets"));
     EXPECT_EQ(control<QLabel>(QStringLiteral("lblNumDustPockets"))->text(), QStringLiteral("Number of Dust Pockets"));
-    EXPECT_FLOAT_EQ(m_plan.dustRUs, 1000000);
-    EXPECT_EQ(m_plan.asteroidRUs, 0.0f);
     slideResources("sldNumDustPockets", 10);
     clickResources("optDust(0)");
     screenshot(resources(), QStringLiteral("resources_dialog_pockets"));
@@ -133,6 +131,8 @@ TEST_F(ResourcesDialog, AllToDustShowsOnlyTheDustRow)
     clickResources("cmdContinue2");
     EXPECT_EQ(lastBox().text, QStringLiteral("Starting Resource Patch?"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Starting RUs"));
+    EXPECT_FLOAT_EQ(m_plan.dustRUs, 1000000);
+    EXPECT_EQ(m_plan.asteroidRUs, 0.0f);
     EXPECT_EQ(m_plan.numAsteroidPockets, 0);
     EXPECT_EQ(m_plan.numDustPockets, 10);
     EXPECT_EQ(m_plan.dustSizeClass, 0);
@@ -150,10 +150,6 @@ TEST_F(ResourcesDialog, AllToAsteroidsAndAStartPatch)
     slideResources("sldNumAsteroidPockets", 8);
     m_boxes->setNextAnswer(true);
     clickResources("cmdContinue2");
-    EXPECT_EQ(m_plan.numAsteroidPockets, 8);
-    EXPECT_EQ(m_plan.numDustPockets, 0);
-    EXPECT_EQ(m_plan.asteroidSizeClass, 2);
-    EXPECT_EQ(m_plan.numCenterAsteroidPockets, 0);
 
     QWidget* patch = find(QStringLiteral("frmStartRUs"));
     ASSERT_NE(patch, nullptr);
@@ -168,6 +164,11 @@ TEST_F(ResourcesDialog, AllToAsteroidsAndAStartPatch)
     box3->clear();
     screenshot(patch, QStringLiteral("start_patch_dialog"));
     clickIn(QStringLiteral("frmStartRUs"), QStringLiteral("cmdOK"));
+    // The step is done, and made, once the patch is given.
+    EXPECT_EQ(m_plan.numAsteroidPockets, 8);
+    EXPECT_EQ(m_plan.numDustPockets, 0);
+    EXPECT_EQ(m_plan.asteroidSizeClass, 2);
+    EXPECT_EQ(m_plan.numCenterAsteroidPockets, 0);
     EXPECT_EQ(m_plan.startPatchRocks.at(1), 37);
     EXPECT_EQ(m_plan.startPatchRocks.at(3), 0);
     ASSERT_EQ(m_plan.startPatchCenters.size(), 4u);
@@ -323,12 +324,12 @@ TEST_F(ManualResources, ContinueTakesTypesAndPlacesThemAfterThePatchQuestion)
     clickResources("cmdContinue3");
     EXPECT_EQ(resources(), nullptr);
     ASSERT_NE(find(QStringLiteral("frmStartRUs")), nullptr);
-    EXPECT_EQ(m_plan.numAsteroidPocketSets, 1);
-    EXPECT_EQ(m_plan.numAsteroidPockets, 8);
-    EXPECT_EQ(m_plan.asteroidPockets.at(1).positions.size(), 8u);
     EXPECT_EQ(enabledStep(), 3);
     clickIn(QStringLiteral("frmStartRUs"), QStringLiteral("cmdOK"));
     EXPECT_EQ(enabledStep(), 4);
+    EXPECT_EQ(m_plan.numAsteroidPocketSets, 1);
+    EXPECT_EQ(m_plan.numAsteroidPockets, 8);
+    EXPECT_EQ(m_plan.asteroidPockets.at(1).positions.size(), 8u);
 }
 
 TEST_F(ManualResources, ContinueWithoutTypesMakesNoSets)

@@ -5,7 +5,6 @@
 #include "cli/maker.h"
 #include "gui_fixture.h"
 #include "support/folder_tree.h"
-#include "support/scoped_draws.h"
 
 namespace kestrune::test {
 namespace {
@@ -48,15 +47,13 @@ TEST_F(SameMap, TheWizardAndTheMakerWriteTheSameFolder)
         SCOPED_TRACE(walk.name);
         ++seed;
         const std::string wizardFolder = "Twin Walk " + std::to_string(seed);
-        {
-            SeededDraws draws{seed};
-            ASSERT_NE(startMap(QString::fromStdString(wizardFolder), QStringLiteral("3")), nullptr);
-            for (int step = 1; step <= 6; ++step)
-                doStep(step, walk.steps[step - 1]);
-            doStep(7, 'D');
-            click(QStringLiteral("cmdMakeMap"));
-            settle();
-        }
+        m_main->setSeedSource([seed] { return seed; });
+        ASSERT_NE(startMap(QString::fromStdString(wizardFolder), QStringLiteral("3")), nullptr);
+        for (int step = 1; step <= 6; ++step)
+            doStep(step, walk.steps[step - 1]);
+        doStep(7, 'D');
+        click(QStringLiteral("cmdMakeMap"));
+        settle();
         ASSERT_EQ(wizard(), nullptr) << "the wizard did not write its map";
 
         TempFolder makerMaps;

@@ -59,6 +59,7 @@ TEST_F(Wizard, EveryWalkKeepsOneStepEnabledAndEndsInAWrittenMap)
             ASSERT_EQ(enabledStep(), step + 1) << walk << " after step " << step;
             ASSERT_TRUE(wizard()->frame()->isEnabled()) << walk << " after step " << step;
         }
+        const std::uint64_t seed = wizard()->seed();
         bool wizardGoneFirst = false;
         m_boxes->onShow = [&](const MessageBox& box) {
             if (box.title == QStringLiteral("Nice Work!"))
@@ -70,8 +71,9 @@ TEST_F(Wizard, EveryWalkKeepsOneStepEnabledAndEndsInAWrittenMap)
         EXPECT_TRUE(fs::exists(m_maps.path() / folder / (folder + ".level"))) << walk;
         EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
         EXPECT_EQ(lastBox().text,
-                  QStringLiteral("%1 [3]  saved in %2/%3/")
-                      .arg(name, QString::fromStdString(m_maps.path().string()), QString::fromStdString(folder)));
+                  QStringLiteral("%1 [3]  saved in %2/%3/\n\nSeed %4")
+                      .arg(name, QString::fromStdString(m_maps.path().string()), QString::fromStdString(folder))
+                      .arg(seed));
         EXPECT_EQ(lastBox().icon, MessageBox::Icon::None);
         EXPECT_TRUE(wizardGoneFirst);
         EXPECT_EQ(wizard(), nullptr);
@@ -180,6 +182,13 @@ TEST_F(Wizard, AnExistingFolderIsAskedAboutAndRenamed)
     EXPECT_EQ(renamed.text, QStringLiteral("Folder name changed to: vyxTwiceA2"));
     EXPECT_EQ(renamed.title, QString());
     EXPECT_TRUE(fs::exists(m_maps.path() / "vyxTwiceA2" / "vyxTwiceA2.level"));
+}
+
+TEST(GuiFixture, AFailingCheckShowsAQStringAsItsText)
+{
+    EXPECT_EQ(::testing::PrintToString(QStringLiteral("txtMapName")), "\"txtMapName\"");
+    EXPECT_EQ(::testing::PrintToString(QString::fromUtf8("R\u00e9gion 2")), "\"R\u00e9gion 2\"");
+    EXPECT_EQ(::testing::PrintToString(QString()), "\"\"");
 }
 
 }  // namespace

@@ -39,15 +39,17 @@ for page in kestrune.1 kestrune-make.1; do
   warnings="$(groff -man -ww -Tutf8 "$staging/root/usr/share/man/man1/$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
 done
-# The maker's manual documents every option of its usage.
+# The maker's manual documents every option of its usage, made from its
+# option table; a whole word each, so --map is not found in --maps.
 manual="$(sed 's/\\//g' "$staging/root/usr/share/man/man1/kestrune-make.1")"
 for option in $("$build/cli/kestrune-make" --help | grep -o -- '--[a-z-]*' | sort -u); do
-  grep -q -- "$option" <<<"$manual" || { echo "kestrune-make.1 does not document $option"; exit 1; }
+  grep -qw -- "$option" <<<"$manual" || { echo "kestrune-make.1 does not document $option"; exit 1; }
 done
 # The usage prints the ranges from the program's table of limits; the manual
-# gives each of them as "LOW to HIGH".
+# gives each of them as "LOW to HIGH", as whole words: "0 to 30" is not found
+# inside "200000 to 3000000".
 for range in $("$build/cli/kestrune-make" --help | grep -oE '[0-9]+(\.\.| to )[0-9]+' | sed 's/ to /../' | sort -u); do
-  grep -q -- "${range/../ to }" <<<"$manual" || { echo "kestrune-make.1 does not give the range ${range/../ to }"; exit 1; }
+  grep -qw -- "${range/../ to }" <<<"$manual" || { echo "kestrune-make.1 does not give the range ${range/../ to }"; exit 1; }
 done
 
 (cd "$build" && cpack -G DEB -B "$staging/package" >/dev/null)

@@ -1,62 +1,94 @@
 #pragma once
 
-#include <cmath>
+#include <string>
+#include <vector>
 
+#include "cli/maker_options.h"
 #include "generate/fleet.h"
-#include "support/plans.h"
+#include "generate/steps.h"
+#include "plan/limits.h"
+#include "plan/map_plan.h"
 
 namespace kestrune::test {
 
-template <typename Pocket>
-inline void fillSets(MapPlan& plan, OneBased<Pocket>& pockets, OneBased<Integer>& setGroups, Integer pocketCount)
+// The maker's arguments of a map with every count at the largest the dialogs
+// and the maker take, 8 players on the largest map, heights spread all the
+// way, every ship type, crystal and slipgate, and a start patch of 99 rocks
+// of each class. `resources` picks the pockets: manualLargest() or
+// automaticLargest().
+inline std::vector<std::string> largestMapArguments(const std::vector<std::string>& resources)
 {
-    // 120 pockets for 8 players: 15 groups in 15 sets.
-    const int sets = pocketCount / plan.numPlayers;
-    pockets.makeAnew(static_cast<std::size_t>(sets));
-    setGroups.makeAnew(static_cast<std::size_t>(sets));
-    for (int i = 1; i <= sets; ++i) {
-        setGroups.at(i) = 1;
-        // Spread over the map as groups would be: one ring per set.
-        for (int p = 0; p < plan.numPlayers; ++p) {
-            const double angle = (p * 45 + i * 7) * 3.14159265358979 / 180;
-            const double r = 20000.0 + 9000.0 * i;
-            pockets.at(i).positions.append(
-                {static_cast<Single>(r * std::cos(angle)), static_cast<Single>(r * std::sin(angle)), 1234.5f});
-        }
-        pockets.at(i).radius = 12345.67f;
-    }
+    std::vector<std::string> arguments{"Largest Map Allowed",
+                                       "8",
+                                       "--seed",
+                                       "26",
+                                       "--size",
+                                       "200000,100000,100",
+                                       "--patch",
+                                       "99,99,99,99",
+                                       "--crystals",
+                                       "20,20",
+                                       "--gates",
+                                       "16,16,16",
+                                       "--background",
+                                       "17",
+                                       "--music",
+                                       "49"};
+    std::string fleet;
+    for (const ShipType& type : shipCatalogue())
+        fleet += (fleet.empty() ? "" : ",") + std::string(type.identifier) + ":" + std::to_string(kShipCountLimit.max);
+    arguments.insert(arguments.end(), {"--ships", fleet});
+    arguments.insert(arguments.end(), resources.begin(), resources.end());
+    return arguments;
 }
 
-// The largest plan the dialogs allow: 8 players, 120 + 120 pockets, every
-// crystal and slipgate, a fleet of every type and a start patch of all classes.
+// Every hand-made pocket type of both kinds, 99 groups each, and both centre
+// pockets: 15 x 99 x 8 pockets of each kind and 2 in the centre, 23,762 in
+// all, in 47 files. Radii run from 6000 to 20000 m, so that a zoomed picture
+// has pockets of many sizes.
+inline std::vector<std::string> manualLargest()
+{
+    std::vector<std::string> resources{"--resources", "manual"};
+    const std::string most = std::to_string(kWeightLimit.max);
+    for (int k = 0; k < kMaxPocketTypes; ++k) {
+        const std::string asteroidRadius = std::to_string((6 + k) * 1000);
+        const std::string dustRadius = std::to_string((20 - k) * 1000);
+        resources.insert(resources.end(), {"--asteroid-type", "99,50,25,10," + std::to_string(k + 1) + ":" + most +
+                                                                  ":" + most + ":" + asteroidRadius});
+        resources.insert(resources.end(), {"--dust-type", "99,50,25," + std::to_string(k + 1) + ":" + most + ":" +
+                                                              most + ":" + dustRadius});
+    }
+    resources.insert(resources.end(),
+                     {"--center-asteroids", "99,99,99,99,99:99:20000", "--center-dust", "99,99,99,99:99:20000"});
+    return resources;
+}
+
+// The automatic mode's largest counts: 120 + 120 large pockets.
+inline std::vector<std::string> automaticLargest()
+{
+    return {"--resources", "auto:3000000:50:120:120:large:large"};
+}
+
+// The plan the maker builds from largestMapArguments(resources).
+inline MapPlan largestPlanFrom(const std::vector<std::string>& resources)
+{
+    const MakerOptions options = parseMakerOptions(largestMapArguments(resources));
+    MapPlan plan;
+    resetForStartUp(plan, "/nonexistent");
+    buildMapPlan(plan, options, *options.seed);
+    return plan;
+}
+
+// The largest map the program allows.
 inline MapPlan largestPlan()
 {
-    MapPlan plan = test::planFor(8, 200000, "Largest Map Allowed");
-    plan.numAsteroidPockets = 120;
-    plan.numAsteroidPocketSets = 15;
-    fillSets(plan, plan.asteroidPockets, plan.asteroidSetGroups, 120);
-    plan.numDustPockets = 120;
-    plan.numDustPocketSets = 15;
-    fillSets(plan, plan.dustPockets, plan.dustSetGroups, 120);
-    plan.numLargeCrystals = plan.numSmallCrystals = 20;
-    for (int i = 0; i < 20; ++i) {
-        plan.largeCrystals.append({1000.25f * float(i), -2000.5f, 300});
-        plan.smallCrystals.append({-1000.25f * float(i), 2000.5f, -300});
-    }
-    plan.numLargeGatePairs = plan.numMediumGatePairs = plan.numSmallGatePairs = 16;
-    for (OneBased<GatePair>* gates : {&plan.largeGates, &plan.mediumGates, &plan.smallGates})
-        for (int i = 0; i < 16; ++i)
-            gates->append({{150000.5f, -1234.56f, 99.9f}, {-150000.5f, 1234.56f, -99.9f}});
-    std::vector<FleetEntry> fleet;
-    for (const ShipType& type : shipCatalogue())
-        fleet.push_back({type.identifier, type.maximumCount});
-    setFleet(plan, fleet);
-    for (int k = 1; k <= 4; ++k)
-        plan.startPatchRocks.at(k) = 99;
-    plan.startPatchCenters.assign(8, {93000.5f, -0.25f, 0});
-    plan.backgroundName = "Mission17";
-    plan.musicName = "SongNumber 48";
-    return plan;
+    return largestPlanFrom(manualLargest());
+}
+
+// The largest automatic map: 120 + 120 large pockets, all else as largestPlan().
+inline MapPlan automaticLargestPlan()
+{
+    return largestPlanFrom(automaticLargest());
 }
 
 }  // namespace kestrune::test

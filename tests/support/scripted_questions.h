@@ -11,16 +11,16 @@ namespace kestrune::test {
 // Answers the writer's questions from a queue and records every one asked.
 class ScriptedQuestions final : public FolderQuestions {
 public:
-    std::deque<bool> overwriteAnswers;
+    std::deque<Answer> overwriteAnswers;
     bool createAnswer = true;
     std::vector<std::string> asked;
 
-    bool overwriteExisting(const std::string& folderName) override
+    Answer overwriteExisting(const std::string& folderName) override
     {
         asked.push_back(overwriteQuestionText(folderName));
         if (overwriteAnswers.empty())
-            return false;
-        const bool answer = overwriteAnswers.front();
+            return Answer::No;
+        const Answer answer = overwriteAnswers.front();
         overwriteAnswers.pop_front();
         return answer;
     }

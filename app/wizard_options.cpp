@@ -1,6 +1,8 @@
-#include "app/command_line.h"
+#include "app/wizard_options.h"
 
 #include <filesystem>
+
+#include "writer/file_system.h"
 
 namespace kestrune {
 
@@ -11,37 +13,37 @@ namespace fs = std::filesystem;
 std::string absoluteFolder(const std::string& value)
 {
     if (value.empty())
-        throw CommandLineError("--maps needs a folder, not an empty text");
-    fs::path folder = fs::absolute(fs::path(value)).lexically_normal();
+        throw UsageError("--maps needs a folder, not an empty text");
+    fs::path folder = fs::absolute(nativePath(value)).lexically_normal();
     // "/maps/" is the folder "/maps"; a root keeps its separator.
     if (folder.has_relative_path() && !folder.has_filename())
         folder = folder.parent_path();
-    return folder.string();
+    return utf8Path(folder);
 }
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments)
+WizardOptions parseWizardOptions(const std::vector<std::string>& arguments)
 {
-    CommandLine line;
+    WizardOptions line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             line.help = true;
         } else if (argument == "--maps") {
             if (i + 1 >= arguments.size())
-                throw CommandLineError("--maps needs a folder");
+                throw UsageError("--maps needs a folder");
             line.mapsRoot = absoluteFolder(arguments[++i]);
         } else if (argument.rfind("--maps=", 0) == 0) {
             line.mapsRoot = absoluteFolder(argument.substr(7));
         } else {
-            throw CommandLineError("unknown argument \"" + argument + "\"");
+            throw UsageError("unknown argument \"" + argument + "\"");
         }
     }
     return line;
 }
 
-std::string commandLineUsage()
+std::string wizardUsage()
 {
     return "usage: kestrune [--maps DIR]\n"
            "  --maps DIR   the maps folder, where each map gets its folder (default: the game's own)\n"

@@ -1,4 +1,4 @@
-#include "cli/command_line.h"
+#include "plan/program_arguments.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -25,7 +25,7 @@ std::string utf8(const wchar_t* text)
 
 }  // namespace
 
-std::vector<std::string> commandLineArguments(int, char**)
+std::vector<std::string> programArguments(int, char**)
 {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -36,19 +36,12 @@ std::vector<std::string> commandLineArguments(int, char**)
     return arguments;
 }
 
-void useUtf8Console()
-{
-    SetConsoleOutputCP(CP_UTF8);
-}
-
 #else
 
-std::vector<std::string> commandLineArguments(int argc, char** argv)
+std::vector<std::string> programArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
-
-void useUtf8Console() {}
 
 #endif
 

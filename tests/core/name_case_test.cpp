@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "writer/name_case.h"
+
+namespace kestrune {
+namespace {
+
+// One code point against one after the simple upper-case mapping, as
+// Windows compares names; the same answer on every system.
+TEST(NameCase, NamesMatchCodePointByCodePointIgnoringCase)
+{
+    struct Case {
+        std::string first;
+        std::string second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"vyxDeepSpace2", "VYXDEEPSPACE2", true},
+        {"vyxcaf\xc3\xa9"
+         "2",
+         "vyxCAF\xc3\x89"
+         "2",
+         true},
+        {"\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1", "\xce\xa3\xce\x9f\xce\xa6\xce\x8a\xce\x91", true},
+        {"vyxDeep2", "vyxDeep3", false},
+        {"vyxDeep", "vyxDee", false},
+        // No full folding, no normalisation.
+        {"stra\xc3\x9f"
+         "e",
+         "STRASSE", false},
+        {"\xef\xac\x81"
+         "x",
+         "FIx", false},
+        {"\xe2\x84\xaa", "k", false},
+        {"caf\xc3\xa9", "cafe\xcc\x81", false},
+        // A U+FFFD of the name is a character like any other.
+        {"a\xef\xbf\xbd", "A\xef\xbf\xbd", true},
+        // Text that is not UTF-8 matches only itself.
+        {"a\xff", "a\xff", true},
+        {"a\xff", "A\xff", false},
+        {"a\xff", "a\xef\xbf\xbd", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameNameIgnoringCase(c.first, c.second), c.same) << c.first << " / " << c.second;
+        EXPECT_EQ(sameNameIgnoringCase(c.second, c.first), c.same) << c.second << " / " << c.first;
+    }
+}
+
+}  // namespace
+}  // namespace kestrune
