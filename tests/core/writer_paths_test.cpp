@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 std::size_t characters(const fs::path& path)
 {
-    return decodeUtf8(utf8Path(path)).size();
+    return decodeUtf8Or(utf8Path(path), U'?').size();
 }
 
 // A folder under `base` whose path has exactly `length` characters.
