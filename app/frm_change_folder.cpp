@@ -64,6 +64,14 @@ private:
     QIcon m_folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
 };
 
+// The folders' names only: the size, type and date columns are not shown,
+// and so not offered to a screen reader either.
+class FolderNames final : public QFileSystemModel {
+public:
+    using QFileSystemModel::QFileSystemModel;
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+};
+
 // Shared by every folder dialog and kept for the whole run, as the model
 // does not own it.
 QAbstractFileIconProvider* plainFolderIcons()
@@ -78,7 +86,7 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     : ChildForm(main)
     , m_drive1(new QComboBox(this))
     , m_dir1(new QTreeView(this))
-    , m_folders(new QFileSystemModel(this))
+    , m_folders(new FolderNames(this))
     , m_lblFolder(makeLabel(this, QStringLiteral("lblFolder"), QString()))
     , m_lblMissing(makeLabel(this, QStringLiteral("lblMissing"), QStringLiteral("This folder does not exist yet.")))
 {
@@ -95,8 +103,6 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
     m_folders->setRootPath(QString());
     m_dir1->setModel(m_folders);
-    for (int column = 1; column < m_folders->columnCount(); ++column)
-        m_dir1->hideColumn(column);
     m_dir1->setHeaderHidden(true);
     m_dir1->setExpandsOnDoubleClick(false);
     m_dir1->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QUrl>
 
@@ -40,9 +42,23 @@ namespace kestrune {
 
 namespace {
 
-// The writer's questions, asked in message boxes.
+// The writer's questions, asked in message boxes. While the writer waits
+// for another one, a busy cursor and a dialog that can end the wait; the
+// window keeps repainting meanwhile.
 class MessageBoxQuestions final : public FolderQuestions {
 public:
+    explicit MessageBoxQuestions(QWidget* window)
+        : m_window(window)
+    {
+    }
+    ~MessageBoxQuestions() override
+    {
+        if (m_waiting)
+            QApplication::restoreOverrideCursor();
+    }
+    MessageBoxQuestions(const MessageBoxQuestions&) = delete;
+    MessageBoxQuestions& operator=(const MessageBoxQuestions&) = delete;
+
     Answer overwriteExisting(const std::string& folderName) override
     {
         MessageBox box;
@@ -68,6 +84,25 @@ public:
     {
         return askYesNo(QString::fromStdString(createMapsFolderQuestionText(path)), QStringLiteral("Maps Folder"));
     }
+    bool keepWaiting(const std::string& mapsFolder) override
+    {
+        if (!m_waiting) {
+            m_waiting = std::make_unique<QProgressDialog>(QString::fromStdString(waitingText(mapsFolder)),
+                                                          QStringLiteral("Cancel"), 0, 0, m_window);
+            m_waiting->setObjectName(QStringLiteral("dlgWaitForWriter"));
+            m_waiting->setWindowTitle(QStringLiteral("Kestrune"));
+            m_waiting->setWindowModality(Qt::WindowModal);
+            m_waiting->setMinimumDuration(0);
+            m_waiting->show();
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 15);
+        return !m_waiting->wasCanceled();
+    }
+
+private:
+    QWidget* m_window;
+    std::unique_ptr<QProgressDialog> m_waiting;
 };
 
 // The maker beside this program when it is installed there, else the one
@@ -85,7 +120,8 @@ std::string makerProgram()
 
 // "Nice Work!", naming the seed, with the buttons that take the user to the
 // new map or copy the maker's command that makes it again.
-void showSavedMessage(const MapPlan& plan, std::uint64_t seed, const QString& command)
+void showSavedMessage(const MapPlan& plan, std::uint64_t seed, const QString& command,
+                      const std::vector<std::string>& notes)
 {
     // The further buttons beside OK, each with what it does.
     struct Extra {
@@ -104,6 +140,8 @@ void showSavedMessage(const MapPlan& plan, std::uint64_t seed, const QString& co
     };
     MessageBox box;
     box.text = QString::fromStdString(savedMessageText(plan)) + QStringLiteral("\n\nSeed %1").arg(seed);
+    for (const std::string& note : notes)
+        box.text += QStringLiteral("\n\nNote: ") + QString::fromStdString(note);
     box.title = QStringLiteral("Nice Work!");
     for (const Extra& extra : extras)
         box.extraButtons.append(extra.caption);
@@ -224,6 +262,8 @@ void frmCreateMap::open(const std::optional<MapChoices>& done)
     main().setMakerCommandEnabled(true);
     showPreview();
     bringToFront();
+    // Seen from its own title bar, not the preview's beside it.
+    main().scrollToOpened(frame());
 }
 
 void frmCreateMap::setDescription(const QString& description)
@@ -300,19 +340,22 @@ void frmCreateMap::finishStep(int step)
 
 void frmCreateMap::complete(int step)
 {
-    const std::vector<QWidget*>& done = m_steps.controls(step);
-    const bool onDoneStep = std::find(done.begin(), done.end(), QApplication::focusWidget()) != done.end();
     m_steps.complete(step);
-    // A ticked box disables itself and drops the focus (Qt hands it on to a
-    // control past the steps): the keyboard goes on to the next step's button.
-    const QWidget* focused = QApplication::focusWidget();
-    if (frame()->isEnabled() && (onDoneStep || !focused || !focused->isEnabled() || !isAncestorOf(focused))) {
-        for (QWidget* control : m_steps.controls(step + 1))
-            if (control->focusPolicy() & Qt::TabFocus) {
-                control->setFocus(Qt::TabFocusReason);
-                break;
-            }
-    }
+    // The keyboard goes on to the next step's button: a ticked box disables
+    // itself and drops the focus, and a step's dialog may close only after
+    // this, handing the focus to whatever comes next in the wizard.
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            if (!frame()->isEnabled())
+                return;
+            for (QWidget* control : m_steps.controls(step + 1))
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    control->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+        },
+        Qt::QueuedConnection);
     rebuild();
     if (m_preview)
         QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
@@ -440,7 +483,7 @@ void frmCreateMap::cmdDescription_Click()
 
 void frmCreateMap::cmdMakeMap_Click()
 {
-    MessageBoxQuestions questions;
+    MessageBoxQuestions questions(this);
     MapPlan& plan = main().plan();
     WriteResult result;
     // The last guard: whatever the writer throws leaves the wizard and the
@@ -466,7 +509,7 @@ void frmCreateMap::cmdMakeMap_Click()
     const std::uint64_t seed = m_seed;
     main().setLastMap(m_choices);
     closeForm();
-    showSavedMessage(plan, seed, command);
+    showSavedMessage(plan, seed, command, result.notes);
 }
 
 }  // namespace kestrune

@@ -1,6 +1,7 @@
 #include "cli/maker.h"
 
 #include <chrono>
+#include <ostream>
 
 #include "cli/maker_options.h"
 #include "cli/preview_file.h"
@@ -19,9 +20,10 @@ namespace {
 // Answers the writer's questions from --existing; a missing maps folder is made.
 class OptionAnswers final : public FolderQuestions {
 public:
-    OptionAnswers(ExistingFolder existing, std::string mapsRoot)
+    OptionAnswers(ExistingFolder existing, std::string mapsRoot, std::ostream& err)
         : m_existing(existing)
         , m_mapsRoot(std::move(mapsRoot))
+        , m_err(err)
     {
     }
 
@@ -34,10 +36,20 @@ public:
     }
     void folderRenamed(const std::string&) override {}
     bool createMapsFolder(const std::string&) override { return true; }
+    // Says once that it waits, and waits as long as the writer lets it.
+    bool keepWaiting(const std::string& mapsFolder) override
+    {
+        if (!m_saidWaiting)
+            m_err << "kestrune-make: " << waitingText(mapsFolder) << std::endl;
+        m_saidWaiting = true;
+        return true;
+    }
 
 private:
     ExistingFolder m_existing;
     std::string m_mapsRoot;
+    std::ostream& m_err;
+    bool m_saidWaiting = false;
 };
 
 }  // namespace
@@ -53,7 +65,7 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     }
     if (options.help) {
         out << makerUsage();
-        return 0;
+        return out.flush() ? 0 : 1;
     }
 
     const std::uint64_t seed =
@@ -79,21 +91,28 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     const std::string description =
         options.description ? *options.description : suggestedDescription(plan, todayText());
 
-    OptionAnswers answers(options.existing, mapsRoot);
+    OptionAnswers answers(options.existing, mapsRoot, err);
     const WriteResult result = writeMap(plan, description, answers);
     if (!result.written) {
         err << "kestrune-make: " << result.message << "\n";
         return 1;
     }
+    for (const std::string& note : result.notes)
+        err << "kestrune-make: note: " << note << "\n";
     out << savedMessageText(plan) << "\nseed " << seed << "\n";
     if (options.stats)
         out << fairnessText(fairnessTable(plan));
+    // A full disk or a closed pipe behind the output is a failure, not a silent success.
+    if (!out.flush()) {
+        err << "kestrune-make: the map was written, but the standard output could not be written\n";
+        return 1;
+    }
     std::string previewError;
     if (options.preview && !savePreview(plan, *options.preview, previewError)) {
         err << "kestrune-make: the map was written, but its picture could not be saved: " << previewError << "\n";
         return 1;
     }
-    return 0;
+    return err.flush() ? 0 : 1;
 }
 
 }  // namespace kestrune

@@ -42,6 +42,10 @@ std::string pictureTargetProblem(const std::string& path)
         return path + ": " + error.message();
     if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
         return path + ": is not a regular file; not replaced";
+    // The maker saves the picture after the map: a missing folder is found first.
+    const fs::path folder = fs::path(std::u8string(path.begin(), path.end())).parent_path();
+    if (!fs::exists(status) && !folder.empty() && !fs::is_directory(fs::status(folder, error)))
+        return path + ": " + (error ? error.message() : std::string("its folder does not exist"));
     return {};
 }
 

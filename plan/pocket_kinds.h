@@ -1,10 +1,16 @@
 #pragma once
 
+#include <array>
 #include <type_traits>
 
 #include "plan/map_plan.h"
 
 namespace kestrune {
+
+// RUs that one rock of each asteroid type, and one cloud of each dust type,
+// holds: the one table of them.
+inline constexpr std::array<int, 5> kAsteroidTypeRUs{0, 160, 720, 2600, 7920};
+inline constexpr std::array<int, 4> kDustTypeRUs{50, 108, 250, 700};
 
 // The plan's fields of one kind of resource pocket, asteroid or dust, so that
 // what treats both kinds alike is written once. Over a const plan every

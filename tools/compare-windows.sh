@@ -56,7 +56,8 @@ for index in "${!option_sets[@]}"; do
     if [ "$linux_status" -ne "$windows_status" ] || [ "$linux_status" -ne 0 ]; then
       echo "$case_name ($name): exit $linux_status on Linux, $windows_status under Wine"
       differ=$((differ + 1))
-    elif ! diff -r "$out/linux/$case_name" "$out/windows/$case_name" >"$out/$case_name.diff"; then
+    # The Windows writers lock a file of their own; Linux locks the maps folder itself.
+    elif ! diff -r -x .kestrune-lock "$out/linux/$case_name" "$out/windows/$case_name" >"$out/$case_name.diff"; then
       echo "$case_name ($name): the folders differ, see $out/$case_name.diff"
       differ=$((differ + 1))
     fi

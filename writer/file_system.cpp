@@ -1,11 +1,14 @@
 #include "writer/file_system.h"
 
+#include "writer/writer_test_hooks.h"
+
 namespace kestrune {
 
 namespace fs = std::filesystem;
 
 WriteError::WriteError(const fs::path& path, const std::string& reason)
     : std::runtime_error(utf8Path(path) + ": " + reason)
+    , m_path(path)
     , m_reason(reason)
 {
 }
@@ -21,5 +24,31 @@ std::string utf8Path(const fs::path& path)
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
 }
+
+void writeDurableFile(const fs::path& path, const std::string& bytes)
+{
+    UnflushedFile(path, bytes).flush();
+}
+
+WriterTestHooks& writerTestHooks()
+{
+    static WriterTestHooks hooks;
+    return hooks;
+}
+
+namespace detail {
+
+void traceCall(const std::string& call, const fs::path& first, const fs::path& second)
+{
+    if (writerTestHooks().onCall)
+        writerTestHooks().onCall(call, first, second);
+}
+
+int injectedFailure(const std::string& call, const fs::path& path)
+{
+    return writerTestHooks().failCall ? writerTestHooks().failCall(call, path) : 0;
+}
+
+}  // namespace detail
 
 }  // namespace kestrune

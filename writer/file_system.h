@@ -3,28 +3,31 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <functional>
-#endif
-
-// Every file-system call the writer makes, each in one place for each
-// system: listings, folders made and removed, durable writes, folder flushes,
-// folder swaps, renames that never replace, and the writers' lock. Windows
-// takes them all as extended-length paths, so a maps folder deeper than the
-// old 260-character limit works as any other.
+// Every call the writer makes on the file system, each in one place for each
+// system: listings, folders made, durable writes, folder flushes, folder
+// swaps, renames that never replace, carrying entries over, removing trees,
+// and the writers' lock. Windows takes every path as an extended-length path
+// (the C++ library's own listing there cannot), so maps folders deeper than
+// the old 260-character limit work as any other; it marks names that start
+// with a dot hidden, as other systems hide them; and it waits about a second
+// for a file or folder that another program holds (a scanner, an indexer)
+// before a rename or removal fails, naming what is held.
 namespace kestrune {
 
 // A file or folder operation that failed: the path and the system's reason.
 class WriteError : public std::runtime_error {
 public:
     WriteError(const std::filesystem::path& path, const std::string& reason);
+    const std::filesystem::path& path() const { return m_path; }
     const std::string& reason() const { return m_reason; }
 
 private:
+    std::filesystem::path m_path;
     std::string m_reason;
 };
 
@@ -52,17 +55,28 @@ PathKind pathKind(const std::filesystem::path& path, bool throughLinks = true);
 // Creates a folder; fails when anything of that name exists.
 void makeFolder(const std::filesystem::path& folder);
 
-// Creates a folder and the parents it is missing; a folder there already is no failure.
-void makeFolders(const std::filesystem::path& folder);
+// A new file whose bytes are written but not yet known to be on the disk.
+// Writing many files first and flushing them afterwards lets the system
+// write them out together. Destroyed unflushed, it closes and removes the file.
+class UnflushedFile {
+public:
+    // Creates the file (it must not exist) and writes the bytes; on failure
+    // the file is removed again.
+    UnflushedFile(std::filesystem::path path, const std::string& bytes);
+    ~UnflushedFile();
+    UnflushedFile(UnflushedFile&& other) noexcept;
+    UnflushedFile& operator=(UnflushedFile&&) = delete;
+    UnflushedFile(const UnflushedFile&) = delete;
+    UnflushedFile& operator=(const UnflushedFile&) = delete;
 
-// Removes a file or a folder with everything in it; links go, what they
-// point to stays. Nothing at the path is no failure. Windows clears the
-// read-only attribute first and keeps it on the other names of a file.
-void removeTree(const std::filesystem::path& path);
+    // Flushes the bytes to the disk and closes the file; a failure of either
+    // removes the file and throws.
+    void flush();
 
-// Puts a copy of a file or a folder tree at `to`, which must not exist: hard
-// links where the file system has them, copies elsewhere.
-void linkOrCopyTree(const std::filesystem::path& from, const std::filesystem::path& to);
+private:
+    std::filesystem::path m_path;
+    std::intptr_t m_handle;
+};
 
 // Creates the file (it must not exist), writes the bytes, flushes them to the
 // disk and closes it; on failure the file is removed again.
@@ -71,25 +85,44 @@ void writeDurableFile(const std::filesystem::path& path, const std::string& byte
 // Flushes a folder's own entries (the names in it) to the disk.
 void flushFolder(const std::filesystem::path& folder);
 
-// Swaps two folders in one step. False when the file system cannot, with
-// both left as they were; any other failure throws.
+// Swaps two folders in one step. False when the file system cannot (no such
+// call, or the folders are in different layers of a layered file system),
+// with both left as they were; any other failure throws.
 bool exchangeFolders(const std::filesystem::path& first, const std::filesystem::path& second);
 
 // Renames a file or folder; fails when something of the new name exists.
-// Windows marks a name that starts with a dot hidden, as other systems
-// hide it, and waits a moment for a file that another program holds
-// (scanners and indexers do, briefly), as it does for removals.
-void renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// False when the file system cannot move it within its folder (a folder of a
+// lower layer of a layered file system), with nothing changed.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Makes `to` (which must not exist) hold what `from` holds: every entry
+// kind, subfolders with their modes, files as hard links where the system
+// allows, else as copies that keep holes, owner and times where it lets them.
+// Every file copied and every folder made is flushed; `to`'s own folder is
+// the caller's to flush.
+void carryOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Why this account could not remove the whole tree at `path` (naming the
+// entry in the way), or nothing when it can. Folders of its own that are
+// read-only count as removable: removeTree makes them writable first.
+std::string removalProblem(const std::filesystem::path& path);
+
+// Removes a tree, making read-only folders of this account writable first.
+// Throws naming what could not be removed.
+void removeTree(const std::filesystem::path& path);
 
 // Tells this process's staging names from those of any other writer.
 std::string writerTag();
 
-// Holds an exclusive lock on a lock file in a folder for as long as it lives.
-// The system releases it when the process ends, however it ends. Waits up to
-// `patience` for another holder, then throws.
+// Holds the writers' exclusive lock on a maps folder for as long as it lives.
+// The system releases it when the process ends, however it ends; deleting a
+// file in the folder does not end it. While another writer holds it, waits up
+// to `patience`, calling `waiting` about every 20 ms; `waiting` returns false
+// to stop waiting. Throws, naming the folder, when it gives up.
 class FolderLock {
 public:
-    FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience);
+    FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience,
+               const std::function<bool()>& waiting = {});
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -98,15 +131,13 @@ private:
     std::intptr_t m_handle;
 };
 
-inline constexpr char kLockFileName[] = ".kestrune-lock";
+// The message of a lock not taken because another writer holds it, and of a
+// wait the user ended.
+inline constexpr char kBusyReason[] =
+    "another Kestrune is writing a map into this folder; try again when it has finished";
+inline constexpr char kWaitStoppedReason[] = "the wait for another Kestrune writing into this folder was cancelled";
 
-#ifdef _WIN32
-// Lets a test make the renames and removals above meet a file in use.
-struct FileSystemTestHooks {
-    // Asked before each attempt; true makes it fail as a sharing violation.
-    std::function<bool(const std::filesystem::path&)> inUse;
-};
-FileSystemTestHooks& fileSystemTestHooks();
-#endif
+// Where the lock needs a file of its own (Windows), its name in the maps folder.
+inline constexpr char kLockFileName[] = ".kestrune-lock";
 
 }  // namespace kestrune

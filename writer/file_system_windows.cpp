@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
+
+#include "writer/writer_test_hooks.h"
 
 namespace kestrune {
 
@@ -64,23 +68,6 @@ std::wstring longPath(const fs::path& path)
     return L"\\\\?\\" + full;
 }
 
-bool writeAll(HANDLE file, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
-            return false;
-        if (written == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
 std::wstring childPath(const std::wstring& folder, const std::wstring& name)
 {
     return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
@@ -101,23 +88,31 @@ bool passing(DWORD code)
 
 constexpr auto kInUsePatience = std::chrono::milliseconds(1000);
 
+// What an attempt that failed gave, and whether a test made it fail.
+struct Outcome {
+    DWORD code = 0;
+    bool injected = false;
+};
+
 // Runs `attempt` (true on success) until it succeeds, fails for good, or
-// `deadline` has passed; gives 0 or the last error.
+// `deadline` has passed; gives the last attempt's error, 0 on success. A
+// test may make an attempt fail: with the error it gives `call` on `path`.
 template <typename Attempt>
-DWORD retryWhileInUse(const fs::path& path, std::chrono::steady_clock::time_point deadline, Attempt attempt)
+Outcome retryWhileInUse(const char* call, const fs::path& path, std::chrono::steady_clock::time_point deadline,
+                        Attempt attempt)
 {
     auto pause = std::chrono::milliseconds(10);
     for (;;) {
-        DWORD code = 0;
-        if (fileSystemTestHooks().inUse && fileSystemTestHooks().inUse(path))
-            code = ERROR_SHARING_VIOLATION;
-        else if (!attempt())
-            code = GetLastError();
-        if (code == 0 || !passing(code))
-            return code;
+        Outcome outcome;
+        outcome.code = static_cast<DWORD>(detail::injectedFailure(call, path));
+        outcome.injected = outcome.code != 0;
+        if (!outcome.injected && !attempt())
+            outcome.code = GetLastError();
+        if (outcome.code == 0 || !passing(outcome.code))
+            return outcome;
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
-            return code;
+            return outcome;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(250));
     }
@@ -228,23 +223,23 @@ void removeEntry(const fs::path& path, const std::wstring& native, DWORD attribu
             SetFileAttributesW(native.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
         for (const FoundEntry& entry : listFolder(path))
             removeEntry(path / entry.name, childPath(native, entry.name), entry.attributes, deadline);
-        code = retryWhileInUse(path, deadline, [&] { return RemoveDirectoryW(native.c_str()) != 0; });
+        code = retryWhileInUse("remove", path, deadline, [&] { return RemoveDirectoryW(native.c_str()) != 0; }).code;
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A link to a folder goes; the folder it points to stays.
-        code = retryWhileInUse(path, deadline, [&] { return RemoveDirectoryW(native.c_str()) != 0; });
+        code = retryWhileInUse("remove", path, deadline, [&] { return RemoveDirectoryW(native.c_str()) != 0; }).code;
     } else {
-        code = retryWhileInUse(path, deadline, [&] {
-            if (DeleteFileW(native.c_str()))
-                return true;
-            return GetLastError() == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_READONLY) &&
-                   deleteReadOnlyFile(native, attributes);
-        });
+        code = retryWhileInUse("remove", path, deadline, [&] {
+                   if (DeleteFileW(native.c_str()))
+                       return true;
+                   return GetLastError() == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_READONLY) &&
+                          deleteReadOnlyFile(native, attributes);
+               }).code;
     }
     if (code != 0 && !missing(code))
         failWith(path, code);
 }
 
-void linkOrCopyEntry(const fs::path& from, const fs::path& to, DWORD attributes, DWORD reparseTag)
+void carryOverEntry(const fs::path& from, const fs::path& to, DWORD attributes, DWORD reparseTag)
 {
     const std::wstring source = longPath(from);
     const std::wstring target = longPath(to);
@@ -254,23 +249,45 @@ void linkOrCopyEntry(const fs::path& from, const fs::path& to, DWORD attributes,
         if (!CreateDirectoryW(target.c_str(), nullptr))
             failWith(to, GetLastError());
         for (const FoundEntry& entry : listFolder(from))
-            linkOrCopyEntry(from / entry.name, to / entry.name, entry.attributes, entry.reparseTag);
+            carryOverEntry(from / entry.name, to / entry.name, entry.attributes, entry.reparseTag);
+        flushFolder(to);
         return;
     }
-    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && CreateHardLinkW(target.c_str(), source.c_str(), nullptr))
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && CreateHardLinkW(target.c_str(), source.c_str(), nullptr)) {
+        detail::traceCall("link", from, to);
         return;
+    }
     if (!CopyFileExW(source.c_str(), target.c_str(), nullptr, nullptr, nullptr,
                      COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK))
         failWith(from, GetLastError());
+    detail::traceCall("copy", from, to);
+    const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool flushed = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
+    const DWORD reason = flushed ? 0 : GetLastError();
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    if (!flushed)
+        failWith(to, reason);
+}
+
+bool writeAll(HANDLE file, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
+            return false;
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
 }  // namespace
-
-FileSystemTestHooks& fileSystemTestHooks()
-{
-    static FileSystemTestHooks hooks;
-    return hooks;
-}
 
 std::vector<FolderEntry> folderEntries(const fs::path& folder)
 {
@@ -326,67 +343,54 @@ void makeFolder(const fs::path& folder)
         markHidden(native, true);
 }
 
-void makeFolders(const fs::path& folder)
+UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
+    : m_path(std::move(path))
+    , m_handle(0)
 {
-    if (pathKind(folder) == PathKind::Folder)
-        return;
-    const fs::path parent = folder.parent_path();
-    if (!parent.empty() && parent != folder && folder.has_relative_path())
-        makeFolders(parent);
-    if (!CreateDirectoryW(longPath(folder).c_str(), nullptr)) {
-        const DWORD code = GetLastError();
-        if (code != ERROR_ALREADY_EXISTS || pathKind(folder) != PathKind::Folder)
-            failWith(folder, code);
-    }
-}
-
-void removeTree(const fs::path& path)
-{
-    const std::wstring native = longPath(path);
-    DWORD code = 0;
-    const DWORD attributes = attributesOf(native, code);
-    if (missing(code))
-        return;
-    if (code != 0)
-        failWith(path, code);
-    removeEntry(path, native, attributes, std::chrono::steady_clock::now() + kInUsePatience);
-}
-
-void linkOrCopyTree(const fs::path& from, const fs::path& to)
-{
-    DWORD code = 0;
-    const DWORD attributes = attributesOf(longPath(from), code);
-    if (code != 0)
-        failWith(from, code);
-    DWORD reparseTag = 0;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        WIN32_FIND_DATAW found{};
-        const HANDLE search =
-            FindFirstFileExW(longPath(from).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-        if (search != INVALID_HANDLE_VALUE) {
-            reparseTag = found.dwReserved0;
-            FindClose(search);
-        }
-    }
-    linkOrCopyEntry(from, to, attributes, reparseTag);
-}
-
-void writeDurableFile(const fs::path& path, const std::string& bytes)
-{
-    const std::wstring native = longPath(path);
     const HANDLE file =
-        CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(longPath(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        failWith(path, GetLastError());
-    bool ok = writeAll(file, bytes) && FlushFileBuffers(file);
-    DWORD reason = ok ? 0 : GetLastError();
-    if (!CloseHandle(file) && ok) {
+        failWith(m_path, GetLastError());
+    detail::traceCall("create", m_path);
+    if (!writeAll(file, bytes)) {
+        const DWORD reason = GetLastError();
+        CloseHandle(file);
+        DeleteFileW(longPath(m_path).c_str());
+        failWith(m_path, reason);
+    }
+    m_handle = reinterpret_cast<std::intptr_t>(file);
+}
+
+UnflushedFile::~UnflushedFile()
+{
+    if (m_handle != 0) {
+        CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+        DeleteFileW(longPath(m_path).c_str());
+    }
+}
+
+UnflushedFile::UnflushedFile(UnflushedFile&& other) noexcept
+    : m_path(std::move(other.m_path))
+    , m_handle(std::exchange(other.m_handle, 0))
+{
+}
+
+void UnflushedFile::flush()
+{
+    const HANDLE file = reinterpret_cast<HANDLE>(std::exchange(m_handle, 0));
+    // A failure a test makes is reported as a device error.
+    bool ok = detail::injectedFailure("flush-file", m_path) == 0 && FlushFileBuffers(file);
+    DWORD reason = ok ? 0 : GetLastError() ? GetLastError() : ERROR_IO_DEVICE;
+    if (ok)
+        detail::traceCall("flush-file", m_path);
+    const bool closed = CloseHandle(file) != 0;
+    if ((!closed || detail::injectedFailure("close", m_path) != 0) && ok) {
         ok = false;
-        reason = GetLastError();
+        reason = closed ? ERROR_IO_DEVICE : GetLastError();
     }
     if (!ok) {
-        DeleteFileW(native.c_str());
-        failWith(path, reason);
+        DeleteFileW(longPath(m_path).c_str());
+        failWith(m_path, reason);
     }
 }
 
@@ -407,6 +411,7 @@ void flushFolder(const fs::path& folder)
     if (reason != 0 && reason != ERROR_ACCESS_DENIED && reason != ERROR_INVALID_FUNCTION &&
         reason != ERROR_INVALID_PARAMETER && reason != ERROR_NOT_SUPPORTED)
         failWith(folder, reason);
+    detail::traceCall(reason == 0 ? "flush-folder" : "flush-folder-unsupported", folder);
 }
 
 bool exchangeFolders(const fs::path&, const fs::path&)
@@ -415,7 +420,7 @@ bool exchangeFolders(const fs::path&, const fs::path&)
     return false;
 }
 
-void renameNoReplace(const fs::path& from, const fs::path& to)
+bool renameNoReplace(const fs::path& from, const fs::path& to)
 {
     const std::wstring source = longPath(from);
     const std::wstring target = longPath(to);
@@ -425,9 +430,14 @@ void renameNoReplace(const fs::path& from, const fs::path& to)
     if (isDotName(from) && !hide)
         markHidden(source, false);
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
-    const DWORD code = retryWhileInUse(from, std::chrono::steady_clock::now() + kInUsePatience, [&] {
+    const Outcome outcome = retryWhileInUse("rename", from, std::chrono::steady_clock::now() + kInUsePatience, [&] {
         return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     });
+    const DWORD code = outcome.code;
+    // Any other error a test gives stands for a folder that cannot be moved,
+    // as on a layered file system.
+    if (outcome.injected && !passing(code))
+        return false;
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
         failWith(to, code);
     // Anything else is the folder being moved: held open, or not there.
@@ -435,6 +445,45 @@ void renameNoReplace(const fs::path& from, const fs::path& to)
         failWith(from, code);
     if (hide)
         markHidden(target, true);
+    detail::traceCall("rename", from, to);
+    return true;
+}
+
+void carryOver(const fs::path& from, const fs::path& to)
+{
+    DWORD code = 0;
+    const DWORD attributes = attributesOf(longPath(from), code);
+    if (code != 0)
+        failWith(from, code);
+    DWORD reparseTag = 0;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search =
+            FindFirstFileExW(longPath(from).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        if (search != INVALID_HANDLE_VALUE) {
+            reparseTag = found.dwReserved0;
+            FindClose(search);
+        }
+    }
+    carryOverEntry(from, to, attributes, reparseTag);
+}
+
+std::string removalProblem(const fs::path&)
+{
+    return {};
+}
+
+void removeTree(const fs::path& path)
+{
+    detail::traceCall("remove", path);
+    const std::wstring native = longPath(path);
+    DWORD code = 0;
+    const DWORD attributes = attributesOf(native, code);
+    if (missing(code))
+        return;
+    if (code != 0)
+        failWith(path, code);
+    removeEntry(path, native, attributes, std::chrono::steady_clock::now() + kInUsePatience);
 }
 
 std::string writerTag()
@@ -442,26 +491,27 @@ std::string writerTag()
     return std::to_string(GetCurrentProcessId());
 }
 
-FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience)
+FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience, const std::function<bool()>& waiting)
 {
+    // Without FILE_SHARE_DELETE nobody deletes the lock file while it is held.
     const fs::path file = folder / kLockFileName;
-    const HANDLE handle = CreateFileW(longPath(file).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE handle = CreateFileW(longPath(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        failWith(file, GetLastError());
+        failWith(folder, GetLastError());
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         OVERLAPPED start{};
         if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
             break;
         const DWORD reason = GetLastError();
-        if (reason != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
+        if (reason != ERROR_LOCK_VIOLATION) {
             CloseHandle(handle);
-            if (reason == ERROR_LOCK_VIOLATION)
-                throw WriteError(folder,
-                                 "another Kestrune is writing a map into this folder; try again when it has finished");
-            failWith(file, reason);
+            failWith(folder, reason);
+        }
+        if (std::chrono::steady_clock::now() >= deadline || (waiting && !waiting())) {
+            CloseHandle(handle);
+            throw WriteError(folder, std::chrono::steady_clock::now() < deadline ? kWaitStoppedReason : kBusyReason);
         }
         std::this_thread::sleep_for(kLockPoll);
     }

@@ -18,6 +18,14 @@ public:
     virtual void folderRenamed(const std::string& folderName) = 0;
     // The maps folder does not exist: create it with its parents?
     virtual bool createMapsFolder(const std::string& path) = 0;
+    // Another writer is writing into the maps folder, and this one waits for
+    // it: called about every 20 ms while it waits. False stops the wait,
+    // and nothing is written.
+    virtual bool keepWaiting(const std::string& mapsFolder)
+    {
+        (void)mapsFolder;
+        return true;
+    }
 };
 
 // The texts of the questions above.
@@ -28,6 +36,10 @@ inline std::string overwriteQuestionText(const std::string& folderName)
 inline std::string renamedMessageText(const std::string& folderName)
 {
     return "Folder name changed to: " + folderName;
+}
+inline std::string waitingText(const std::string& mapsFolder)
+{
+    return "Waiting for another Kestrune that is writing a map into " + mapsFolder + " ...";
 }
 inline std::string createMapsFolderQuestionText(const std::string& path)
 {

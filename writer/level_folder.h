@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,52 +8,64 @@
 
 namespace kestrune {
 
-// Lets a test stop a write after any of its steps that changes the disk,
-// take the path a file system without folder swaps takes, and wait less for
-// another writer.
-struct WriterTestHooks {
-    std::function<void(const std::string& step)> afterStep;
-    bool withoutExchange = false;
-    // How long a writer waits for another one to finish before it gives up.
-    std::chrono::milliseconds lockPatience{10000};
-};
-WriterTestHooks& writerTestHooks();
-
-// Clears what writes that were cut short left in the maps folder: staging
-// folders go, and an old map parked between two renames comes back unless its
-// replacement is in place. Call it holding the writers' lock.
-void clearInterruptedWrites(const std::filesystem::path& mapsRoot);
+// Clears what writes that were cut short left in the maps folder: a half-built
+// map goes, and an old map set aside comes back unless its own replacement is
+// in place. What cannot be removed is left hidden and never blocks a write;
+// the text given names it, once. Call it holding the writers' lock.
+std::vector<std::string> clearInterruptedWrites(const std::filesystem::path& mapsRoot);
 
 // Builds a level folder whole in a hidden staging folder of the maps folder
-// and only then puts it in place, replacing the folders it overwrites in one
-// step: at any moment the maps folder shows the old map whole or the new one
-// whole. Files of a replaced folder that the new map does not write are
-// carried over. Destroyed uncommitted, it leaves the maps folder as it was.
+// and only then puts it in place, replacing the folders it overwrites: at any
+// moment the maps folder shows the old map whole or the new one whole. Every
+// entry of a replaced folder that the new map does not write is carried over.
+// Destroyed uncommitted, it leaves the maps folder as it was. Failures name
+// the level folder, never the hidden ones.
 class LevelFolder {
 public:
-    // `replaced`: the existing folders, as named on disk, that the new one replaces.
+    // `replaced`: the existing folders, as named on disk, that the new one
+    // replaces; each must be one that removalProblem finds nothing in.
     LevelFolder(std::filesystem::path mapsRoot, std::string name, std::vector<std::string> replaced);
     ~LevelFolder();
     LevelFolder(const LevelFolder&) = delete;
     LevelFolder& operator=(const LevelFolder&) = delete;
 
-    // Writes the file's bytes into the staging folder.
+    // Writes the file's bytes into the staging folder; they reach the disk
+    // at the latest in commit().
     void addFile(const std::string& name, const std::string& bytes);
-    // Puts the whole folder in place under its name.
+    // Puts the whole folder in place under its name, every byte and name of
+    // it flushed first. The old maps it replaced wait for clearReplaced().
     void commit();
+    // Removes the old maps the committed folder replaced; what cannot go is
+    // left for a later write to clear. Never throws.
+    void clearReplaced();
+    // What the user should know of a write that succeeded: entries kept
+    // under another name, old folders that could not be removed.
+    const std::vector<std::string>& notes() const { return m_notes; }
 
 private:
+    void writeStaged();
     void carryOverOldEntries();
-    void replaceOldFolders();
-    // A fresh hidden name in the maps folder, for a map being built or on its way out.
-    std::filesystem::path hiddenPath();
+    void placeOverOld();
+    void placeByCopy(const std::filesystem::path& old);
+    // A fresh hidden name in the maps folder: `kind` and this writer's tag.
+    std::filesystem::path hiddenPath(const std::string& kind, const std::string& suffix = "");
+    // The path the user knows for a path of this write: the level folder for a hidden one.
+    std::filesystem::path shownPath(const std::filesystem::path& path) const;
+    [[noreturn]] void rethrowShown(const WriteError& error) const;
 
     std::filesystem::path m_root;
     std::string m_name;
     std::vector<std::string> m_replaced;
+    std::string m_stageId;
     std::filesystem::path m_stage;
+    std::vector<UnflushedFile> m_pending;
     std::vector<std::string> m_written;
+    // Hidden folders holding the replaced old maps, once the new map is in place.
+    std::vector<std::filesystem::path> m_outgoing;
+    std::vector<std::string> m_notes;
     bool m_committed = false;
+    // A set-aside old map that could not be put back needs the staging folder to say so.
+    bool m_keepStage = false;
 };
 
 }  // namespace kestrune

@@ -77,7 +77,7 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
             if (!entry.isFolder || !sameNameIgnoringCase(entry.name, plan.mapFolderName))
                 continue;
             const fs::path folder = root / nativePath(entry.name);
-            const FolderQuestions::Answer answer = questions.overwriteExisting(plan.mapFolderName);
+            const FolderQuestions::Answer answer = questions.overwriteExisting(entry.name);
             if (answer == FolderQuestions::Answer::Closed)
                 throw WriteCancelled{};
             if (answer == FolderQuestions::Answer::Yes) {
@@ -96,16 +96,38 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
             scanAgain = true;
             break;
         }
-    }
-
-    if (reused.empty()) {
-        // Anything else of that name, a file or a broken link, is in the way.
-        const fs::path folder = root / nativePath(plan.mapFolderName);
-        if (pathKind(folder, false) != PathKind::Missing)
-            throw WriteError(folder, "a file of that name is in the way");
+        if (!scanAgain && reused.empty()) {
+            // Anything else of that name, a file or a broken link, is in the way;
+            // a folder that another writer put there meanwhile is asked about.
+            const fs::path folder = root / nativePath(plan.mapFolderName);
+            const PathKind kind = pathKind(folder, false);
+            if (kind == PathKind::Folder)
+                scanAgain = true;
+            else if (kind == PathKind::Other)
+                throw WriteError(folder, "a file of that name is in the way");
+        }
     }
     plan.mapFolderPath = withTrailingSeparator(plan.mapFolderPath + plan.mapFolderName);
     return reused;
+}
+
+bool sameFoldersOfThatName(const std::string& mapsRoot, const std::string& folderName,
+                           std::vector<std::string> replaced)
+{
+    const fs::path root = nativePath(mapsRoot);
+    std::vector<std::string> found;
+    bool inTheWay = false;
+    for (const FolderEntry& entry : folderEntries(root)) {
+        if (entry.name.rfind(".kestrune-", 0) == 0 || !sameNameIgnoringCase(entry.name, folderName))
+            continue;
+        if (entry.isFolder && !entry.isLink)
+            found.push_back(entry.name);
+        else
+            inTheWay = inTheWay || entry.name == folderName;
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(replaced.begin(), replaced.end());
+    return found == replaced && !inTheWay;
 }
 
 }  // namespace kestrune

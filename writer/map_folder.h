@@ -21,7 +21,7 @@ std::string withTrailingSeparator(const std::string& folder);
 std::string levelFolderName(const std::string& mapName, Integer numPlayers);
 
 // Names the level folder, asks about each existing one of the same name
-// (ignoring case), and renames with the suffix letters A to Z on a No. Gives
+// (ignoring case), naming it as it is on disk, and renames with the suffix letters A to Z on a No. Gives
 // the existing folders, as named on disk, that the user agreed to overwrite;
 // none for a new folder. Creates nothing. Throws WriteError when a folder
 // cannot be read, a link would be overwritten, or no name is left, and
@@ -29,5 +29,11 @@ std::string levelFolderName(const std::string& mapName, Integer numPlayers);
 struct WriteCancelled {};
 
 std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questions);
+
+// Whether the folders of the level folder's name (ignoring case) are still
+// those prepareMapFolder found, and nothing else of its name is in the way:
+// what the answers were given for still holds.
+bool sameFoldersOfThatName(const std::string& mapsRoot, const std::string& folderName,
+                           std::vector<std::string> replaced);
 
 }  // namespace kestrune

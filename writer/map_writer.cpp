@@ -1,6 +1,7 @@
 #include "writer/map_writer.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "writer/description_file.h"
 #include "writer/distribution_files.h"
@@ -8,12 +9,33 @@
 #include "writer/level_folder.h"
 #include "writer/map_folder.h"
 #include "writer/sphere_files.h"
+#include "writer/writer_test_hooks.h"
 
 namespace kestrune {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// How often the folders of the level folder's name may change between the
+// questions and the write before the writer gives up.
+constexpr int kAttempts = 5;
+
+// Creates the maps folder and its missing parents, each flushed into its parent.
+void createMapsRoot(const fs::path& root)
+{
+    std::vector<fs::path> missing;
+    for (fs::path folder = root; !folder.empty() && pathKind(folder) == PathKind::Missing;
+         folder = folder.parent_path()) {
+        missing.push_back(folder);
+        if (folder == folder.parent_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        makeFolder(*it);
+        flushFolder(it->parent_path());
+    }
+}
 
 // A missing maps folder is offered for creation; a refusal writes nothing.
 bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std::string& message)
@@ -31,30 +53,52 @@ bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std
         return false;
     }
     try {
-        makeFolders(root);
-    } catch (const WriteError& error) {
-        message = "Could not create the maps folder " + mapsRoot + ": " + error.reason();
+        createMapsRoot(root);
+    } catch (const WriteError& failure) {
+        message = "Could not create the maps folder " + mapsRoot + ": " + failure.what();
         return false;
     }
     return true;
 }
 
-void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuestions& questions)
+// The questions come first, without the writers' lock; under it, what they
+// found is checked again, and asked again should it have changed.
+void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuestions& questions,
+                      std::vector<std::string>& notes)
 {
     const fs::path root = nativePath(plan.mapsRoot);
-    // One writer at a time in a maps folder: another one waits for this one,
-    // and whatever a writer that was cut short left is cleared first.
-    const FolderLock lock(root, writerTestHooks().lockPatience);
-    clearInterruptedWrites(root);
+    const MapPlan unnamed = plan;
+    for (int attempt = 1;; ++attempt) {
+        plan = unnamed;
+        std::vector<std::string> replaced = prepareMapFolder(plan, questions);
+        // One writer at a time in a maps folder: another one waits for this
+        // one, and whatever a writer that was cut short left is cleared first.
+        const FolderLock lock(root, writerTestHooks().lockPatience,
+                              [&] { return questions.keepWaiting(plan.mapsRoot); });
+        const std::vector<std::string> cleared = clearInterruptedWrites(root);
+        notes.insert(notes.end(), cleared.begin(), cleared.end());
+        if (!sameFoldersOfThatName(plan.mapsRoot, plan.mapFolderName, replaced)) {
+            if (attempt == kAttempts)
+                throw WriteError(root / nativePath(plan.mapFolderName),
+                                 "other writers keep changing the folders of this name; try again");
+            continue;
+        }
+        // Whatever keeps an old folder from being replaced is found before anything is written.
+        for (const std::string& old : replaced)
+            if (const std::string problem = removalProblem(root / nativePath(old)); !problem.empty())
+                throw WriteError(root / nativePath(old), "cannot be replaced: " + problem);
 
-    std::vector<std::string> replaced = prepareMapFolder(plan, questions);
-    LevelFolder folder(root, plan.mapFolderName, std::move(replaced));
-    writeResourceSphere(plan, folder);
-    writeDistributionFiles(plan, folder);
-    writeMothershipSpheres(plan, folder);
-    writeLevelFile(plan, folder);
-    writeDescriptionFile(description, folder);
-    folder.commit();
+        LevelFolder folder(root, plan.mapFolderName, std::move(replaced));
+        writeResourceSphere(plan, folder);
+        writeDistributionFiles(plan, folder);
+        writeMothershipSpheres(plan, folder);
+        writeLevelFile(plan, folder);
+        writeDescriptionFile(description, folder);
+        folder.commit();
+        folder.clearReplaced();
+        notes.insert(notes.end(), folder.notes().begin(), folder.notes().end());
+        return;
+    }
 }
 
 }  // namespace
@@ -66,15 +110,18 @@ WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuesti
     try {
         if (!ensureMapsRoot(plan.mapsRoot, questions, result.message))
             return result;
-        writeLevelFolder(written, description, questions);
+        writeLevelFolder(written, description, questions, result.notes);
     } catch (const WriteCancelled&) {
         result.cancelled = true;
+        result.notes.clear();
         return result;
     } catch (const fs::filesystem_error& error) {
         result.message = "Could not write the map: " + utf8Path(error.path1()) + ": " + error.code().message();
+        result.notes.clear();
         return result;
     } catch (const std::exception& error) {
         result.message = "Could not write the map: " + std::string(error.what());
+        result.notes.clear();
         return result;
     }
     plan = written;

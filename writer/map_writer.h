@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plan/map_plan.h"
 #include "writer/folder_questions.h"
@@ -14,6 +15,9 @@ struct WriteResult {
     // Nothing was written because the user closed a question unanswered;
     // there is no message then.
     bool cancelled = false;
+    // When the map was written: what the user should know besides, such as
+    // an old folder that could not be removed.
+    std::vector<std::string> notes = {};
 };
 
 // Names the level folder and writes the whole map into it, replacing an

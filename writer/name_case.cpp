@@ -6,6 +6,22 @@
 
 namespace kestrune {
 
+namespace {
+
+// A letter's capital as Windows compares names: the simple mapping of one
+// UTF-16 unit, and only where the capital's own lower case leads back (so
+// the final sigma, the long s and the dotless i keep their own names, and
+// the Kelvin sign is no K).
+UChar32 capitalForNames(UChar32 c)
+{
+    if (c > 0xFFFF)
+        return c;
+    const UChar32 upper = u_toupper(c);
+    return upper != c && u_tolower(upper) == c ? upper : c;
+}
+
+}  // namespace
+
 bool sameNameIgnoringCase(const std::string& first, const std::string& second)
 {
     if (first == second)
@@ -15,9 +31,8 @@ bool sameNameIgnoringCase(const std::string& first, const std::string& second)
     if (!a || !b || a->size() != b->size())
         return false;
     for (std::size_t i = 0; i < a->size(); ++i)
-        if (u_toupper(static_cast<UChar32>((*a)[i])) != u_toupper(static_cast<UChar32>((*b)[i])))
+        if (capitalForNames(static_cast<UChar32>((*a)[i])) != capitalForNames(static_cast<UChar32>((*b)[i])))
             return false;
     return true;
 }
-
 }  // namespace kestrune

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "support/folder_moves.h"
 #include "support/folder_tree.h"
 #include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
 #include "writer/level_folder.h"
 #include "writer/map_writer.h"
+#include "writer/writer_test_hooks.h"
 
 namespace kestrune {
 namespace {
@@ -29,21 +31,22 @@ std::optional<FolderTree> levelTree(const fs::path& maps, const std::string& fol
     return test::folderTree(maps / folder);
 }
 
-bool hasParkedMap(const fs::path& maps)
+// An old map set aside, moved or copied, while its replacement moves in.
+bool hasSetAsideMap(const fs::path& maps)
 {
     for (const std::string& name : test::stagingLeftovers(maps))
-        if (name.rfind(".kestrune-parked-", 0) == 0)
+        if (name.rfind(".kestrune-parked-", 0) == 0 || name.rfind(".kestrune-copied-", 0) == 0)
             return true;
     return false;
 }
 
 // Writes the hand-made map into `maps`, answering Yes; killed at step
 // `killAt` when it is given. True when the write ran to its end.
-bool writeInChild(const fs::path& maps, int killAt, bool withoutExchange)
+bool writeInChild(const fs::path& maps, int killAt, test::FolderMoves moves)
 {
     return test::runInForkedCopy([&] {
                int steps = 0;
-               writerTestHooks().withoutExchange = withoutExchange;
+               test::simulateFolderMoves(moves);
                writerTestHooks().afterStep = [&](const std::string&) {
                    if (++steps == killAt)
                        test::killThisProcess();
@@ -65,9 +68,9 @@ TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
                         "MakerKilled and MakersAtOnce run the real maker here";
     const std::string folder = "vyxDeepSpace2";
     for (const bool overwrite : {false, true}) {
-        for (const bool withoutExchange : {false, true}) {
-            const std::string mode =
-                std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
+        for (const test::FolderMoves moves :
+             {test::FolderMoves::Swap, test::FolderMoves::TwoRenames, test::FolderMoves::Copy}) {
+            const std::string mode = std::string(overwrite ? "overwrite, " : "new, ") + test::folderMovesName(moves);
             test::TempFolder base;
             if (overwrite) {
                 fs::create_directory(base.path() / folder);
@@ -77,7 +80,7 @@ TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
             const std::optional<FolderTree> before = levelTree(base.path(), folder);
             test::TempFolder reference;
             fs::copy(base.path(), reference.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            ASSERT_TRUE(writeInChild(reference.path(), -1, withoutExchange));
+            ASSERT_TRUE(writeInChild(reference.path(), -1, moves));
             const std::optional<FolderTree> after = levelTree(reference.path(), folder);
             ASSERT_TRUE(after && after != before);
 
@@ -85,20 +88,22 @@ TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
             for (;; ++killAt) {
                 test::TempFolder maps;
                 fs::copy(base.path(), maps.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-                if (writeInChild(maps.path(), killAt, withoutExchange))
+                if (writeInChild(maps.path(), killAt, moves))
                     break;
                 const std::string where = mode + ", killed after step " + std::to_string(killAt);
                 const std::optional<FolderTree> left = levelTree(maps.path(), folder);
                 const bool whole = left == before || left == after;
-                // Only between its two renames does a write leave no folder, and then a parked old map.
-                EXPECT_TRUE(whole || (withoutExchange && !left && overwrite && hasParkedMap(maps.path()))) << where;
+                // Only while the old map is set aside does a write leave no folder.
+                EXPECT_TRUE(whole ||
+                            (moves != test::FolderMoves::Swap && !left && overwrite && hasSetAsideMap(maps.path())))
+                    << where;
 
                 clearInterruptedWrites(maps.path());
                 const std::optional<FolderTree> recovered = levelTree(maps.path(), folder);
                 EXPECT_TRUE(recovered == before || recovered == after) << where;
                 EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << where;
 
-                ASSERT_TRUE(writeInChild(maps.path(), -1, withoutExchange)) << where;
+                ASSERT_TRUE(writeInChild(maps.path(), -1, moves)) << where;
                 EXPECT_EQ(levelTree(maps.path(), folder), after) << where;
             }
             EXPECT_GE(killAt, 15) << mode;

@@ -165,6 +165,33 @@ TEST(PlaceSlipgates, OneReseedPerAttemptAndRetriesUntilFarEnough)
     EXPECT_NEAR(plan.largeGates.at(1).endB.x, -0.98f * 0.96f * 100000, 1);
 }
 
+// On the smallest map the ends must lie more than 2 x 0.65 x 50000 = 65000 m
+// apart, measured in three dimensions: ends 57600 m apart across the map are
+// far enough when their heights differ by 46080 m, not when by 28800 m.
+TEST(PlaceSlipgates, TheSpacingCountsTheEndsHeights)
+{
+    const struct {
+        float heightA, heightB;
+        int reseeds;
+        Vec3 endA;
+    } cases[] = {
+        {0.9f, 0.1f, 1, {28800, 0, 23040}},
+        {0.1f, 0.9f, 1, {28800, 0, -23040}},
+        {0.75f, 0.25f, 2, {47040, 0, 0}},
+    };
+    for (const auto& [heightA, heightB, reseeds, endA] : cases) {
+        MapPlan plan = planFor(2, 50000);
+        plan.numLargeGatePairs = 1;
+        test::ScriptedDraws draws{0.8f,  0.5f, heightA, 0.2f,  0.5f, heightB,  // 57600 m apart across
+                                  0.99f, 0.5f, 0.5f,    0.01f, 0.5f, 0.5f};  // 94080 m apart
+        placeSlipgates(plan);
+        EXPECT_EQ(draws->reseeds(), reseeds) << heightA;
+        ASSERT_EQ(plan.largeGates.size(), 1u);
+        EXPECT_NEAR(plan.largeGates.at(1).endA.x, endA.x, 0.01) << heightA;
+        EXPECT_NEAR(plan.largeGates.at(1).endA.z, endA.z, 0.01) << heightA;
+    }
+}
+
 TEST(PlaceSlipgates, EndsLieInsideTheOpenDiscOfTheFullSize)
 {
     // As for map points: r = 100000 as a Single is drawn again, r = 0.976 times the size is kept.

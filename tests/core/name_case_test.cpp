@@ -33,6 +33,17 @@ TEST(NameCase, NamesMatchCodePointByCodePointIgnoringCase)
          "FIx", false},
         {"\xe2\x84\xaa", "k", false},
         {"caf\xc3\xa9", "cafe\xcc\x81", false},
+        // Look-alikes that Windows keeps apart: sharp s and capital sharp s,
+        // long s and S, final sigma and capital sigma, the Turkish dotted
+        // capital I and i, the dotless i and I.
+        {"\xc3\x9f", "\xe1\xba\x9e", false},
+        {"\xc5\xbf", "S", false},
+        {"\xcf\x82", "\xce\xa3", false},
+        {"\xc4\xb0", "i", false},
+        {"\xc4\xb1", "I", false},
+        // Full-width letters have cases of their own.
+        {"\xef\xbd\x81", "\xef\xbc\xa1", true},
+        {"\xef\xbd\x81", "a", false},
         // A U+FFFD of the name is a character like any other.
         {"a\xef\xbf\xbd", "A\xef\xbf\xbd", true},
         // Text that is not UTF-8 matches only itself.

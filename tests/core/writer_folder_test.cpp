@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/file_size_limit.h"
+#include "support/folder_moves.h"
 #include "support/folder_tree.h"
 #include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
@@ -13,6 +14,7 @@
 #include "writer/level_folder.h"
 #include "writer/map_folder.h"
 #include "writer/map_writer.h"
+#include "writer/writer_test_hooks.h"
 
 namespace kestrune {
 namespace {
@@ -86,8 +88,9 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
         questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
         ASSERT_TRUE(writeMap(plan, "", questions).written) << c.mapName;
 
+        // The question names the folder as it is on disk.
         EXPECT_EQ(questions.asked,
-                  (std::vector<std::string>{"folder " + c.folder + " already exists. Overwrite map?"}));
+                  (std::vector<std::string>{"folder " + c.existing + " already exists. Overwrite map?"}));
         EXPECT_EQ(folders(), (std::vector<std::string>{c.folder}));
         EXPECT_EQ(plan.mapFolderPath, utf8Path(folder) + test::kSeparator);
         std::vector<std::string> levelFiles;
@@ -112,7 +115,7 @@ TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
     EXPECT_EQ(questions.asked, (std::vector<std::string>{
                                    "folder vyxDeepSpace4 already exists. Overwrite map?",
                                    "Folder name changed to: vyxDeepSpaceA4",
-                                   "folder vyxDeepSpaceA4 already exists. Overwrite map?",
+                                   "folder vyxdeepspacea4 already exists. Overwrite map?",
                                    "Folder name changed to: vyxDeepSpaceB4",
                                }));
     EXPECT_EQ(plan.mapFolderName, "vyxDeepSpaceB4");
@@ -236,9 +239,9 @@ TEST_F(LevelFolderNaming, AMissingMapsFolderIsOfferedForCreation)
 TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
 {
     for (const bool overwrite : {false, true}) {
-        for (const bool withoutExchange : {false, true}) {
-            const std::string mode =
-                std::string(overwrite ? "overwrite" : "new") + (withoutExchange ? ", two renames" : ", swap");
+        for (const test::FolderMoves moves :
+             {test::FolderMoves::Swap, test::FolderMoves::TwoRenames, test::FolderMoves::Copy}) {
+            const std::string mode = std::string(overwrite ? "overwrite, " : "new, ") + test::folderMovesName(moves);
             fs::remove_all(maps.path() / "vyxDeepSpace2");
             if (overwrite) {
                 fs::create_directory(maps.path() / "vyxDeepSpace2");
@@ -250,7 +253,7 @@ TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
             for (int failing = 1;; ++failing) {
                 steps = 0;
                 bool placed = false;
-                writerTestHooks().withoutExchange = withoutExchange;
+                test::simulateFolderMoves(moves);
                 writerTestHooks().afterStep = [&](const std::string& step) {
                     placed = placed || step == "placed";
                     if (!placed && ++steps == failing)
@@ -295,26 +298,77 @@ TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
     EXPECT_TRUE(writeMap(plan, "", questions).written);
 }
 
+// What writes cut short left, one case at a time: an old map set aside comes
+// back while its write's staging folder is there and goes once that folder
+// is gone; a folder that only matches its name ignoring case is no
+// replacement. The folders are listed as "name=content" of their one file.
 TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
 {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        // A case variant of the level folder is beside it.
+        bool variant = false;
+    };
+    const Case cases[] = {
+        {"a half-built map", {".kestrune-stage-99999-0=half"}, {}},
+        {"parked, its write never placed",
+         {".kestrune-parked-99999-1-vyxGone3=old", ".kestrune-stage-99999-1=new"},
+         {"vyxGone3=old"}},
+        {"parked, its replacement in place",
+         {".kestrune-parked-99999-2-vyxDeepSpace2=old", "vyxDeepSpace2=new"},
+         {"vyxDeepSpace2=new"}},
+        {"parked, a case variant beside it",
+         {".kestrune-parked-99999-3-vyxDeepSpace2=MyNotes", ".kestrune-stage-99999-3=new", "VYXDEEPSPACE2=other"},
+         {"VYXDEEPSPACE2=other", "vyxDeepSpace2=MyNotes"},
+         true},
+        {"copied aside, the old one half removed",
+         {".kestrune-copied-99999-4-vyxHalf2=whole", ".kestrune-stage-99999-4=new", "vyxHalf2=half"},
+         {"vyxHalf2=whole"}},
+        {"copied aside, its replacement in place",
+         {".kestrune-copied-99999-5-vyxHalf2=whole", "vyxHalf2=new"},
+         {"vyxHalf2=new"}},
+        {"parked by an older version", {".kestrune-parked-99999-vyxOld2=old"}, {"vyxOld2=old"}},
+        {"an old map on its way out", {".kestrune-trash-99999-6=old"}, {}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder root;
+        const auto make = [&](const std::vector<std::string>& folders) {
+            for (const std::string& folder : folders) {
+                const std::string name = folder.substr(0, folder.find('='));
+                fs::create_directory(root.path() / name);
+                writeBytes(root.path() / name / "file", folder.substr(folder.find('=') + 1));
+            }
+        };
+        make(c.before);
+        const std::vector<std::string> notes = clearInterruptedWrites(root.path());
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(root.path()))
+            left.push_back(utf8Path(entry.path().filename()) + "=" + readBytes(entry.path() / "file"));
+        std::sort(left.begin(), left.end());
+        // Where case variants are one name, a parked map that cannot come back stays hidden, and a note says so.
+        std::vector<std::string> before = c.before;
+        std::sort(before.begin(), before.end());
+        if (c.variant && fs::exists(root.path() / "vyxdeepspace2")) {
+            EXPECT_EQ(left, before) << c.what;
+            EXPECT_EQ(notes.size(), 1u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(left, c.after) << c.what;
+        EXPECT_TRUE(notes.empty()) << c.what;
+    }
+
+    // Staging files that earlier versions left inside a level folder go with an overwrite.
     const fs::path folder = maps.path() / "vyxDeepSpace2";
     fs::create_directory(folder);
     writeBytes(folder / ".Ast7.dist.kestrune-new", "half");
     writeBytes(folder / ".Ast8.dist.kestrune-old", "old");
     writeBytes(folder / ".hidden", "the user's own");
-    // A half-built folder, an old map whose replacement is in place, and an
-    // old map set aside whose replacement never came.
-    fs::create_directory(maps.path() / ".kestrune-stage-99999-0");
-    writeBytes(maps.path() / ".kestrune-stage-99999-0" / "Resources.missphere", "half");
-    fs::create_directory(maps.path() / ".kestrune-parked-99999-vyxdeepspace2");
-    fs::create_directory(maps.path() / ".kestrune-parked-99999-vyxGone3");
-    writeBytes(maps.path() / ".kestrune-parked-99999-vyxGone3" / "vyxGone3.level", "the old map");
-
     MapPlan plan = test::handMadePlan(maps.path().string());
     questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
     ASSERT_TRUE(writeMap(plan, "", questions).written);
-    EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2", "vyxGone3"}));
-    EXPECT_EQ(readBytes(maps.path() / "vyxGone3" / "vyxGone3.level"), "the old map");
+    EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2"}));
     EXPECT_FALSE(fs::exists(folder / ".Ast7.dist.kestrune-new"));
     EXPECT_FALSE(fs::exists(folder / ".Ast8.dist.kestrune-old"));
     EXPECT_EQ(readBytes(folder / ".hidden"), "the user's own");

@@ -11,6 +11,7 @@
 #include "writer/file_system.h"
 #include "writer/level_folder.h"
 #include "writer/map_writer.h"
+#include "writer/writer_test_hooks.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -57,9 +58,6 @@ protected:
     void TearDown() override
     {
         writerTestHooks() = {};
-#ifdef _WIN32
-        fileSystemTestHooks() = {};
-#endif
         // The C++ library's own removal cannot take the deep folders.
         for (const FolderEntry& entry : folderEntries(base.path()))
             removeTree(base.path() / nativePath(entry.name));
@@ -175,11 +173,12 @@ TEST_F(WriterPaths, TheWritersOwnFoldersAreHiddenAndTheMapIsNot)
 // when it ends in "-", meet a file in use.
 void holdBriefly(const std::string& name, int times, int& attempts)
 {
-    fileSystemTestHooks().inUse = [name, times, &attempts](const fs::path& path) {
+    writerTestHooks().failCall = [name, times, &attempts](const std::string& call, const fs::path& path) {
         const std::string found = utf8Path(path.filename());
-        if (found != name && (name.back() != '-' || found.rfind(name, 0) != 0))
-            return false;
-        return ++attempts <= times;
+        if ((call != "rename" && call != "remove") ||
+            (found != name && (name.back() != '-' || found.rfind(name, 0) != 0)))
+            return 0;
+        return ++attempts <= times ? static_cast<int>(ERROR_SHARING_VIOLATION) : 0;
     };
 }
 
@@ -208,7 +207,7 @@ TEST_F(WriterPaths, AFolderHeldForGoodIsNamedAfterAboutASecond)
     const auto start = std::chrono::steady_clock::now();
     const WriteResult result = write(maps, "Held");
     const auto waited = std::chrono::steady_clock::now() - start;
-    fileSystemTestHooks() = {};
+    writerTestHooks().failCall = {};
     EXPECT_FALSE(result.written);
     EXPECT_GE(waited, std::chrono::milliseconds(900));
     EXPECT_LT(waited, std::chrono::seconds(5));

@@ -136,6 +136,10 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
     m_main->findChild<QAction*>(QStringLiteral("mnuChangeFolder"))->trigger();
     settle();
     expectSpoken("frmChangeFolder");
+    // The tree offers the folders' names, not the columns it does not show.
+    QAccessibleInterface* folders = QAccessible::queryAccessibleInterface(find(QStringLiteral("Dir1")));
+    ASSERT_NE(folders->tableInterface(), nullptr);
+    EXPECT_EQ(folders->tableInterface()->columnCount(), 1);
     clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
     m_main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
     settle();

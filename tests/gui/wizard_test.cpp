@@ -175,7 +175,8 @@ TEST_F(Wizard, AnExistingFolderIsAskedAboutAndRenamed)
     click(QStringLiteral("cmdMakeMap"));
     ASSERT_GE(m_boxes->shown.size(), 3u);
     const MessageBox& question = m_boxes->shown[m_boxes->shown.size() - 3];
-    EXPECT_EQ(question.text, QStringLiteral("folder vyxTwice2 already exists. Overwrite map?"));
+    // The question names the folder as it is on disk.
+    EXPECT_EQ(question.text, QStringLiteral("folder VYXTWICE2 already exists. Overwrite map?"));
     EXPECT_EQ(question.title, QStringLiteral("Problem"));
     EXPECT_EQ(question.buttons, MessageBox::Buttons::YesNo);
     const MessageBox& renamed = m_boxes->shown[m_boxes->shown.size() - 2];
