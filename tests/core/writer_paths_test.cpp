@@ -39,13 +39,14 @@ fs::path deepFolder(const fs::path& base, std::size_t length)
     return folder / nativePath(std::string(rest, 'x'));
 }
 
-// The names in a folder, read through the writer's own listing, which takes
-// any length of path.
+// The names in a folder but the writers' lock file (where a system needs
+// one), read through the writer's own listing, which takes any length of path.
 std::vector<std::string> names(const fs::path& folder)
 {
     std::vector<std::string> found;
     for (const FolderEntry& entry : folderEntries(folder))
-        found.push_back(entry.name);
+        if (entry.name != kLockFileName)
+            found.push_back(entry.name);
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -95,9 +96,7 @@ TEST_F(WriterPaths, DeepMapsFoldersTakeEveryKindOfWrite)
         }
         ASSERT_TRUE(write(maps, "Long Path", false).written) << length;
         ASSERT_TRUE(write(maps, "Other Map").written) << length;
-        EXPECT_EQ(names(maps),
-                  (std::vector<std::string>{kLockFileName, "vyxLongPath2", "vyxLongPathA2", "vyxOtherMap2"}))
-            << length;
+        EXPECT_EQ(names(maps), (std::vector<std::string>{"vyxLongPath2", "vyxLongPathA2", "vyxOtherMap2"})) << length;
         const std::vector<std::string> kept = names(level);
         EXPECT_TRUE(std::count(kept.begin(), kept.end(), "MyNotes.txt") &&
                     std::count(kept.begin(), kept.end(), "vyxLongPath2.level"))
@@ -121,7 +120,7 @@ TEST_F(WriterPaths, ReadOnlyFilesOfAnOldMapNeverStrandTheMapsFolder)
         ASSERT_TRUE(overwrite.written) << file << ": " << overwrite.message;
         const WriteResult next = write(maps, "Next");
         EXPECT_TRUE(next.written) << file << ": " << next.message;
-        EXPECT_EQ(names(maps), (std::vector<std::string>{kLockFileName, "vyxNext2", "vyxReadOnly2"})) << file;
+        EXPECT_EQ(names(maps), (std::vector<std::string>{"vyxNext2", "vyxReadOnly2"})) << file;
         if (file == "MyNotes.txt") {
             // Carried over, the user's file keeps its bytes and stays read-only.
             EXPECT_EQ(test::readBytes(level / file), "the user's own");
@@ -193,7 +192,7 @@ TEST_F(WriterPaths, AFileInUseForAMomentIsWaitedFor)
         const WriteResult result = write(maps, "Scanned");
         EXPECT_TRUE(result.written) << held << ": " << result.message;
         EXPECT_GT(attempts, 4) << held;
-        EXPECT_EQ(names(maps), (std::vector<std::string>{kLockFileName, "vyxScanned2"})) << held;
+        EXPECT_EQ(names(maps), (std::vector<std::string>{"vyxScanned2"})) << held;
     }
 }
 
@@ -217,7 +216,7 @@ TEST_F(WriterPaths, AFolderHeldForGoodIsNamedAfterAboutASecond)
     EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
     EXPECT_EQ(result.message.find("system error"), std::string::npos) << result.message;
     EXPECT_EQ(names(maps / "vyxHeld2"), before);
-    EXPECT_EQ(names(maps), (std::vector<std::string>{kLockFileName, "vyxHeld2"}));
+    EXPECT_EQ(names(maps), (std::vector<std::string>{"vyxHeld2"}));
     EXPECT_TRUE(write(maps, "Held").written);
 }
 
