@@ -36,14 +36,6 @@ std::size_t placedCount(const OneBased<T>& list, Integer count)
     return std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max<Integer>(count, 0)));
 }
 
-// Whether set `number` of a pocket kind is its centre set: the last one,
-// when the kind has centre pockets.
-template <typename Kind>
-bool isCenterSet(const Kind& kind, std::size_t number)
-{
-    return static_cast<Integer>(number) == kind.numSets && kind.numCenterPockets > 0;
-}
-
 // Calls visit(number, set, center) for each placed pocket set of a kind: none
 // while the kind's pocket count is 0, and never past its set count.
 template <typename Kind, typename Visit>

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <type_traits>
 
 #include "plan/map_plan.h"
@@ -65,6 +67,14 @@ auto dustFields(Plan& plan)
         .centerCount = plan.centerDustClouds,
         .centerRadius = plan.centerDustRadius,
     };
+}
+
+// Whether set `number` of a pocket kind is its centre set: the last one,
+// when the kind has centre pockets.
+template <typename Kind>
+bool isCenterSet(const Kind& kind, std::size_t number)
+{
+    return number == static_cast<std::size_t>(std::max<Integer>(kind.numSets, 0)) && kind.numCenterPockets > 0;
 }
 
 // Rocks of an asteroid pocket set or type, clouds of a dust one.
