@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -64,10 +65,14 @@ MDIForm1::MDIForm1(MapPlan& plan)
     m_mnuCopyCommand->setObjectName(QStringLiteral("mnuCopyCommand"));
     m_mnuCopyCommand->setEnabled(false);
 
-    QAction* mnuAbout = menuBar()->addAction(QStringLiteral("About"), this, &MDIForm1::mnuAbout_Click);
+    // An item of the menu bar itself: the window opens once the menu bar has
+    // let go of its item, so that the window's control is the last focus heard.
+    QAction* mnuAbout = menuBar()->addAction(QStringLiteral("About"));
+    connect(mnuAbout, &QAction::triggered, this, &MDIForm1::mnuAbout_Click, Qt::QueuedConnection);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
     QApplication::instance()->installEventFilter(new ChildAccessKeys(this));
+    menuBar()->installEventFilter(this);
 }
 
 void MDIForm1::setNewMapEnabled(bool enabled)
@@ -162,10 +167,22 @@ void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
     }
     // Nothing else is open: Alt or an access key opens a menu from here.
     menuBar()->setFocus(Qt::OtherFocusReason);
-    // Qt tells the accessibility bus of no focus on a menu bar, which it
-    // leaves to the menus: a screen reader would hear nothing at all.
-    QAccessibleEvent focused(menuBar(), QAccessible::Focus);
-    QAccessible::updateAccessibility(&focused);
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt tells the accessibility bus of no focus on a menu bar, leaving it to
+    // the menus it opens: a screen reader would hear nothing when the menu
+    // bar takes the focus as the last window closes, or gets it back as the
+    // main window is active again.
+    if (watched == menuBar() && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason) {
+            QAccessibleEvent focused(menuBar(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIForm1::mnuNewMap_Click()

@@ -62,6 +62,7 @@ public:
 protected:
     // Closing the main window ends the program at once, like "Exit".
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void mnuNewMap_Click();
