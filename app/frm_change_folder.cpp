@@ -144,10 +144,12 @@ void frmChangeFolder::open()
     moveTo(mapsRoot);
     if (QDir::cleanPath(QDir::fromNativeSeparators(mapsRoot)) != m_treeFolder)
         showFolder(mapsRoot, false);
+    // Enter at once is OK, which keeps the folder; in the tree it opens a
+    // folder. OK is the form's focus before it shows, so that the focus goes
+    // there directly and does not pass the tree first.
+    findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
     showAsChild(QStringLiteral("Change Map Folder"), 4740, 4755);
     revealCurrent();
-    // Enter at once is OK, which keeps the folder; in the tree it opens a folder.
-    findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
 }
 
 void frmChangeFolder::moveTo(const QString& folder)

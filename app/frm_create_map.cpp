@@ -262,6 +262,8 @@ void frmCreateMap::open(const std::optional<MapChoices>& done)
     main().setMakerCommandEnabled(true);
     showPreview();
     bringToFront();
+    // Seen from its own title bar, not the preview's beside it.
+    main().scrollToOpened(frame());
 }
 
 void frmCreateMap::setDescription(const QString& description)
@@ -338,19 +340,22 @@ void frmCreateMap::finishStep(int step)
 
 void frmCreateMap::complete(int step)
 {
-    const std::vector<QWidget*>& done = m_steps.controls(step);
-    const bool onDoneStep = std::find(done.begin(), done.end(), QApplication::focusWidget()) != done.end();
     m_steps.complete(step);
-    // A ticked box disables itself and drops the focus (Qt hands it on to a
-    // control past the steps): the keyboard goes on to the next step's button.
-    const QWidget* focused = QApplication::focusWidget();
-    if (frame()->isEnabled() && (onDoneStep || !focused || !focused->isEnabled() || !isAncestorOf(focused))) {
-        for (QWidget* control : m_steps.controls(step + 1))
-            if (control->focusPolicy() & Qt::TabFocus) {
-                control->setFocus(Qt::TabFocusReason);
-                break;
-            }
-    }
+    // The keyboard goes on to the next step's button: a ticked box disables
+    // itself and drops the focus, and a step's dialog may close only after
+    // this, handing the focus to whatever comes next in the wizard.
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            if (!frame()->isEnabled())
+                return;
+            for (QWidget* control : m_steps.controls(step + 1))
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    control->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+        },
+        Qt::QueuedConnection);
     rebuild();
     if (m_preview)
         QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
@@ -413,7 +418,6 @@ void frmCreateMap::cmdResources_Click()
 void frmCreateMap::chkRandResources_Click()
 {
     m_choices.resources = ResourceMode::Random;
-    m_choices.patch.reset();
     complete(3);
 }
 

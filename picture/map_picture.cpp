@@ -10,8 +10,7 @@
 #include <QPainter>
 
 #include "plan/fairness.h"
-
-#include "plan/pocket_kinds.h"
+#include "plan/placed_objects.h"
 
 namespace kestrune {
 
@@ -20,6 +19,7 @@ namespace {
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 // Pockets up to this radius in pixels are stamped from one drawn copy.
 constexpr double kLargestStamp = 150;
+constexpr int kLegendLines = 7;
 const QColor kCrystalColour(120, 255, 140);
 const QColor kStartColour(255, 200, 0);
 const QColor kTextColour(220, 225, 240);
@@ -50,22 +50,47 @@ double crystalSize(bool large)
     return large ? 7 : 4;
 }
 
-template <typename T>
-std::size_t placed(const OneBased<T>& list, Integer count)
+// How the picture shows each kind of placed object, in one place: what a
+// pointer finds it as, its dot in the side view and its key in the legend
+// (none where it shares the key before it). Its colour is colourOf.
+struct KindLook {
+    PlacedKind kind;
+    MapObject::Kind found;
+    double sideDot;
+    const char* key;
+};
+
+const KindLook kLooks[] = {
+    {PlacedKind::AsteroidPocket, MapObject::Kind::AsteroidPocket, 2.5, "asteroids"},
+    {PlacedKind::DustPocket, MapObject::Kind::DustPocket, 2.5, "dust"},
+    {PlacedKind::LargeCrystal, MapObject::Kind::LargeCrystal, 2, "crystals"},
+    {PlacedKind::SmallCrystal, MapObject::Kind::SmallCrystal, 2, nullptr},
+    {PlacedKind::GateEnd, MapObject::Kind::GateEnd, 2, nullptr},
+    {PlacedKind::StartPatch, MapObject::Kind::None, 0, nullptr},
+};
+
+const KindLook& lookOf(PlacedKind kind)
 {
-    return std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max<Integer>(count, 0)));
+    return *std::find_if(std::begin(kLooks), std::end(kLooks), [&](const KindLook& look) { return look.kind == kind; });
 }
 
-const OneBased<GatePair>& gatesOf(const MapPlan& plan, std::size_t size)
+// The colour of a kind; a gate's by its size.
+QColor colourOf(PlacedKind kind, std::size_t set = 0)
 {
-    const OneBased<GatePair>* gates[] = {&plan.largeGates, &plan.mediumGates, &plan.smallGates};
-    return *gates[size];
-}
-
-Integer gateCount(const MapPlan& plan, std::size_t size)
-{
-    const Integer counts[] = {plan.numLargeGatePairs, plan.numMediumGatePairs, plan.numSmallGatePairs};
-    return counts[size];
+    switch (kind) {
+    case PlacedKind::AsteroidPocket:
+        return MapPicture::asteroidColour();
+    case PlacedKind::DustPocket:
+        return MapPicture::dustColour();
+    case PlacedKind::LargeCrystal:
+    case PlacedKind::SmallCrystal:
+        return kCrystalColour;
+    case PlacedKind::GateEnd:
+        return gateColour(set);
+    case PlacedKind::StartPatch:
+        return {255, 220, 120};
+    }
+    return {};
 }
 
 // Filled discs of one radius and colour, drawn once with smooth edges and
@@ -118,7 +143,18 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view)
     , m_view(view)
 {
     m_view.zoom = std::max(1.0, m_view.zoom);
-    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / plan.universeSizeX : 0;
+    // The whole map shows the disc and every pocket whole, also one that
+    // reaches past the disc's edge.
+    double reach = plan.universeSizeX;
+    const auto widen = [&](const auto& fields) {
+        forEachPocketSet(fields, [&](std::size_t, const auto& set, bool) {
+            for (const Vec3& p : set.positions)
+                reach = std::max({reach, std::abs(double(p.x)) + set.radius, std::abs(double(p.y)) + set.radius});
+        });
+    };
+    widen(asteroidFields(plan));
+    widen(dustFields(plan));
+    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
 }
 
 int MapPicture::lineHeight() const
@@ -133,8 +169,8 @@ double MapPicture::startDisc() const
 
 int MapPicture::height() const
 {
-    // Five summary lines below the side view.
-    return m_width + m_width / 5 + 5 * lineHeight() + 12;
+    // Below the side view the legend: seven keys beside five summary lines.
+    return m_width + m_width / 5 + kLegendLines * lineHeight() + 12;
 }
 
 QRectF MapPicture::sideViewRect() const
@@ -247,13 +283,9 @@ void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
     };
 
     DiscStamps stamps;
-    const auto drawPockets = [&](const auto& kind, const QColor& colour) {
-        if (kind.numPockets == 0)
-            return;
-        const std::size_t last = placed(kind.pockets, kind.numSets);
-        for (std::size_t i = 1; i <= last; ++i) {
-            const auto& set = kind.pockets.at(i);
-            const bool centerSet = static_cast<Integer>(i) == kind.numSets && kind.numCenterPockets > 0;
+    const auto drawPockets = [&](const auto& kind, PlacedKind placedKind) {
+        const QColor colour = colourOf(placedKind);
+        forEachPocketSet(kind, [&](std::size_t i, const auto& set, bool centerSet) {
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setBrush(Qt::NoBrush);
             if (!centerSet && i <= kind.setGroups.size())
@@ -266,20 +298,18 @@ void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
                 if (visible.adjusted(-radius, -radius, radius, radius).contains(point))
                     stamps.draw(painter, point, radius, shaded(colour, p.z, plan.universeSizeZ));
             }
-        }
+        });
     };
-    drawPockets(dustFields(plan), dustColour());
-    drawPockets(asteroidFields(plan), asteroidColour());
+    drawPockets(dustFields(plan), PlacedKind::DustPocket);
+    drawPockets(asteroidFields(plan), PlacedKind::AsteroidPocket);
 
     // Start patches: 3000 m about each centre.
-    const bool patch =
-        std::any_of(plan.startPatchRocks.begin(), plan.startPatchRocks.end(), [](Integer rocks) { return rocks != 0; });
-    if (patch) {
-        painter.setPen(QPen(QColor(255, 220, 120), 0, Qt::DashLine));
-        painter.setBrush(QColor(255, 220, 120, 60));
-        for (const Vec3& p : plan.startPatchCenters)
-            painter.drawEllipse(at(p), metres(3000), metres(3000));
-    }
+    const QColor patch = colourOf(PlacedKind::StartPatch);
+    painter.setPen(QPen(patch, 0, Qt::DashLine));
+    painter.setBrush(QColor(patch.red(), patch.green(), patch.blue(), 60));
+    forEachPlaced(plan, PlacedKind::StartPatch, [&](const PlacedObject& object) {
+        painter.drawEllipse(at(object.position), metres(3000), metres(3000));
+    });
 }
 
 void MapPicture::drawDerelicts(QPainter& painter, const QRectF& visible) const
@@ -288,37 +318,38 @@ void MapPicture::drawDerelicts(QPainter& painter, const QRectF& visible) const
     const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
 
     // Slipgate pairs: a line between the two ends, by size.
-    for (std::size_t size = 0; size < 3; ++size) {
-        const OneBased<GatePair>& gates = gatesOf(plan, size);
-        const double end = gateEndRadius(size);
-        for (std::size_t e = 1; e <= placed(gates, gateCount(plan, size)); ++e) {
-            const GatePair& pair = gates.at(e);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(gateColour(size), 3.0 - double(size)));
-            painter.drawLine(at(pair.endA), at(pair.endB));
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(gateColour(size));
-            painter.drawEllipse(at(pair.endA), end, end);
-            painter.drawEllipse(at(pair.endB), end, end);
+    QPointF firstEnd;
+    forEachPlaced(plan, PlacedKind::GateEnd, [&](const PlacedObject& end) {
+        if (!end.secondEnd) {
+            firstEnd = at(end.position);
+            return;
         }
-    }
+        const QColor colour = colourOf(end.kind, end.set);
+        const double radius = gateEndRadius(end.set);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(colour, 3.0 - double(end.set)));
+        painter.drawLine(firstEnd, at(end.position));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(firstEnd, radius, radius);
+        painter.drawEllipse(at(end.position), radius, radius);
+    });
 
     // Crystals: diamonds, large and small.
-    const auto drawCrystals = [&](const OneBased<Vec3>& crystals, Integer count, double size) {
-        painter.setPen(QPen(Qt::white, 0));
-        for (std::size_t e = 1; e <= placed(crystals, count); ++e) {
-            const QPointF p = at(crystals.at(e));
+    painter.setPen(QPen(Qt::white, 0));
+    for (const PlacedKind kind : {PlacedKind::LargeCrystal, PlacedKind::SmallCrystal}) {
+        const double size = crystalSize(kind == PlacedKind::LargeCrystal);
+        forEachPlaced(plan, kind, [&](const PlacedObject& crystal) {
+            const QPointF p = at(crystal.position);
             if (!visible.contains(p))
-                continue;
+                return;
             const QPointF diamond[] = {p + QPointF(0, -size), p + QPointF(size, 0), p + QPointF(0, size),
                                        p + QPointF(-size, 0)};
-            painter.setBrush(shaded(kCrystalColour, crystals.at(e).z, plan.universeSizeZ));
+            painter.setBrush(shaded(colourOf(kind), crystal.position.z, plan.universeSizeZ));
             painter.drawPolygon(diamond, 4);
-        }
-    };
-    drawCrystals(plan.largeCrystals, plan.numLargeCrystals, crystalSize(true));
-    drawCrystals(plan.smallCrystals, plan.numSmallCrystals, crystalSize(false));
+        });
+    }
 }
 
 void MapPicture::drawStarts(QPainter& painter) const
@@ -383,29 +414,25 @@ void MapPicture::drawSideView(QPainter& painter) const
     painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
     painter.drawLine(QPointF(side.left(), side.center().y()), QPointF(side.right(), side.center().y()));
     painter.setPen(Qt::NoPen);
-    const auto sideDots = [&](const auto& kind, const QColor& colour) {
-        if (kind.numPockets == 0)
-            return;
-        painter.setBrush(colour);
-        for (std::size_t i = 1; i <= placed(kind.pockets, kind.numSets); ++i)
-            for (const Vec3& p : kind.pockets.at(i).positions)
-                painter.drawEllipse(sideAt(p), 2.5, 2.5);
-    };
-    sideDots(dustFields(plan), dustColour());
-    sideDots(asteroidFields(plan), asteroidColour());
-    painter.setBrush(kCrystalColour);
-    for (const auto& [crystals, count] :
-         {std::pair{&plan.largeCrystals, plan.numLargeCrystals}, std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
-        for (std::size_t e = 1; e <= placed(*crystals, count); ++e)
-            painter.drawEllipse(sideAt(crystals->at(e)), 2, 2);
-    for (std::size_t size = 0; size < 3; ++size) {
-        painter.setBrush(gateColour(size));
-        const OneBased<GatePair>& gates = gatesOf(plan, size);
-        for (std::size_t e = 1; e <= placed(gates, gateCount(plan, size)); ++e) {
-            painter.drawEllipse(sideAt(gates.at(e).endA), 2, 2);
-            painter.drawEllipse(sideAt(gates.at(e).endB), 2, 2);
-        }
+    // Back to front: dust, asteroids, crystals, slipgate ends.
+    QColor brush;
+    for (const PlacedKind kind : {PlacedKind::DustPocket, PlacedKind::AsteroidPocket, PlacedKind::LargeCrystal,
+                                  PlacedKind::SmallCrystal, PlacedKind::GateEnd}) {
+        const double dot = lookOf(kind).sideDot;
+        forEachPlaced(plan, kind, [&](const PlacedObject& object) {
+            if (const QColor colour = colourOf(kind, object.set); colour != brush) {
+                brush = colour;
+                painter.setBrush(colour);
+            }
+            painter.drawEllipse(sideAt(object.position), dot, dot);
+        });
     }
+    // What the top view's shades mean, where this view shows the heights.
+    painter.setPen(kTextColour);
+    painter.drawText(
+        side.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
+        QFontMetricsF(painter.font())
+            .elidedText(QStringLiteral("height: lighter above, darker below"), Qt::ElideRight, side.width() - 8));
     painter.setClipping(false);
 }
 
@@ -414,15 +441,13 @@ void MapPicture::drawLegend(QPainter& painter) const
     // The summary on the left of the band below, the key on the right.
     const MapPlan& plan = m_plan;
     const QFont font = painter.font();
-    const auto placedPockets = [](const auto& kind) {
-        int pockets = 0;
-        if (kind.numPockets != 0)
-            for (std::size_t i = 1; i <= placed(kind.pockets, kind.numSets); ++i)
-                pockets += static_cast<int>(kind.pockets.at(i).positions.size());
-        return pockets;
+    const auto placedCountOf = [&](PlacedKind kind) {
+        int count = 0;
+        forEachPlaced(plan, kind, [&](const PlacedObject&) { ++count; });
+        return count;
     };
-    const int asteroids = placedPockets(asteroidFields(plan));
-    const int dust = placedPockets(dustFields(plan));
+    const int asteroids = placedCountOf(PlacedKind::AsteroidPocket);
+    const int dust = placedCountOf(PlacedKind::DustPocket);
     const QStringList summary{
         QString::fromStdString(plan.mapName) + QStringLiteral(" [%1]").arg(plan.numPlayers),
         QStringLiteral("%1 x %2 x %3 m")
@@ -444,16 +469,23 @@ void MapPicture::drawLegend(QPainter& painter) const
     for (int k = 0; k < summary.size(); ++k)
         painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3),
                          textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
-    const QStringList keys{QStringLiteral("start"), QStringLiteral("asteroids"), QStringLiteral("dust"),
-                           QStringLiteral("crystals"), QStringLiteral("slipgates")};
-    const QColor keyColours[] = {kStartColour, asteroidColour(), dustColour(), kCrystalColour, gateColour(0)};
-    for (int k = 0; k < keys.size(); ++k) {
-        const QPointF key(keysLeft, band.top() + 4 + line * (k + 1) - 3);
+    // The start marker's key, one for each kind that has one, and one for
+    // each size of slipgate.
+    std::vector<std::pair<QString, QColor>> keys{{QStringLiteral("start"), kStartColour}};
+    for (const KindLook& look : kLooks)
+        if (look.key)
+            keys.emplace_back(QString::fromLatin1(look.key), colourOf(look.kind));
+    const char* gateKeys[] = {"large gates", "medium gates", "small gates"};
+    for (std::size_t size = 0; size < 3; ++size)
+        keys.emplace_back(QString::fromLatin1(gateKeys[size]), colourOf(PlacedKind::GateEnd, size));
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const QPointF key(keysLeft, band.top() + 4 + line * static_cast<double>(k + 1) - 3);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(keyColours[k]);
+        painter.setBrush(keys[k].second);
         painter.drawEllipse(key + QPointF(0, -line / 3.0), 4, 4);
         painter.setPen(kTextColour);
-        painter.drawText(key + QPointF(10, 0), keys[k]);
+        painter.drawText(key + QPointF(10, 0),
+                         textMetrics.elidedText(keys[k].first, Qt::ElideRight, band.right() - key.x() - 12));
     }
 }
 
@@ -480,34 +512,43 @@ MapObject MapPicture::objectAt(QPointF pixel) const
             const StartPosition& start = plan.startPositions[p];
             consider({MapObject::Kind::Start, 0, p}, away({start.x, start.y, 0}), startDisc() + 2);
         }
-    for (std::size_t size = 0; size < 3 && found.kind == MapObject::Kind::None; ++size) {
-        const OneBased<GatePair>& gates = gatesOf(plan, size);
-        for (std::size_t e = 1; e <= placed(gates, gateCount(plan, size)); ++e) {
-            consider({MapObject::Kind::GateEnd, size, e}, away(gates.at(e).endA), gateEndRadius(size) + 3);
-            consider({MapObject::Kind::GateEnd, size, e}, away(gates.at(e).endB), gateEndRadius(size) + 3);
+    // How near the pointer must come: a marker's size, a pocket's radius.
+    const auto reach = [&](const PlacedObject& object) {
+        switch (object.kind) {
+        case PlacedKind::GateEnd:
+            return gateEndRadius(object.set) + 3;
+        case PlacedKind::LargeCrystal:
+        case PlacedKind::SmallCrystal:
+            return crystalSize(object.kind == PlacedKind::LargeCrystal) + 2;
+        case PlacedKind::AsteroidPocket:
+            return std::max(3.0, asteroidFields(plan).pockets.at(object.set).radius * m_scale);
+        case PlacedKind::DustPocket:
+            return std::max(3.0, dustFields(plan).pockets.at(object.set).radius * m_scale);
+        case PlacedKind::StartPatch:
+            break;
         }
-    }
-    if (found.kind != MapObject::Kind::None)
-        return found;
-    for (const bool large : {true, false}) {
-        const OneBased<Vec3>& crystals = large ? plan.largeCrystals : plan.smallCrystals;
-        const auto kind = large ? MapObject::Kind::LargeCrystal : MapObject::Kind::SmallCrystal;
-        for (std::size_t e = 1; e <= placed(crystals, large ? plan.numLargeCrystals : plan.numSmallCrystals); ++e)
-            consider({kind, 0, e}, away(crystals.at(e)), crystalSize(large) + 2);
-    }
-    if (found.kind != MapObject::Kind::None)
-        return found;
-    const auto pockets = [&](const auto& fields, MapObject::Kind kind) {
-        if (fields.numPockets == 0 || found.kind != MapObject::Kind::None)
-            return;
-        for (std::size_t i = 1; i <= placed(fields.pockets, fields.numSets); ++i) {
-            const auto& set = fields.pockets.at(i);
-            for (std::size_t e = 1; e <= set.positions.size(); ++e)
-                consider({kind, i, e}, away(set.positions.at(e)), std::max(3.0, set.radius * m_scale));
-        }
+        return 0.0;
     };
-    pockets(asteroidFields(plan), MapObject::Kind::AsteroidPocket);
-    pockets(dustFields(plan), MapObject::Kind::DustPocket);
+    // In tiers, the first tier with an object in reach wins: each size of
+    // slipgate, then the crystals, then asteroid and last dust pockets.
+    const std::vector<std::pair<PlacedKind, int>> tiers = {
+        {PlacedKind::GateEnd, 0},      {PlacedKind::GateEnd, 1},      {PlacedKind::GateEnd, 2},
+        {PlacedKind::LargeCrystal, 3}, {PlacedKind::SmallCrystal, 3}, {PlacedKind::AsteroidPocket, 4},
+        {PlacedKind::DustPocket, 5},
+    };
+    int tier = -1;
+    for (const auto& [kind, rank] : tiers) {
+        if (rank != tier && found.kind != MapObject::Kind::None)
+            return found;
+        tier = rank;
+        forEachPlaced(plan, kind, [&, kind = kind, rank = rank](const PlacedObject& object) {
+            if (kind == PlacedKind::GateEnd && object.set != static_cast<std::size_t>(rank))
+                return;
+            const std::size_t set =
+                kind == PlacedKind::LargeCrystal || kind == PlacedKind::SmallCrystal ? 0 : object.set;
+            consider({lookOf(kind).found, set, object.entry}, away(object.position), reach(object));
+        });
+    }
     return found;
 }
 
@@ -523,7 +564,7 @@ QString MapPicture::describe(const MapObject& object) const
     const auto roundedRUs = [](double rus) { return QString::number(std::llround(rus)); };
     const auto pocketText = [&](const auto& fields, const QString& kind, const QString& items) {
         const auto& set = fields.pockets.at(object.set);
-        const bool center = static_cast<Integer>(object.set) == fields.numSets && fields.numCenterPockets > 0;
+        const bool center = isCenterSet(fields, object.set);
         const QString heading = QStringLiteral("%1 pocket, set %2%3")
                                     .arg(kind)
                                     .arg(object.set)
@@ -558,7 +599,8 @@ QString MapPicture::describe(const MapObject& object) const
         return QStringLiteral("Small crystal");
     case MapObject::Kind::GateEnd: {
         static const char* sizes[] = {"Large", "Medium", "Small"};
-        const GatePair& pair = gatesOf(plan, object.set).at(object.entry);
+        const OneBased<GatePair>* gates[] = {&plan.largeGates, &plan.mediumGates, &plan.smallGates};
+        const GatePair& pair = gates[object.set]->at(object.entry);
         const double length = std::hypot(double(pair.endB.x) - pair.endA.x, double(pair.endB.y) - pair.endA.y,
                                          double(pair.endB.z) - pair.endA.z);
         return QStringLiteral("%1 slipgate pair %2\nlength %3")

@@ -117,11 +117,14 @@ apply_fault() {
     END { $? = $found ? 0 : 1 }' "$1"
 }
 
+# The file a fault changed goes back as it was synced, with the current time,
+# so the next build rebuilds what was built from the fault; the tree itself
+# may change meanwhile.
 mutated=""
 restore() {
   if [[ -n "$mutated" ]]; then
     rm -f "$src/$mutated"
-    cp "$top/$mutated" "$src/$mutated"
+    cp "$scratch/original" "$src/$mutated"
     mutated=""
   fi
 }
@@ -171,6 +174,7 @@ for spec in "${lists[@]}"; do
       printf 'not found  %s  %s\n' "$where" "$what"
       continue
     fi
+    cp "$src/$path" "$scratch/original"
     mutated="$path"
     apply_fault "$src/$path" "$find" "$replace"
     if ! build_copy; then

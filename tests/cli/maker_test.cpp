@@ -230,8 +230,16 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"C1\xc2\x85", "2"}, "NAME"},
         {{"C1\xc2\x9f", "2"}, "NAME"},
         {{"Overlong\xc1\x81", "2"}, "NAME"},
+        {{"Overlong\xe0\x9f\xbf", "2"}, "NAME"},
         {{"Surrogate\xed\xa0\x80", "2"}, "NAME"},
+        {{"Surrogate\xed\xbf\xbf", "2"}, "NAME"},
         {{"Beyond\xf4\x90\x80\x80", "2"}, "NAME"},
+        {{"Beyond\xf5\x80\x80\x80", "2"}, "NAME"},
+        // Bytes F8 and up start no form at all, whatever follows them.
+        {{"Lead\xf8\x88\x80\x80", "2"}, "NAME"},
+        {{"Lead\xf9\x80\x80\x80", "2"}, "NAME"},
+        {{"Lead\xfc\x80\x80\x80", "2"}, "NAME"},
+        {{"Lead\xff", "2"}, "NAME"},
         {{"Cut\xc3", "2"}, "NAME"},
         {{"Lost\xef\xbf\xbd", "2"}, "NAME"},
         {{"Twentyone letters ab\xc3\xa9", "2"}, "NAME"},
@@ -248,13 +256,198 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
     EXPECT_EQ(make({"--help"}).status, 0);
 
     // The last control character and the first letter after them are taken;
-    // twenty characters are the limit, however many bytes they take.
+    // twenty characters are the limit, however many bytes they take. The
+    // code points next to the surrogates and the shortest and longest forms
+    // of each length are characters like any other.
     for (const std::string& name : {std::string("A\xc2\xa0"
                                                 "B"),
                                     std::string("\xc2\xa1"), std::string("Twenty letters abc\xc3\xa9\xc3\xa9"),
-                                    std::string("abcdefghijklmnopqrs\xf0\x9f\x98\x80")}) {
+                                    std::string("abcdefghijklmnopqrs\xf0\x9f\x98\x80"), std::string("Edge\xed\x9f\xbf"),
+                                    std::string("Edge\xee\x80\x80"), std::string("Edge\xe0\xa0\x80\xef\xbf\xbc"),
+                                    std::string("Edge\xf0\x90\x80\x80\xf4\x8f\xbf\xbf")}) {
         test::TempFolder maps;
         EXPECT_EQ(make({name, "2", "--maps", maps.path().string()}).status, 0) << name;
+    }
+}
+
+// Each bound of the maker's table: the bound itself is taken, one step
+// beyond it is refused as a usage error that names the option.
+TEST(Maker, EveryBoundIsTakenAndOneBeyondItRefused)
+{
+    const struct {
+        std::vector<std::string> taken;
+        std::vector<std::string> refused;
+        std::string named;
+    } cases[] = {
+        {{"Lim", "2"}, {"Lim", "1"}, "PLAYERS"},
+        {{"Lim", "8"}, {"Lim", "9"}, "PLAYERS"},
+        {{"--seed", "0"}, {"--seed", "-1"}, "--seed"},
+        {{"--seed", "18446744073709551615"}, {"--seed", "18446744073709551616"}, "--seed"},
+        {{"--size", "50000,10000,0"}, {"--size", "49999,10000,0"}, "--size"},
+        {{"--size", "200000,100000,100"}, {"--size", "200001,100000,100"}, "--size"},
+        {{"--size", "50000,10000,0"}, {"--size", "50000,9999,0"}, "--size"},
+        {{"--size", "200000,100000,100"}, {"--size", "200000,100001,100"}, "--size"},
+        {{"--size", "50000,10000,0"}, {"--size", "50000,10000,-1"}, "--size"},
+        {{"--size", "200000,100000,100"}, {"--size", "200000,100000,101"}, "--size"},
+        {{"--ships", "sRecon:0"}, {"--ships", "sRecon:-1"}, "--ships"},
+        {{"--ships", "sRecon:99"}, {"--ships", "sRecon:100"}, "--ships"},
+        {{"--resources", "auto:200000:0:1:1:small:small"},
+         {"--resources", "auto:199999:0:1:1:small:small"},
+         "--resources"},
+        {{"--resources", "auto:3000000:100:120:120:large:mix"},
+         {"--resources", "auto:3000001:100:120:120:large:mix"},
+         "--resources"},
+        {{"--resources", "auto:200000:0:1:1:small:small"},
+         {"--resources", "auto:200000:-1:1:1:small:small"},
+         "--resources"},
+        {{"--resources", "auto:3000000:100:120:120:large:mix"},
+         {"--resources", "auto:3000000:101:120:120:large:mix"},
+         "--resources"},
+        {{"--resources", "auto:200000:50:1:1:small:small"},
+         {"--resources", "auto:200000:50:0:1:small:small"},
+         "--resources"},
+        {{"--resources", "auto:200000:50:1:1:small:small"},
+         {"--resources", "auto:200000:50:1:0:small:small"},
+         "--resources"},
+        {{"--resources", "auto:3000000:50:120:120:mix:mix"},
+         {"--resources", "auto:3000000:50:121:120:mix:mix"},
+         "--resources"},
+        {{"--resources", "auto:3000000:50:120:120:mix:mix"},
+         {"--resources", "auto:3000000:50:120:121:mix:mix"},
+         "--resources"},
+        {{"--resources", "manual", "--asteroid-type", "99,0,0,0,0:0:0:1000"},
+         {"--resources", "manual", "--asteroid-type", "100,0,0,0,0:0:0:1000"},
+         "--asteroid-type"},
+        {{"--resources", "manual", "--asteroid-type", "0,0,0,0,99:99:1:20000"},
+         {"--resources", "manual", "--asteroid-type", "0,0,0,0,99:100:1:20000"},
+         "--asteroid-type"},
+        {{"--resources", "manual", "--asteroid-type", "0,0,0,0,1:1:99:1000"},
+         {"--resources", "manual", "--asteroid-type", "0,0,0,0,1:1:100:1000"},
+         "--asteroid-type"},
+        {{"--resources", "manual", "--asteroid-type", "1,0,0,0,0:1:1:1000"},
+         {"--resources", "manual", "--asteroid-type", "1,0,0,0,0:1:1:999"},
+         "--asteroid-type"},
+        {{"--resources", "manual", "--asteroid-type", "1,0,0,0,0:1:1:20000"},
+         {"--resources", "manual", "--asteroid-type", "1,0,0,0,0:1:1:21000"},
+         "--asteroid-type"},
+        {{"--resources", "manual", "--asteroid-type", "1,0,0,0,0:1:1:2000"},
+         {"--resources", "manual", "--asteroid-type", "1,0,0,0,0:1:1:1500"},
+         "--asteroid-type"},
+        {{"--resources", "manual", "--dust-type", "0,0,0,99:99:99:20000"},
+         {"--resources", "manual", "--dust-type", "0,0,0,100:99:99:20000"},
+         "--dust-type"},
+        {{"--resources", "manual", "--dust-type", "0,0,0,99:99:99:20000"},
+         {"--resources", "manual", "--dust-type", "0,0,0,99:100:99:20000"},
+         "--dust-type"},
+        {{"--resources", "manual", "--dust-type", "0,0,0,99:99:99:20000"},
+         {"--resources", "manual", "--dust-type", "0,0,0,99:99:100:20000"},
+         "--dust-type"},
+        {{"--resources", "manual", "--dust-type", "1,0,0,0:0:0:1000"},
+         {"--resources", "manual", "--dust-type", "1,0,0,0:0:0:0"},
+         "--dust-type"},
+        {{"--resources", "manual", "--center-asteroids", "99,0,0,0,0:99:20000"},
+         {"--resources", "manual", "--center-asteroids", "99,0,0,0,0:100:20000"},
+         "--center-asteroids"},
+        {{"--resources", "manual", "--center-asteroids", "99,0,0,0,0:99:20000"},
+         {"--resources", "manual", "--center-asteroids", "99,0,0,0,0:99:21000"},
+         "--center-asteroids"},
+        {{"--resources", "manual", "--center-dust", "0,0,0,99:99:1000"},
+         {"--resources", "manual", "--center-dust", "0,0,0,99:99:999"},
+         "--center-dust"},
+        {{"--resources", "manual", "--center-dust", "0,0,0,99:99:1000"},
+         {"--resources", "manual", "--center-dust", "0,0,-1,99:99:1000"},
+         "--center-dust"},
+        {{"--resources", "manual", "--patch", "0,0,0,0"}, {"--resources", "manual", "--patch", "0,0,0,-1"}, "--patch"},
+        {{"--resources", "manual", "--patch", "99,99,99,99"},
+         {"--resources", "manual", "--patch", "99,99,99,100"},
+         "--patch"},
+        {{"--crystals", "20,20"}, {"--crystals", "21,20"}, "--crystals"},
+        {{"--crystals", "20,20"}, {"--crystals", "20,21"}, "--crystals"},
+        {{"--crystals", "0,0"}, {"--crystals", "-1,0"}, "--crystals"},
+        {{"--gates", "16,16,16"}, {"--gates", "17,16,16"}, "--gates"},
+        {{"--gates", "16,16,16"}, {"--gates", "16,16,17"}, "--gates"},
+        {{"--gates", "0,0,0"}, {"--gates", "0,-1,0"}, "--gates"},
+        {{"--background", "1"}, {"--background", "0"}, "--background"},
+        {{"--background", "17"}, {"--background", "18"}, "--background"},
+        {{"--music", "0"}, {"--music", "-1"}, "--music"},
+        {{"--music", "49"}, {"--music", "50"}, "--music"},
+    };
+    test::TempFolder maps;
+    const auto withName = [&](std::vector<std::string> arguments) {
+        if (arguments.front().rfind("--", 0) == 0)
+            arguments.insert(arguments.begin(), {"Lim", "2"});
+        arguments.insert(arguments.end(), {"--maps", maps.path().string(), "--existing", "overwrite"});
+        return arguments;
+    };
+    for (const auto& [taken, refused, named] : cases) {
+        const MakerRun took = make(withName(taken));
+        EXPECT_EQ(took.status, 0) << taken.back() << ": " << took.err;
+        const MakerRun refusal = make(withName(refused));
+        EXPECT_EQ(refusal.status, 2) << refused.back();
+        EXPECT_NE(refusal.err.find(named), std::string::npos) << refused.back() << ": " << refusal.err;
+        EXPECT_EQ(refusal.out, "") << refused.back();
+    }
+
+    // Up to 15 pocket types of each kind, in order; a 16th is refused.
+    for (const std::string option : {"--asteroid-type", "--dust-type"}) {
+        const std::string type = option == "--asteroid-type" ? "1,0,0,0,0:1:1:1000" : "1,0,0,0:1:1:1000";
+        std::vector<std::string> arguments{"--resources", "manual"};
+        for (int k = 0; k < 15; ++k)
+            arguments.insert(arguments.end(), {option, type});
+        const MakerRun fifteen = make(withName(arguments));
+        EXPECT_EQ(fifteen.status, 0) << option << ": " << fifteen.err;
+        arguments.insert(arguments.end(), {option, type});
+        const MakerRun sixteen = make(withName(arguments));
+        EXPECT_EQ(sixteen.status, 2) << option;
+        EXPECT_NE(sixteen.err.find(option), std::string::npos) << sixteen.err;
+        EXPECT_NE(sixteen.err.find("15"), std::string::npos) << sixteen.err;
+    }
+}
+
+// The description as the game reads it: line breaks wherever they stand,
+// each character in Windows-1252 or "?", one "?" for each byte that starts
+// no character.
+TEST(Maker, TheDescriptionKeepsEveryLineAndIsWrittenInTheGamesCodePage)
+{
+    const std::string prefix = "Description         ";
+    const struct {
+        std::string given;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"\nStarts with a break", {"", "Starts with a break"}},
+        {"\r\nStarts with CR LF", {"", "Starts with CR LF"}},
+        {"Ends with a break\n", {"Ends with a break", ""}},
+        {"Two\n\nbreaks", {"Two", "", "breaks"}},
+        // C1 controls have no character in the code page; U+00A0 and U+00FF do.
+        {"a\xc2\x80"
+         "b\xc2\x85"
+         "c\xc2\x9f"
+         "d\xc2\xa0"
+         "e\xc3\xbf",
+         {"a?b?c?d\xa0"
+          "e\xff"}},
+        // The code page's letters at 0x80 to 0x9F, its first and last, and its gaps.
+        {"\xe2\x82\xac\xc5\xb8\xc5\xbe\xe2\x80\x9a\xc2\x81\xc2\x8d\xc2\x9d", {"\x80\x9f\x9e\x82???"}},
+        {"\xc4\x80\xe4\xb8\xad\xf0\x9f\x9a\x80!",
+         {"???"
+          "!"}},
+        // Malformed bytes: each lead byte of F8 and up, each surrogate, and a cut form.
+        {"a\xf9\x80\x80\x80"
+         "b\xfc\x80\x80\x80"
+         "c\xed\xbf\xbf"
+         "d\xe2\x82"
+         "e",
+         {"a????b????c?d?e"}},
+    };
+    for (const auto& [given, lines] : cases) {
+        test::TempFolder maps;
+        const MakerRun run = make({"Text", "2", "--maps", maps.path().string(), "--description", given});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string expected;
+        for (const std::string& line : lines)
+            expected += prefix + line + "\r\n";
+        expected += "\r\nFont            Arial_b12.hff\r\nColor           255, 200, 0\r\nDropShadow      Yes\r\n";
+        EXPECT_EQ(test::readBytes(maps.path() / "vyxText2" / "Description.txt"), expected) << given;
     }
 }
 
@@ -276,24 +469,37 @@ TEST(Maker, TheDefaultMapsFolderIsTheCompatibilityLayersDriveC)
         GTEST_SKIP() << "Windows has a C: drive of its own; Maker.TheDefaultMapsFolderOnWindowsIsOnDriveC covers it";
     test::TempFolder home;
     test::TempFolder prefix;
-    test::TempFolder work;
     const fs::path maps = "drive_c/Ostvane/Halcyra/Multiplayer/vyxHome2";
-    const MakerRun underPrefix =
-        makeWithoutMaps({"HOME=" + home.path().string(), "WINEPREFIX=" + prefix.path().string()}, work.path());
-    EXPECT_EQ(underPrefix.status, 0) << underPrefix.out;
-    EXPECT_TRUE(fs::exists(prefix.path() / maps / "vyxHome2.level"));
-    const MakerRun underHome = makeWithoutMaps({"HOME=" + home.path().string()}, work.path());
-    EXPECT_EQ(underHome.status, 0) << underHome.out;
-    EXPECT_TRUE(fs::exists(home.path() / ".wine" / maps / "vyxHome2.level"));
+    const std::string homeIs = "HOME=" + home.path().string();
+    const struct {
+        std::vector<std::string> env;
+        fs::path level;
+    } cases[] = {
+        {{homeIs, "WINEPREFIX=" + prefix.path().string()}, prefix.path() / maps / "vyxHome2.level"},
+        {{homeIs}, home.path() / ".wine" / maps / "vyxHome2.level"},
+        // An empty variable is as good as none.
+        {{homeIs, "WINEPREFIX="}, home.path() / ".wine" / maps / "vyxHome2.level"},
+    };
+    for (const auto& [env, level] : cases) {
+        test::TempFolder work;
+        const MakerRun run = makeWithoutMaps(env, work.path());
+        EXPECT_EQ(run.status, 0) << env.back() << ": " << run.out;
+        EXPECT_TRUE(fs::exists(level)) << env.back();
+        EXPECT_TRUE(fs::is_empty(work.path())) << env.back();
+        fs::remove_all(level.parent_path());
+    }
 
-    // Without HOME and without an account entry there is no default: nothing
-    // is written, least of all into the working folder.
+    // Without a home folder (HOME unset or empty, no account entry) there is
+    // no default: nothing is written, least of all into the working folder.
     if (!test::runningAsRoot())
         GTEST_SKIP() << "an account without an entry takes root to become";
-    const MakerRun homeless = makeWithoutMaps({}, work.path(), 54321);
-    EXPECT_EQ(homeless.status, 1);
-    EXPECT_NE(homeless.out.find("no home folder"), std::string::npos) << homeless.out;
-    EXPECT_TRUE(fs::is_empty(work.path()));
+    for (const std::vector<std::string>& env : {std::vector<std::string>{}, {"HOME=", "WINEPREFIX="}}) {
+        test::TempFolder work;
+        const MakerRun homeless = makeWithoutMaps(env, work.path(), 54321);
+        EXPECT_EQ(homeless.status, 1) << env.size();
+        EXPECT_NE(homeless.out.find("no home folder"), std::string::npos) << homeless.out;
+        EXPECT_TRUE(fs::is_empty(work.path())) << env.size();
+    }
 }
 
 bool straceCanInject()
@@ -437,8 +643,8 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
                (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
     };
     EXPECT_EQ(word(16), 1000u);
-    // The top view, the side view (a fifth) and five summary lines below them.
-    EXPECT_EQ(word(20), 1297u);
+    // The top view, the side view (a fifth) and seven legend lines below them.
+    EXPECT_EQ(word(20), 1000u + 200u + 7u * 17u + 12u);
 
     // A picture whose folder is missing is refused before the map is written.
     const MakerRun failed =

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -144,6 +145,65 @@ TEST_F(FolderDialog, AFolderOfFilesThatBlockOpensAtOnce)
     QObject::disconnect(connection);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(label(), QStringLiteral("/proc"));
+}
+
+// Enter and the keypad's Enter in the tree open the folder under the cursor
+// there, and leave the dialog open; OK then stores it.
+TEST_F(FolderDialog, EitherEnterInTheTreeOpensTheFolderUnderTheCursor)
+{
+    fs::create_directories(m_maps.path() / "Inner");
+    const QString inner = QString::fromStdString((m_maps.path() / "Inner").string());
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        m_plan.mapsRoot = m_maps.path().string();
+        openFolderDialog();
+        auto* tree = find<QTreeView>(QStringLiteral("Dir1"));
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        // The model lists a folder from a thread of its own: wait for it, with a limit.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return model->rowCount(tree->currentIndex()) == 1 && tree->isExpanded(tree->currentIndex());
+            },
+            10000));
+        tabTo(QStringLiteral("Dir1"));
+        press(Qt::Key_Down);
+        ASSERT_EQ(model->filePath(tree->currentIndex()), inner);
+        EXPECT_EQ(label(), QString::fromStdString(m_maps.path().string()));
+        press(key, modifiers);
+        ASSERT_NE(find(QStringLiteral("frmChangeFolder")), nullptr) << key;
+        EXPECT_EQ(label(), inner) << key;
+        clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+        EXPECT_EQ(m_plan.mapsRoot, inner.toStdString()) << key;
+    }
+}
+
+// Moving through the drive list by keys opens each drive's root in turn.
+TEST_F(FolderDialog, ChoosingADriveOpensItsRoot)
+{
+    openFolderDialog();
+    auto* drives = find<QComboBox>(QStringLiteral("Drive1"));
+    const int start = drives->currentIndex();
+    ASSERT_GE(start, 0);
+    if (drives->count() < 2)
+        GTEST_SKIP() << "this machine shows a single drive";
+    const auto readable = [&](int index) {
+        return index >= 0 && index < drives->count() && QDir(drives->itemText(index)).isReadable();
+    };
+    const bool down = readable(start + 1);
+    if (!down && !readable(start - 1))
+        GTEST_SKIP() << "no drive beside the current one can be read";
+    const QString other = drives->itemText(down ? start + 1 : start - 1);
+    tabTo(QStringLiteral("Drive1"));
+    press(down ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(label(), QDir::toNativeSeparators(other));
+    auto* model = qobject_cast<QFileSystemModel*>(find<QTreeView>(QStringLiteral("Dir1"))->model());
+    EXPECT_EQ(model->filePath(find<QTreeView>(QStringLiteral("Dir1"))->currentIndex()), QDir::cleanPath(other));
+    press(down ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(label(), QDir::toNativeSeparators(drives->itemText(start)));
+    press(down ? Qt::Key_Down : Qt::Key_Up);
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(m_plan.mapsRoot, QDir::toNativeSeparators(other).toStdString());
 }
 
 class AboutAndHelp : public GuiTest {};

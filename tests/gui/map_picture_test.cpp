@@ -49,6 +49,43 @@ MapPlan smallPlan()
     return plan;
 }
 
+// A pocket at the map's edge reaches past the disc: the whole map is drawn
+// with room for it, not cut flat at the picture's edge.
+TEST(MapPicture, APocketAtTheEdgeIsDrawnWhole)
+{
+    MapPlan plan = smallPlan();
+    plan.asteroidPockets.at(1).positions.at(1) = {100000, 0, 0};
+    plan.asteroidPockets.at(1).positions.at(2) = {0, -100000, 0};
+    const MapPicture picture(plan, 800);
+    const QImage image = picture.draw();
+    const QRectF top = picture.topViewRect();
+    for (const QPointF far : {picture.topView(108000, 0), picture.topView(0, -108000)}) {
+        EXPECT_TRUE(top.contains(far)) << far.x() << "," << far.y();
+    }
+    // Just inside the pocket's far rim it is still the pocket's colour.
+    EXPECT_NE(image.pixelColor(picture.topView(107000, 0).toPoint()), MapPicture::background());
+    EXPECT_NE(image.pixelColor(picture.topView(0, -107000).toPoint()), MapPicture::background());
+    // The disc, no longer the view's edge, is still a circle about the centre.
+    EXPECT_LT(picture.topView(100000, 0).x(), top.right() - 8);
+}
+
+// The legend has a key for each slipgate size in its own colour, and the
+// side view says what the shades of height mean.
+TEST(MapPicture, TheLegendKeysEachGateSize)
+{
+    const MapPlan plan = smallPlan();
+    const MapPicture picture(plan, 400);
+    const QImage image = picture.draw();
+    const QRect legend = picture.legendRect().toRect();
+    for (const QColor gate : {QColor(240, 80, 200), QColor(190, 120, 255), QColor(150, 200, 255)}) {
+        bool keyed = false;
+        for (int y = legend.top(); y <= legend.bottom() && !keyed; ++y)
+            for (int x = legend.left(); x <= legend.right() && !keyed; ++x)
+                keyed = image.pixelColor(x, y) == gate;
+        EXPECT_TRUE(keyed) << gate.name().toStdString();
+    }
+}
+
 TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
 {
     const MapPlan plan = smallPlan();
@@ -78,7 +115,8 @@ TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
         EXPECT_EQ(image.pixelColor(pixel) == colour, same) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
     }
     const MapPicture picture(plan, 800);
-    ASSERT_EQ(picture.draw().size(), QSize(800, 800 + 160 + 5 * 14 + 12));
+    // The top view, the side view (a fifth) and seven legend lines of 14 pixels.
+    ASSERT_EQ(picture.draw().size(), QSize(800, 800 + 160 + 7 * 14 + 12));
     // A start's heading of 180 degrees points left, to the centre.
     const QImage image = picture.draw();
     const QColor start(255, 200, 0);
@@ -129,6 +167,16 @@ TEST(MapPicture, TheObjectUnderAPointAndItsTooltip)
     EXPECT_EQ(MapPicture(plan, 1000, {8, 0, 0}).scaleBarMetres(), 5000);
 }
 
+TEST(MapPicture, AnAsteroidPocketInReachWinsOverANearerDustPocket)
+{
+    MapPlan plan = smallPlan();
+    // The dust pocket at x 619.5, the asteroid pocket's centre at 596, its reach 31.4 pixels.
+    plan.dustPockets.at(1).positions.at(1) = {56000, 0, 0};
+    const MapPicture picture(plan, 800);
+    EXPECT_EQ(picture.objectAt({615, 400}), (MapObject{MapObject::Kind::AsteroidPocket, 1, 1}));
+    EXPECT_EQ(picture.objectAt({640, 400}), (MapObject{MapObject::Kind::DustPocket, 1, 1}));
+}
+
 TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
 {
     MapPlan plan = smallPlan();
@@ -142,6 +190,96 @@ TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
     const QImage blank = MapPicture(empty, 300).draw();
     EXPECT_EQ(blank.width(), 300);
     EXPECT_EQ(blank.pixelColor(299, 1), MapPicture::background());
+}
+
+// The pixel's map point, read back in both axes and both directions, about
+// the middle and about a view moved off it: 10000 m are 39.2 pixels at zoom
+// 1 and 78.4 pixels at zoom 2.
+TEST(MapPicture, TheMapPointUnderAPixelInBothAxesAndDirections)
+{
+    const MapPlan plan = smallPlan();
+    const struct {
+        MapView view;
+        QPointF pixel;
+        QPointF point;
+    } cases[] = {
+        {{}, {400, 400}, {0, 0}},
+        {{}, {596, 204}, {50000, 50000}},
+        {{}, {204, 596}, {-50000, -50000}},
+        {{}, {439.2, 321.6}, {10000, 20000}},
+        {{}, {321.6, 439.2}, {-20000, -10000}},
+        {{2, -30000, 20000}, {400, 400}, {-30000, 20000}},
+        {{2, -30000, 20000}, {478.4, 400}, {-20000, 20000}},
+        {{2, -30000, 20000}, {321.6, 400}, {-40000, 20000}},
+        {{2, -30000, 20000}, {400, 478.4}, {-30000, 10000}},
+        {{2, -30000, 20000}, {400, 321.6}, {-30000, 30000}},
+    };
+    for (const auto& [view, pixel, point] : cases) {
+        const MapPicture picture(plan, 800, view);
+        const QPointF found = picture.mapPoint(pixel);
+        EXPECT_NEAR(found.x(), point.x(), 1) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
+        EXPECT_NEAR(found.y(), point.y(), 1) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
+        const QPointF back = picture.topView(static_cast<Single>(point.x()), static_cast<Single>(point.y()));
+        EXPECT_NEAR(back.x(), pixel.x(), 0.01);
+        EXPECT_NEAR(back.y(), pixel.y(), 0.01);
+    }
+}
+
+// The side view of an 800 pixel picture is 152 pixels high about its middle
+// line at y = 880 and holds the heights from -30000 to 30000 m: a pocket
+// 15000 m up is 38 pixels above that line, one 15000 m down 38 below, each
+// at its x of the top view.
+TEST(MapPicture, TheSideViewShowsHeightsToScale)
+{
+    MapPlan plan = smallPlan();
+    plan.asteroidPockets.at(1).positions.at(1).z = 15000;
+    plan.asteroidPockets.at(1).positions.at(2).z = -15000;
+    const QImage image = MapPicture(plan, 800).draw();
+    const QColor asteroid = MapPicture::asteroidColour();
+    EXPECT_EQ(image.pixelColor(596, 842), asteroid);
+    EXPECT_EQ(image.pixelColor(204, 918), asteroid);
+    for (const QPoint empty : {QPoint(596, 880), QPoint(596, 918), QPoint(204, 880), QPoint(204, 842)})
+        EXPECT_NE(image.pixelColor(empty), asteroid) << empty.x() << "," << empty.y();
+}
+
+// At zoom 4 a pocket of 8000 m is 125 pixels across its radius: one whose
+// centre lies 60 pixels beyond an edge of the view still shows its part
+// inside, on each of the four sides.
+TEST(MapPicture, APocketPartlyInViewIsDrawn)
+{
+    MapPlan plan = smallPlan();
+    AsteroidPocket& set = plan.asteroidPockets.at(1);
+    const Single beyond = (460 / 0.01568f);
+    set.positions.clear();
+    for (const Vec3& p : {Vec3{beyond, 0, 0}, Vec3{-beyond, 0, 0}, Vec3{0, beyond, 0}, Vec3{0, -beyond, 0}})
+        set.positions.append(p);
+    plan.numAsteroidPockets = 4;
+    plan.numCenterAsteroidPockets = 4;
+    plan.asteroidSetGroups.at(1) = 0;
+    const QImage image = MapPicture(plan, 800, {4, 0, 0}).draw();
+    for (const QPoint inside : {QPoint(760, 400), QPoint(40, 400), QPoint(400, 40), QPoint(400, 760)})
+        EXPECT_EQ(image.pixelColor(inside), MapPicture::asteroidColour()) << inside.x() << "," << inside.y();
+    EXPECT_NE(image.pixelColor(400, 400), MapPicture::asteroidColour());
+}
+
+// The legend counts every placed pocket, the centre set's too: a map whose
+// one dust pocket is a centre pocket shows the same legend as one whose dust
+// pocket forms a group set, and another than a map with one more.
+TEST(MapPicture, TheLegendCountsTheCenterSetToo)
+{
+    const MapPlan withCenter = smallPlan();
+    MapPlan grouped = withCenter;
+    grouped.numCenterDustPockets = 0;
+    MapPlan oneMore = withCenter;
+    oneMore.numDustPockets = 2;
+    oneMore.numCenterDustPockets = 2;
+    oneMore.dustPockets.at(1).positions.append({0, 40000, 0});
+    const auto legend = [](const MapPlan& plan) {
+        const MapPicture picture(plan, 800);
+        return picture.draw().copy(picture.legendRect().toRect());
+    };
+    EXPECT_EQ(legend(withCenter), legend(grouped));
+    EXPECT_NE(legend(withCenter), legend(oneMore));
 }
 
 // Answers the save dialog with a path set in advance and records the caption.
@@ -214,6 +352,78 @@ TEST_F(PreviewWindow, WheelZoomsAboutThePointerDragPansAndHomeOrDoubleClickReset
     EXPECT_EQ(view->view().centerX, 0);
 }
 
+// The keyboard does what the wheel and a drag do: + and - zoom by a wheel
+// step about the view's centre, an arrow moves the view a quarter of its half
+// width, Home shows the whole map.
+TEST_F(PreviewWindow, KeysZoomAndPan)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const double size = m_plan.universeSizeX;
+    struct Case {
+        Qt::Key key;
+        double zoom, centerX, centerY;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, 1.25, 0, 0},
+        {Qt::Key_Equal, 1.5625, 0, 0},
+        {Qt::Key_Right, 1.5625, size / 1.5625 / 4, 0},
+        {Qt::Key_Up, 1.5625, size / 1.5625 / 4, size / 1.5625 / 4},
+        {Qt::Key_Left, 1.5625, 0, size / 1.5625 / 4},
+        {Qt::Key_Down, 1.5625, 0, 0},
+        {Qt::Key_Down, 1.5625, 0, -size / 1.5625 / 4},
+        {Qt::Key_Minus, 1.25, 0, -size / 1.5625 / 4},
+        {Qt::Key_Home, 1, 0, 0},
+        // At the whole map there is nothing to pan to, nor to zoom out to.
+        {Qt::Key_Minus, 1, 0, 0},
+        {Qt::Key_Left, 1, 0, 0},
+    };
+    view->setFocus();
+    for (const Case& c : cases) {
+        QTest::keyClick(view, c.key);
+        EXPECT_DOUBLE_EQ(view->view().zoom, c.zoom) << c.key;
+        EXPECT_NEAR(view->view().centerX, c.centerX, 1e-6) << c.key;
+        EXPECT_NEAR(view->view().centerY, c.centerY, 1e-6) << c.key;
+    }
+    // Panned right, the map moves left on the screen.
+    QTest::keyClick(view, Qt::Key_Plus);
+    const QPoint before = shownAt(view, 0, 0);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_LT(shownAt(view, 0, 0).x(), before.x());
+    EXPECT_EQ(shownAt(view, 0, 0).y(), before.y());
+}
+
+// A drag in either axis and either direction carries the map point under
+// the pointer with it; the wheel zooms about a point off both axes.
+TEST_F(PreviewWindow, DragsCarryTheMapWithThePointerInBothAxes)
+{
+    MapPictureView* view = openWithSmallPlan();
+    for (const QPoint moved : {QPoint(0, -40), QPoint(0, 40), QPoint(40, 0), QPoint(-40, 0), QPoint(30, -30)}) {
+        QTest::keyClick(view, Qt::Key_Home);
+        wheel(view, shownAt(view, 0, 0), 2);
+        const QPoint from = shownAt(view, 20000, -10000);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, from + moved);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + moved);
+        EXPECT_LE((shownAt(view, 20000, -10000) - (from + moved)).manhattanLength(), 2)
+            << moved.x() << "," << moved.y();
+    }
+}
+
+TEST_F(PreviewWindow, TheWheelZoomsAboutAPointOffBothAxes)
+{
+    MapPictureView* view = openWithSmallPlan();
+    for (const QPointF point : {QPointF(-50000, 40000), QPointF(30000, -60000)}) {
+        QTest::keyClick(view, Qt::Key_Home);
+        const QPoint under = shownAt(view, static_cast<Single>(point.x()), static_cast<Single>(point.y()));
+        wheel(view, under, 3);
+        EXPECT_GT(view->view().zoom, 1.9);
+        EXPECT_LE(
+            (shownAt(view, static_cast<Single>(point.x()), static_cast<Single>(point.y())) - under).manhattanLength(),
+            1)
+            << point.x() << "," << point.y();
+    }
+}
+
 TEST_F(PreviewWindow, TooltipNamesTheObjectUnderThePointer)
 {
     MapPictureView* view = openWithSmallPlan();
@@ -238,6 +448,25 @@ TEST_F(PreviewWindow, FairnessTableBelowThePicture)
         EXPECT_EQ(table->item(0, column)->text(), first[column]) << column;
     EXPECT_EQ(table->item(1, 6)->text(), QStringLiteral("30 km"));
     EXPECT_GE(table->geometry().top(), view->geometry().bottom());
+}
+
+// Made as small as it goes with eight players, the window still shows the
+// whole table below the picture.
+TEST_F(PreviewWindow, AtItsSmallestTheTableIsWhole)
+{
+    startMap(QStringLiteral("Crowd"), QStringLiteral("8"));
+    doStep(1, 'R');
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    preview->frame()->resize(1, 1);
+    settle();
+    auto* table = find<QTableWidget>(QStringLiteral("grdFairness"));
+    ASSERT_EQ(table->rowCount(), 8);
+    const QRect last = table->visualRect(table->model()->index(7, 0));
+    EXPECT_TRUE(table->viewport()->rect().contains(last)) << last.bottom() << " in " << table->viewport()->height();
+    const QRect shown(table->mapTo(preview, QPoint()), table->size());
+    EXPECT_TRUE(preview->rect().contains(shown)) << shown.bottom() << " in " << preview->height();
+    auto* picture = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+    EXPECT_GE(picture->height(), picture->minimumHeight());
 }
 
 TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)

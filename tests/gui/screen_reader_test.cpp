@@ -122,6 +122,7 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
 
     click(QStringLiteral("cmdCrystals"));
     expectSpoken("frmCrystals");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find(QStringLiteral("frmCrystals")))->role(), QAccessible::Dialog);
     clickIn(QStringLiteral("frmCrystals"), QStringLiteral("Command1"));
     click(QStringLiteral("cmdSlipGates"));
     expectSpoken("frmSlipGates");
