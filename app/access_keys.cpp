@@ -1,9 +1,11 @@
 #include "app/access_keys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "app/child_form.h"
 
@@ -50,8 +52,15 @@ bool ChildAccessKeys::eventFilter(QObject* watched, QEvent* event)
     // Claiming the override keeps the key from every shortcut; the key press
     // that follows is the one that presses the button.
     if (event->type() == QEvent::KeyPress) {
-        button->setFocus(Qt::ShortcutFocusReason);
+        // Pressed first, and given the focus only when it stays where it was:
+        // a button that closes its window or opens another would otherwise
+        // take the focus a moment before it is gone, and a screen reader
+        // would announce a control that no longer exists.
+        const QPointer<QAbstractButton> pressed = button;
+        const QPointer<QWidget> before = QApplication::focusWidget();
         button->click();
+        if (pressed && pressed->isVisible() && pressed->isEnabled() && QApplication::focusWidget() == before.data())
+            pressed->setFocus(Qt::ShortcutFocusReason);
     }
     event->accept();
     return true;
