@@ -112,6 +112,7 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
     slide(QStringLiteral("frmResources"), QStringLiteral("sldPercentAsteroids"), 40);
     clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue"));
     expectSpoken("frmResources");
+    EXPECT_EQ(accessibleName("txtNumDustPockets"), QStringLiteral("Number of Dust Pockets"));
     clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdHelp(1)"));
     expectSpoken("frmHelp");
     clickIn(QStringLiteral("frmHelp"), QStringLiteral("cmdOK"));
