@@ -1,7 +1,6 @@
 #include "app/access_keys.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -52,14 +51,13 @@ bool ChildAccessKeys::eventFilter(QObject* watched, QEvent* event)
     // Claiming the override keeps the key from every shortcut; the key press
     // that follows is the one that presses the button.
     if (event->type() == QEvent::KeyPress) {
-        // Pressed first, and given the focus only when it stays where it was:
-        // a button that closes its window or opens another would otherwise
-        // take the focus a moment before it is gone, and a screen reader
-        // would announce a control that no longer exists.
+        // Pressed first, and given the focus only if it is still there to
+        // use: a button that closes its window or hands the input to another
+        // would otherwise take the focus a moment before it is gone, and a
+        // screen reader would announce a control that no longer exists.
         const QPointer<QAbstractButton> pressed = button;
-        const QPointer<QWidget> before = QApplication::focusWidget();
         button->click();
-        if (pressed && pressed->isVisible() && pressed->isEnabled() && QApplication::focusWidget() == before.data())
+        if (pressed && pressed->isVisible() && pressed->isEnabled())
             pressed->setFocus(Qt::ShortcutFocusReason);
     }
     event->accept();
