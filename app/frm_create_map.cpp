@@ -418,7 +418,6 @@ void frmCreateMap::cmdResources_Click()
 void frmCreateMap::chkRandResources_Click()
 {
     m_choices.resources = ResourceMode::Random;
-    m_choices.patch.reset();
     complete(3);
 }
 

@@ -19,7 +19,6 @@
 #include "app/frm_start_rus.h"
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
-#include "generate/automatic_resources.h"
 #include "generate/steps.h"
 #include "plan/limits.h"
 
@@ -355,7 +354,6 @@ void frmResources::askForStartPatch()
         (new frmStartRUs(main(), m_wizard))->open();
         return;
     }
-    m_wizard.choices().patch.reset();
     m_wizard.finishStep(3);
 }
 
