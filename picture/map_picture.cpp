@@ -1,6 +1,7 @@
 #include "picture/map_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -19,6 +20,7 @@ namespace {
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 // Pockets up to this radius in pixels are stamped from one drawn copy.
 constexpr double kLargestStamp = 150;
+constexpr int kLegendLines = 7;
 const QColor kCrystalColour(120, 255, 140);
 const QColor kStartColour(255, 200, 0);
 const QColor kTextColour(220, 225, 240);
@@ -93,8 +95,9 @@ struct KindLook {
     // Its dot in the side view (none when 0), drawn back to front by layer.
     double sideDot;
     int sideLayer;
-    // Its key in the legend; none where it shares the key before it.
-    const char* key;
+    // Its keys in the legend, by set (a gate's size), each in its set's
+    // colour; none where it shares the key before it.
+    std::array<const char*, 3> keys;
     // The pointer finds the first tier that has an object within reach (in
     // pixels); a kind with tiers by set (gates by size) takes one tier a set.
     int hitTier;
@@ -107,32 +110,74 @@ struct KindLook {
 constexpr int kHitTiers = 6;
 
 const KindLook kLooks[] = {
-    {PlacedKind::AsteroidPocket, MapObject::Kind::AsteroidPocket,
-     [](std::size_t) { return MapPicture::asteroidColour(); }, 2.5, 1, "asteroids", 4, false,
+    {PlacedKind::AsteroidPocket,
+     MapObject::Kind::AsteroidPocket,
+     [](std::size_t) { return MapPicture::asteroidColour(); },
+     2.5,
+     1,
+     {"asteroids"},
+     4,
+     false,
      [](const MapPlan& plan, double scale, const PlacedObject& object) {
          return std::max(3.0, asteroidFields(plan).pockets.at(object.set).radius * scale);
      },
      [](const MapPlan& plan, const MapObject& object) {
          return pocketText(asteroidFields(plan), object, QStringLiteral("Asteroid"), QStringLiteral("rocks"));
      }},
-    {PlacedKind::DustPocket, MapObject::Kind::DustPocket, [](std::size_t) { return MapPicture::dustColour(); }, 2.5, 0,
-     "dust", 5, false,
+    {PlacedKind::DustPocket,
+     MapObject::Kind::DustPocket,
+     [](std::size_t) { return MapPicture::dustColour(); },
+     2.5,
+     0,
+     {"dust"},
+     5,
+     false,
      [](const MapPlan& plan, double scale, const PlacedObject& object) {
          return std::max(3.0, dustFields(plan).pockets.at(object.set).radius * scale);
      },
      [](const MapPlan& plan, const MapObject& object) {
          return pocketText(dustFields(plan), object, QStringLiteral("Dust"), QStringLiteral("clouds"));
      }},
-    {PlacedKind::LargeCrystal, MapObject::Kind::LargeCrystal, [](std::size_t) { return kCrystalColour; }, 2, 2,
-     "crystals", 3, false, [](const MapPlan&, double, const PlacedObject&) { return crystalSize(true) + 2; },
+    {PlacedKind::LargeCrystal,
+     MapObject::Kind::LargeCrystal,
+     [](std::size_t) { return kCrystalColour; },
+     2,
+     2,
+     {"crystals"},
+     3,
+     false,
+     [](const MapPlan&, double, const PlacedObject&) { return crystalSize(true) + 2; },
      [](const MapPlan&, const MapObject&) { return QStringLiteral("Large crystal"); }},
-    {PlacedKind::SmallCrystal, MapObject::Kind::SmallCrystal, [](std::size_t) { return kCrystalColour; }, 2, 2, nullptr,
-     3, false, [](const MapPlan&, double, const PlacedObject&) { return crystalSize(false) + 2; },
+    {PlacedKind::SmallCrystal,
+     MapObject::Kind::SmallCrystal,
+     [](std::size_t) { return kCrystalColour; },
+     2,
+     2,
+     {},
+     3,
+     false,
+     [](const MapPlan&, double, const PlacedObject&) { return crystalSize(false) + 2; },
      [](const MapPlan&, const MapObject&) { return QStringLiteral("Small crystal"); }},
-    {PlacedKind::GateEnd, MapObject::Kind::GateEnd, gateColour, 2, 3, "slipgates", 0, true,
-     [](const MapPlan&, double, const PlacedObject& object) { return gateEndRadius(object.set) + 3; }, gateText},
-    {PlacedKind::StartPatch, MapObject::Kind::None, [](std::size_t) { return QColor(255, 220, 120); }, 0, 0, nullptr, 0,
-     false, nullptr, nullptr},
+    {PlacedKind::GateEnd,
+     MapObject::Kind::GateEnd,
+     gateColour,
+     2,
+     3,
+     {"large gates", "medium gates", "small gates"},
+     0,
+     true,
+     [](const MapPlan&, double, const PlacedObject& object) { return gateEndRadius(object.set) + 3; },
+     gateText},
+    {PlacedKind::StartPatch,
+     MapObject::Kind::None,
+     [](std::size_t) { return QColor(255, 220, 120); },
+     0,
+     0,
+     {},
+     0,
+     false,
+     nullptr,
+     nullptr},
 };
 
 const KindLook& lookOf(PlacedKind kind)
@@ -195,7 +240,18 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view)
     , m_view(view)
 {
     m_view.zoom = std::max(1.0, m_view.zoom);
-    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / plan.universeSizeX : 0;
+    // The whole map shows the disc and every pocket whole, also one that
+    // reaches past the disc's edge.
+    double reach = plan.universeSizeX;
+    const auto widen = [&](const auto& fields) {
+        forEachPocketSet(fields, [&](std::size_t, const auto& set, bool) {
+            for (const Vec3& p : set.positions)
+                reach = std::max({reach, std::abs(double(p.x)) + set.radius, std::abs(double(p.y)) + set.radius});
+        });
+    };
+    widen(asteroidFields(plan));
+    widen(dustFields(plan));
+    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
 }
 
 int MapPicture::lineHeight() const
@@ -210,8 +266,8 @@ double MapPicture::startDisc() const
 
 int MapPicture::height() const
 {
-    // Five summary lines below the side view.
-    return m_width + m_width / 5 + 5 * lineHeight() + 12;
+    // Below the side view the legend: seven keys beside five summary lines.
+    return m_width + m_width / 5 + kLegendLines * lineHeight() + 12;
 }
 
 QRectF MapPicture::sideViewRect() const
@@ -472,6 +528,12 @@ void MapPicture::drawSideView(QPainter& painter) const
                 painter.drawEllipse(sideAt(object.position), look.sideDot, look.sideDot);
             });
         }
+    // What the top view's shades mean, where this view shows the heights.
+    painter.setPen(kTextColour);
+    painter.drawText(
+        side.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
+        QFontMetricsF(painter.font())
+            .elidedText(QStringLiteral("height: lighter above, darker below"), Qt::ElideRight, side.width() - 8));
     painter.setClipping(false);
 }
 
@@ -508,18 +570,20 @@ void MapPicture::drawLegend(QPainter& painter) const
     for (int k = 0; k < summary.size(); ++k)
         painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3),
                          textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
-    // The start marker's key, then one for each kind that has one.
+    // The start marker's key, then each kind's keys (a slipgate's by its size).
     std::vector<std::pair<QString, QColor>> keys{{QStringLiteral("start"), kStartColour}};
     for (const KindLook& look : kLooks)
-        if (look.key)
-            keys.emplace_back(QString::fromLatin1(look.key), colourOf(look.kind));
+        for (std::size_t set = 0; set < look.keys.size(); ++set)
+            if (look.keys[set])
+                keys.emplace_back(QString::fromLatin1(look.keys[set]), look.colour(set));
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const QPointF key(keysLeft, band.top() + 4 + line * static_cast<double>(k + 1) - 3);
         painter.setPen(Qt::NoPen);
         painter.setBrush(keys[k].second);
         painter.drawEllipse(key + QPointF(0, -line / 3.0), 4, 4);
         painter.setPen(kTextColour);
-        painter.drawText(key + QPointF(10, 0), keys[k].first);
+        painter.drawText(key + QPointF(10, 0),
+                         textMetrics.elidedText(keys[k].first, Qt::ElideRight, band.right() - key.x() - 12));
     }
 }
 
