@@ -136,6 +136,12 @@ void frmMapPreview::fillFairness()
     for (int row = 0; row < m_fairness->rowCount(); ++row)
         height += m_fairness->rowHeight(row);
     m_fairness->setFixedHeight(height);
+    // The window is never made so small that the table is cut: the picture
+    // shrinks to its least first.
+    if (frame()) {
+        const int chrome = frame()->height() - this->height();
+        frame()->setMinimumHeight(std::max(kMinimumHeight, chrome + height + m_picture->minimumHeight() + 2));
+    }
 }
 
 void frmMapPreview::mnuSavePicture_Click()

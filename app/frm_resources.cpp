@@ -328,6 +328,9 @@ void frmResources::cmdContinue_Click()
         m_asteroidRow.box->setText(QStringLiteral("0"));
     m_asteroidRow.label->setText(QStringLiteral("Number of Asteroid Pockets"));
     m_dustRow.label->setText(QStringLiteral("Number of Dust Pockets"));
+    // The value boxes keep the name their label had when it was tied.
+    for (const PocketRow* row : {&m_asteroidRow, &m_dustRow})
+        tieLabel(row->label, row->slider, row->box);
     focusFirstOf({m_asteroidRow.slider, m_dustRow.slider, m_cmdContinue2});
 }
 

@@ -36,7 +36,7 @@ MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
     setAccessibleName(QStringLiteral("Map picture"));
     setAccessibleDescription(
         QStringLiteral("The map seen from above as the steps so far have made it. The wheel zooms, "
-                       "a drag pans, Home or a double click shows the whole map."));
+                       "a drag pans, + and - zoom, the arrow keys pan, Home or a double click shows the whole map."));
     setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
@@ -194,10 +194,38 @@ void MapPictureView::mouseDoubleClickEvent(QMouseEvent*)
 
 void MapPictureView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Home)
-        setView({});
-    else
+    // + and - zoom about the view's centre by a wheel step; an arrow moves
+    // the view by a quarter of its half width.
+    MapView view = m_view;
+    const double step = m_plan.universeSizeX / view.zoom / 4;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        view = {};
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        view.zoom *= 1.25;
+        break;
+    case Qt::Key_Minus:
+        view.zoom /= 1.25;
+        break;
+    case Qt::Key_Left:
+        view.centerX -= step;
+        break;
+    case Qt::Key_Right:
+        view.centerX += step;
+        break;
+    case Qt::Key_Up:
+        view.centerY += step;
+        break;
+    case Qt::Key_Down:
+        view.centerY -= step;
+        break;
+    default:
         QWidget::keyPressEvent(event);
+        return;
+    }
+    setView(view);
 }
 
 }  // namespace kestrune

@@ -7,9 +7,9 @@
 
 namespace kestrune {
 
-// The map picture at the widget's size: the wheel zooms about the pointer, a
-// drag pans, a double-click or Home shows the whole map again, and a tooltip
-// names the object under the pointer.
+// The map picture at the widget's size: the wheel or + and - zoom, a drag or
+// the arrow keys pan, a double-click or Home shows the whole map again, and a
+// tooltip names the object under the pointer.
 class MapPictureView final : public QWidget {
     Q_OBJECT
 public:

@@ -160,7 +160,7 @@ void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
     const QList<QMdiSubWindow*> frames = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         auto* form = qobject_cast<ChildForm*>((*it)->widget());
-        if (*it != frame && form && !form->isClosing() && (*it)->isVisible() && (*it)->isEnabled()) {
+        if (*it != frame && form && (*it)->isVisible() && (*it)->isEnabled()) {
             form->bringToFront();
             return;
         }

@@ -18,6 +18,7 @@ namespace kestrune {
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180;
+constexpr int kLegendLines = 7;
 const QColor kCrystalColour(120, 255, 140);
 const QColor kStartColour(255, 200, 0);
 const QColor kTextColour(220, 225, 240);
@@ -63,7 +64,7 @@ const KindLook kLooks[] = {
     {PlacedKind::DustPocket, MapObject::Kind::DustPocket, 2.5, "dust"},
     {PlacedKind::LargeCrystal, MapObject::Kind::LargeCrystal, 2, "crystals"},
     {PlacedKind::SmallCrystal, MapObject::Kind::SmallCrystal, 2, nullptr},
-    {PlacedKind::GateEnd, MapObject::Kind::GateEnd, 2, "slipgates"},
+    {PlacedKind::GateEnd, MapObject::Kind::GateEnd, 2, nullptr},
     {PlacedKind::StartPatch, MapObject::Kind::None, 0, nullptr},
 };
 
@@ -99,7 +100,18 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view)
     , m_view(view)
 {
     m_view.zoom = std::max(1.0, m_view.zoom);
-    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / plan.universeSizeX : 0;
+    // The whole map shows the disc and every pocket whole, also one that
+    // reaches past the disc's edge.
+    double reach = plan.universeSizeX;
+    const auto widen = [&](const auto& fields) {
+        forEachPocketSet(fields, [&](std::size_t, const auto& set, bool) {
+            for (const Vec3& p : set.positions)
+                reach = std::max({reach, std::abs(double(p.x)) + set.radius, std::abs(double(p.y)) + set.radius});
+        });
+    };
+    widen(asteroidFields(plan));
+    widen(dustFields(plan));
+    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
 }
 
 int MapPicture::lineHeight() const
@@ -114,8 +126,8 @@ double MapPicture::startDisc() const
 
 int MapPicture::height() const
 {
-    // Five summary lines below the side view.
-    return m_width + m_width / 5 + 5 * lineHeight() + 12;
+    // Below the side view the legend: seven keys beside five summary lines.
+    return m_width + m_width / 5 + kLegendLines * lineHeight() + 12;
 }
 
 QRectF MapPicture::sideViewRect() const
@@ -369,6 +381,12 @@ void MapPicture::drawSideView(QPainter& painter) const
         });
     }
     dots.compose(*static_cast<QImage*>(painter.device()), side.toRect());
+    // What the top view's shades mean, where this view shows the heights.
+    painter.setPen(kTextColour);
+    painter.drawText(
+        side.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
+        QFontMetricsF(painter.font())
+            .elidedText(QStringLiteral("height: lighter above, darker below"), Qt::ElideRight, side.width() - 8));
     painter.setClipping(false);
 }
 
@@ -405,18 +423,23 @@ void MapPicture::drawLegend(QPainter& painter) const
     for (int k = 0; k < summary.size(); ++k)
         painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3),
                          textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
-    // The start marker's key, then one for each kind that has one.
+    // The start marker's key, one for each kind that has one, and one for
+    // each size of slipgate.
     std::vector<std::pair<QString, QColor>> keys{{QStringLiteral("start"), kStartColour}};
     for (const KindLook& look : kLooks)
         if (look.key)
             keys.emplace_back(QString::fromLatin1(look.key), colourOf(look.kind));
+    const char* gateKeys[] = {"large gates", "medium gates", "small gates"};
+    for (std::size_t size = 0; size < 3; ++size)
+        keys.emplace_back(QString::fromLatin1(gateKeys[size]), colourOf(PlacedKind::GateEnd, size));
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const QPointF key(keysLeft, band.top() + 4 + line * static_cast<double>(k + 1) - 3);
         painter.setPen(Qt::NoPen);
         painter.setBrush(keys[k].second);
         painter.drawEllipse(key + QPointF(0, -line / 3.0), 4, 4);
         painter.setPen(kTextColour);
-        painter.drawText(key + QPointF(10, 0), keys[k].first);
+        painter.drawText(key + QPointF(10, 0),
+                         textMetrics.elidedText(keys[k].first, Qt::ElideRight, band.right() - key.x() - 12));
     }
 }
 

@@ -57,18 +57,18 @@ void step(const std::string& what)
 std::vector<std::string> entryNames(const fs::path& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(utf8Path(it->path().filename()));
-    if (error)
-        throw WriteError(folder, error.message());
+    for (const FolderEntry& entry : folderEntries(folder))
+        names.push_back(entry.name);
     return names;
 }
 
 bool entryExists(const fs::path& path)
 {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
+    try {
+        return pathKind(path, false) != PathKind::Missing;
+    } catch (const WriteError&) {
+        return false;
+    }
 }
 
 // Removes a hidden folder whose map is not needed; one that will not go is
@@ -224,10 +224,11 @@ LevelFolder::LevelFolder(fs::path mapsRoot, std::string name, std::vector<std::s
             std::swap(m_replaced[0], m_replaced[i]);
     m_stageId = writerTag() + "-" + std::to_string(hiddenCount++);
     m_stage = m_root / nativePath(kStagePrefix + m_stageId);
-    std::error_code error;
-    fs::create_directory(m_stage, error);
-    if (error)
-        throw WriteError(shownPath(m_stage), error.message());
+    try {
+        makeFolder(m_stage);
+    } catch (const WriteError& error) {
+        rethrowShown(error);
+    }
 }
 
 LevelFolder::~LevelFolder()
@@ -428,10 +429,12 @@ void LevelFolder::placeOverOld()
         if (!renameNoReplace(m_stage, final))
             throw WriteError(final, std::strerror(EXDEV));
     } catch (const WriteError&) {
-        std::error_code error;
-        fs::rename(parked, old, error);
         // The next write puts the old map back, as this write's staging folder stays.
-        m_keepStage = static_cast<bool>(error);
+        try {
+            m_keepStage = !renameNoReplace(parked, old);
+        } catch (const WriteError&) {
+            m_keepStage = true;
+        }
         throw;
     }
     m_committed = true;

@@ -25,16 +25,14 @@ constexpr int kAttempts = 5;
 void createMapsRoot(const fs::path& root)
 {
     std::vector<fs::path> missing;
-    std::error_code error;
-    for (fs::path folder = root; !folder.empty() && !fs::exists(folder, error); folder = folder.parent_path()) {
+    for (fs::path folder = root; !folder.empty() && pathKind(folder) == PathKind::Missing;
+         folder = folder.parent_path()) {
         missing.push_back(folder);
         if (folder == folder.parent_path())
             break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        fs::create_directory(*it, error);
-        if (error)
-            throw WriteError(*it, error.message());
+        makeFolder(*it);
         flushFolder(it->parent_path());
     }
 }
@@ -43,13 +41,10 @@ void createMapsRoot(const fs::path& root)
 bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std::string& message)
 {
     const fs::path root = nativePath(mapsRoot);
-    std::error_code error;
-    const fs::file_status status = fs::status(root, error);
-    if (error && error != std::errc::no_such_file_or_directory)
-        throw WriteError(root, error.message());
-    if (fs::is_directory(status))
+    const PathKind kind = pathKind(root);
+    if (kind == PathKind::Folder)
         return true;
-    if (fs::exists(status)) {
+    if (kind == PathKind::Other) {
         message = "Could not write the map: " + mapsRoot + " is not a folder.";
         return false;
     }

@@ -639,8 +639,8 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
                (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
     };
     EXPECT_EQ(word(16), 1000u);
-    // The top view, the side view (a fifth) and five summary lines below them.
-    EXPECT_EQ(word(20), 1297u);
+    // The top view, the side view (a fifth) and seven legend lines below them.
+    EXPECT_EQ(word(20), 1000u + 200u + 7u * 17u + 12u);
 
     const MakerRun failed =
         make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});

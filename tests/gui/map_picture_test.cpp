@@ -49,6 +49,43 @@ MapPlan smallPlan()
     return plan;
 }
 
+// A pocket at the map's edge reaches past the disc: the whole map is drawn
+// with room for it, not cut flat at the picture's edge.
+TEST(MapPicture, APocketAtTheEdgeIsDrawnWhole)
+{
+    MapPlan plan = smallPlan();
+    plan.asteroidPockets.at(1).positions.at(1) = {100000, 0, 0};
+    plan.asteroidPockets.at(1).positions.at(2) = {0, -100000, 0};
+    const MapPicture picture(plan, 800);
+    const QImage image = picture.draw();
+    const QRectF top = picture.topViewRect();
+    for (const QPointF far : {picture.topView(108000, 0), picture.topView(0, -108000)}) {
+        EXPECT_TRUE(top.contains(far)) << far.x() << "," << far.y();
+    }
+    // Just inside the pocket's far rim it is still the pocket's colour.
+    EXPECT_NE(image.pixelColor(picture.topView(107000, 0).toPoint()), MapPicture::background());
+    EXPECT_NE(image.pixelColor(picture.topView(0, -107000).toPoint()), MapPicture::background());
+    // The disc, no longer the view's edge, is still a circle about the centre.
+    EXPECT_LT(picture.topView(100000, 0).x(), top.right() - 8);
+}
+
+// The legend has a key for each slipgate size in its own colour, and the
+// side view says what the shades of height mean.
+TEST(MapPicture, TheLegendKeysEachGateSize)
+{
+    const MapPlan plan = smallPlan();
+    const MapPicture picture(plan, 400);
+    const QImage image = picture.draw();
+    const QRect legend = picture.legendRect().toRect();
+    for (const QColor gate : {QColor(240, 80, 200), QColor(190, 120, 255), QColor(150, 200, 255)}) {
+        bool keyed = false;
+        for (int y = legend.top(); y <= legend.bottom() && !keyed; ++y)
+            for (int x = legend.left(); x <= legend.right() && !keyed; ++x)
+                keyed = image.pixelColor(x, y) == gate;
+        EXPECT_TRUE(keyed) << gate.name().toStdString();
+    }
+}
+
 TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
 {
     const MapPlan plan = smallPlan();
@@ -78,7 +115,8 @@ TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
         EXPECT_EQ(image.pixelColor(pixel) == colour, same) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
     }
     const MapPicture picture(plan, 800);
-    ASSERT_EQ(picture.draw().size(), QSize(800, 800 + 160 + 5 * 14 + 12));
+    // The top view, the side view (a fifth) and seven legend lines of 14 pixels.
+    ASSERT_EQ(picture.draw().size(), QSize(800, 800 + 160 + 7 * 14 + 12));
     // A start's heading of 180 degrees points left, to the centre.
     const QImage image = picture.draw();
     const QColor start(255, 200, 0);
@@ -314,6 +352,46 @@ TEST_F(PreviewWindow, WheelZoomsAboutThePointerDragPansAndHomeOrDoubleClickReset
     EXPECT_EQ(view->view().centerX, 0);
 }
 
+// The keyboard does what the wheel and a drag do: + and - zoom by a wheel
+// step about the view's centre, an arrow moves the view a quarter of its half
+// width, Home shows the whole map.
+TEST_F(PreviewWindow, KeysZoomAndPan)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const double size = m_plan.universeSizeX;
+    struct Case {
+        Qt::Key key;
+        double zoom, centerX, centerY;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, 1.25, 0, 0},
+        {Qt::Key_Equal, 1.5625, 0, 0},
+        {Qt::Key_Right, 1.5625, size / 1.5625 / 4, 0},
+        {Qt::Key_Up, 1.5625, size / 1.5625 / 4, size / 1.5625 / 4},
+        {Qt::Key_Left, 1.5625, 0, size / 1.5625 / 4},
+        {Qt::Key_Down, 1.5625, 0, 0},
+        {Qt::Key_Down, 1.5625, 0, -size / 1.5625 / 4},
+        {Qt::Key_Minus, 1.25, 0, -size / 1.5625 / 4},
+        {Qt::Key_Home, 1, 0, 0},
+        // At the whole map there is nothing to pan to, nor to zoom out to.
+        {Qt::Key_Minus, 1, 0, 0},
+        {Qt::Key_Left, 1, 0, 0},
+    };
+    view->setFocus();
+    for (const Case& c : cases) {
+        QTest::keyClick(view, c.key);
+        EXPECT_DOUBLE_EQ(view->view().zoom, c.zoom) << c.key;
+        EXPECT_NEAR(view->view().centerX, c.centerX, 1e-6) << c.key;
+        EXPECT_NEAR(view->view().centerY, c.centerY, 1e-6) << c.key;
+    }
+    // Panned right, the map moves left on the screen.
+    QTest::keyClick(view, Qt::Key_Plus);
+    const QPoint before = shownAt(view, 0, 0);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_LT(shownAt(view, 0, 0).x(), before.x());
+    EXPECT_EQ(shownAt(view, 0, 0).y(), before.y());
+}
+
 // A drag in either axis and either direction carries the map point under
 // the pointer with it; the wheel zooms about a point off both axes.
 TEST_F(PreviewWindow, DragsCarryTheMapWithThePointerInBothAxes)
@@ -370,6 +448,25 @@ TEST_F(PreviewWindow, FairnessTableBelowThePicture)
         EXPECT_EQ(table->item(0, column)->text(), first[column]) << column;
     EXPECT_EQ(table->item(1, 6)->text(), QStringLiteral("30 km"));
     EXPECT_GE(table->geometry().top(), view->geometry().bottom());
+}
+
+// Made as small as it goes with eight players, the window still shows the
+// whole table below the picture.
+TEST_F(PreviewWindow, AtItsSmallestTheTableIsWhole)
+{
+    startMap(QStringLiteral("Crowd"), QStringLiteral("8"));
+    doStep(1, 'R');
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    preview->frame()->resize(1, 1);
+    settle();
+    auto* table = find<QTableWidget>(QStringLiteral("grdFairness"));
+    ASSERT_EQ(table->rowCount(), 8);
+    const QRect last = table->visualRect(table->model()->index(7, 0));
+    EXPECT_TRUE(table->viewport()->rect().contains(last)) << last.bottom() << " in " << table->viewport()->height();
+    const QRect shown(table->mapTo(preview, QPoint()), table->size());
+    EXPECT_TRUE(preview->rect().contains(shown)) << shown.bottom() << " in " << preview->height();
+    auto* picture = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+    EXPECT_GE(picture->height(), picture->minimumHeight());
 }
 
 TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)

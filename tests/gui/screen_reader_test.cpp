@@ -112,6 +112,7 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
     slide(QStringLiteral("frmResources"), QStringLiteral("sldPercentAsteroids"), 40);
     clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue"));
     expectSpoken("frmResources");
+    EXPECT_EQ(accessibleName("txtNumDustPockets"), QStringLiteral("Number of Dust Pockets"));
     clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdHelp(1)"));
     expectSpoken("frmHelp");
     clickIn(QStringLiteral("frmHelp"), QStringLiteral("cmdOK"));
@@ -239,7 +240,10 @@ protected:
     {
         ScreenReader::SetUp();
         QObject::connect(qApp, &QApplication::focusChanged, &m_listening, [this](QWidget*, QWidget* now) {
-            m_moves << (now ? now->objectName() : QString());
+            // No control at all is no announcement; the next control is.
+            if (now)
+                m_moves << (now->objectName().isEmpty() ? QString::fromLatin1(now->metaObject()->className())
+                                                        : now->objectName());
             if (qobject_cast<QMdiSubWindow*>(now))
                 m_frames << now->windowTitle();
         });
@@ -318,6 +322,28 @@ TEST_F(FocusMoves, EachDialogsOkGivesTheFocusToTheNextStep)
         EXPECT_EQ(focusName(), QString::fromLatin1(next[step - 1])) << "after the dialog of step " << step;
     }
     EXPECT_TRUE(m_frames.isEmpty()) << m_frames.join(QLatin1Char(',')).toStdString();
+}
+
+// A button pressed by its access key that closes its window never takes the
+// focus on the way: a screen reader would announce a control about to vanish.
+TEST_F(FocusMoves, AnAccessKeyThatClosesItsWindowLeavesItsButtonUnfocused)
+{
+    choose("mnuNewMap");
+    typeText(QStringLiteral("Keys"));
+    press(Qt::Key_Tab);
+    typeText(QStringLiteral("2"));
+    m_moves.clear();
+    press(Qt::Key_O, Qt::AltModifier);
+    ASSERT_NE(wizard(), nullptr);
+    EXPECT_EQ(m_moves, (QStringList{"cmdMapSize", "picMap", "cmdMapSize"}));
+    for (int step = 1; step <= 6; ++step)
+        doStep(step, 'R');
+    click(QStringLiteral("cmdDescription"));
+    find(QStringLiteral("txtDescription"))->setFocus();
+    m_moves.clear();
+    press(Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(find(QStringLiteral("frmDescription")), nullptr);
+    EXPECT_EQ(m_moves, QStringList{QStringLiteral("cmdMakeMap")});
 }
 
 TEST_F(FocusMoves, ResourcesPutTheFocusOnWhatJustOpened)

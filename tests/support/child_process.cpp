@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -69,8 +70,21 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     startup.hStdOutput = nul;
     startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION created{};
-    if (CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &created)) {
+    const auto start = [&] {
+        return CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                              &created) != 0;
+    };
+    bool started = start();
+    // Wine under load now and then cannot map a new process's shared data
+    // and gives ERROR_INTERNAL_ERROR; that start alone is tried once more.
+    if (!started && GetLastError() == ERROR_INTERNAL_ERROR) {
+        std::fprintf(stderr,
+                     "%s: CreateProcessW failed with error 1359 (ERROR_INTERNAL_ERROR: Wine could not start it); "
+                     "starting it once more\n",
+                     program.c_str());
+        started = start();
+    }
+    if (started) {
         CloseHandle(created.hThread);
         m_process = created.hProcess;
     } else {
