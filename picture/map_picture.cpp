@@ -1,6 +1,7 @@
 #include "picture/map_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -49,23 +50,137 @@ double crystalSize(bool large)
     return large ? 7 : 4;
 }
 
-// How the picture shows each kind of placed object, in one place: what a
-// pointer finds it as, its dot in the side view and its key in the legend
-// (none where it shares the key before it). Its colour is colourOf.
+template <typename Fields>
+QString pocketText(const Fields& fields, const MapObject& object, const QString& kind, const QString& items)
+{
+    const auto& set = fields.pockets.at(object.set);
+    QStringList weights;
+    for (const Integer weight : set.mix)
+        weights << QString::number(weight);
+    const QString heading = QStringLiteral("%1 pocket, set %2%3")
+                                .arg(kind)
+                                .arg(object.set)
+                                .arg(isCenterSet(fields, object.set) ? QStringLiteral(" (centre)") : QString());
+    return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
+        .arg(heading)
+        .arg(countPerPocket(set))
+        .arg(items, MapPicture::lengthText(set.radius), weights.join(QLatin1Char(':')),
+             QString::number(std::llround(pocketRUs(set))));
+}
+
+QString gateText(const MapPlan& plan, const MapObject& object)
+{
+    static const char* sizes[] = {"Large", "Medium", "Small"};
+    const OneBased<GatePair>* gates[] = {&plan.largeGates, &plan.mediumGates, &plan.smallGates};
+    const GatePair& pair = gates[object.set]->at(object.entry);
+    const double length = std::hypot(double(pair.endB.x) - pair.endA.x, double(pair.endB.y) - pair.endA.y,
+                                     double(pair.endB.z) - pair.endA.z);
+    return QStringLiteral("%1 slipgate pair %2\nlength %3")
+        .arg(QLatin1String(sizes[object.set]))
+        .arg(object.entry)
+        .arg(MapPicture::lengthText(length));
+}
+
+// How the picture shows each kind of placed object, in one place. A new kind
+// adds its entry here and its shape to the top view (drawPockets or
+// drawDerelicts); the side view, the legend, the hit test and the tooltip
+// take it from here.
 struct KindLook {
     PlacedKind kind;
+    // What a pointer finds it as; never found when None.
     MapObject::Kind found;
+    // Its colour, by its set (a gate's size).
+    QColor (*colour)(std::size_t set);
+    // Its dot in the side view (none when 0), drawn back to front by layer.
     double sideDot;
-    const char* key;
+    int sideLayer;
+    // Its keys in the legend, by set (a gate's size), each in its set's
+    // colour; none where it shares the key before it.
+    std::array<const char*, 3> keys;
+    // The pointer finds the first tier that has an object within reach (in
+    // pixels); a kind with tiers by set (gates by size) takes one tier a set.
+    int hitTier;
+    bool tierPerSet;
+    double (*reach)(const MapPlan& plan, double scale, const PlacedObject& object);
+    // A few lines for a tooltip.
+    QString (*text)(const MapPlan& plan, const MapObject& object);
 };
 
+constexpr int kHitTiers = 6;
+
 const KindLook kLooks[] = {
-    {PlacedKind::AsteroidPocket, MapObject::Kind::AsteroidPocket, 2.5, "asteroids"},
-    {PlacedKind::DustPocket, MapObject::Kind::DustPocket, 2.5, "dust"},
-    {PlacedKind::LargeCrystal, MapObject::Kind::LargeCrystal, 2, "crystals"},
-    {PlacedKind::SmallCrystal, MapObject::Kind::SmallCrystal, 2, nullptr},
-    {PlacedKind::GateEnd, MapObject::Kind::GateEnd, 2, nullptr},
-    {PlacedKind::StartPatch, MapObject::Kind::None, 0, nullptr},
+    {.kind = PlacedKind::AsteroidPocket,
+     .found = MapObject::Kind::AsteroidPocket,
+     .colour = [](std::size_t) { return MapPicture::asteroidColour(); },
+     .sideDot = 2.5,
+     .sideLayer = 1,
+     .keys = {"asteroids"},
+     .hitTier = 4,
+     .tierPerSet = false,
+     .reach =
+         [](const MapPlan& plan, double scale, const PlacedObject& object) {
+             return std::max(3.0, asteroidFields(plan).pockets.at(object.set).radius * scale);
+         },
+     .text =
+         [](const MapPlan& plan, const MapObject& object) {
+             return pocketText(asteroidFields(plan), object, QStringLiteral("Asteroid"), QStringLiteral("rocks"));
+         }},
+    {.kind = PlacedKind::DustPocket,
+     .found = MapObject::Kind::DustPocket,
+     .colour = [](std::size_t) { return MapPicture::dustColour(); },
+     .sideDot = 2.5,
+     .sideLayer = 0,
+     .keys = {"dust"},
+     .hitTier = 5,
+     .tierPerSet = false,
+     .reach =
+         [](const MapPlan& plan, double scale, const PlacedObject& object) {
+             return std::max(3.0, dustFields(plan).pockets.at(object.set).radius * scale);
+         },
+     .text =
+         [](const MapPlan& plan, const MapObject& object) {
+             return pocketText(dustFields(plan), object, QStringLiteral("Dust"), QStringLiteral("clouds"));
+         }},
+    {.kind = PlacedKind::LargeCrystal,
+     .found = MapObject::Kind::LargeCrystal,
+     .colour = [](std::size_t) { return kCrystalColour; },
+     .sideDot = 2,
+     .sideLayer = 2,
+     .keys = {"crystals"},
+     .hitTier = 3,
+     .tierPerSet = false,
+     .reach = [](const MapPlan&, double, const PlacedObject&) { return crystalSize(true) + 2; },
+     .text = [](const MapPlan&, const MapObject&) { return QStringLiteral("Large crystal"); }},
+    {.kind = PlacedKind::SmallCrystal,
+     .found = MapObject::Kind::SmallCrystal,
+     .colour = [](std::size_t) { return kCrystalColour; },
+     .sideDot = 2,
+     .sideLayer = 2,
+     .keys = {},
+     .hitTier = 3,
+     .tierPerSet = false,
+     .reach = [](const MapPlan&, double, const PlacedObject&) { return crystalSize(false) + 2; },
+     .text = [](const MapPlan&, const MapObject&) { return QStringLiteral("Small crystal"); }},
+    {.kind = PlacedKind::GateEnd,
+     .found = MapObject::Kind::GateEnd,
+     .colour = gateColour,
+     .sideDot = 2,
+     .sideLayer = 3,
+     .keys = {"large gates", "medium gates", "small gates"},
+     .hitTier = 0,
+     .tierPerSet = true,
+     .reach = [](const MapPlan&, double, const PlacedObject& object) { return gateEndRadius(object.set) + 3; },
+     .text = gateText},
+    {.kind = PlacedKind::StartPatch,
+     .found = MapObject::Kind::None,
+     .colour = [](std::size_t) { return QColor(255, 220, 120); },
+     .sideDot = 0,
+     .sideLayer = 0,
+     .keys = {},
+     .hitTier = 0,
+     .tierPerSet = false,
+     .reach = nullptr,
+     .text = nullptr},
 };
 
 const KindLook& lookOf(PlacedKind kind)
@@ -73,23 +188,9 @@ const KindLook& lookOf(PlacedKind kind)
     return *std::find_if(std::begin(kLooks), std::end(kLooks), [&](const KindLook& look) { return look.kind == kind; });
 }
 
-// The colour of a kind; a gate's by its size.
 QColor colourOf(PlacedKind kind, std::size_t set = 0)
 {
-    switch (kind) {
-    case PlacedKind::AsteroidPocket:
-        return MapPicture::asteroidColour();
-    case PlacedKind::DustPocket:
-        return MapPicture::dustColour();
-    case PlacedKind::LargeCrystal:
-    case PlacedKind::SmallCrystal:
-        return kCrystalColour;
-    case PlacedKind::GateEnd:
-        return gateColour(set);
-    case PlacedKind::StartPatch:
-        return {255, 220, 120};
-    }
-    return {};
+    return lookOf(kind).colour(set);
 }
 
 }  // namespace
@@ -370,16 +471,20 @@ void MapPicture::drawSideView(QPainter& painter) const
     const auto sideAt = [&](const Vec3& p) { return QPointF(topView(p.x, 0).x(), side.center().y() - p.z * zScale); };
     painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
     painter.drawLine(QPointF(side.left(), side.center().y()), QPointF(side.right(), side.center().y()));
-    // Back to front: dust, asteroids, crystals, slipgate ends; dots by the
-    // thousand on a large map, composited in one go.
+    // Back to front, layer by layer; dots by the thousand on a large map,
+    // composited in one go.
     StackedRaster dots;
-    for (const PlacedKind kind : {PlacedKind::DustPocket, PlacedKind::AsteroidPocket, PlacedKind::LargeCrystal,
-                                  PlacedKind::SmallCrystal, PlacedKind::GateEnd}) {
-        const double dot = lookOf(kind).sideDot;
-        forEachPlaced(plan, kind, [&](const PlacedObject& object) {
-            dots.addDisc(sideAt(object.position), dot, colourOf(kind, object.set).rgb());
-        });
-    }
+    const int layers = std::max_element(std::begin(kLooks), std::end(kLooks), [](const KindLook& a, const KindLook& b) {
+                           return a.sideLayer < b.sideLayer;
+                       })->sideLayer;
+    for (int layer = 0; layer <= layers; ++layer)
+        for (const KindLook& look : kLooks) {
+            if (look.sideLayer != layer || look.sideDot <= 0)
+                continue;
+            forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
+                dots.addDisc(sideAt(object.position), look.sideDot, look.colour(object.set).rgb());
+            });
+        }
     dots.compose(*static_cast<QImage*>(painter.device()), side.toRect());
     // What the top view's shades mean, where this view shows the heights.
     painter.setPen(kTextColour);
@@ -423,15 +528,12 @@ void MapPicture::drawLegend(QPainter& painter) const
     for (int k = 0; k < summary.size(); ++k)
         painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3),
                          textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
-    // The start marker's key, one for each kind that has one, and one for
-    // each size of slipgate.
+    // The start marker's key, then each kind's keys (a slipgate's by its size).
     std::vector<std::pair<QString, QColor>> keys{{QStringLiteral("start"), kStartColour}};
     for (const KindLook& look : kLooks)
-        if (look.key)
-            keys.emplace_back(QString::fromLatin1(look.key), colourOf(look.kind));
-    const char* gateKeys[] = {"large gates", "medium gates", "small gates"};
-    for (std::size_t size = 0; size < 3; ++size)
-        keys.emplace_back(QString::fromLatin1(gateKeys[size]), colourOf(PlacedKind::GateEnd, size));
+        for (std::size_t set = 0; set < look.keys.size(); ++set)
+            if (look.keys[set])
+                keys.emplace_back(QString::fromLatin1(look.keys[set]), look.colour(set));
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const QPointF key(keysLeft, band.top() + 4 + line * static_cast<double>(k + 1) - 3);
         painter.setPen(Qt::NoPen);
@@ -466,72 +568,25 @@ MapObject MapPicture::objectAt(QPointF pixel) const
             const StartPosition& start = plan.startPositions[p];
             consider({MapObject::Kind::Start, 0, p}, away({start.x, start.y, 0}), startDisc() + 2);
         }
-    // How near the pointer must come: a marker's size, a pocket's radius.
-    const auto reach = [&](const PlacedObject& object) {
-        switch (object.kind) {
-        case PlacedKind::GateEnd:
-            return gateEndRadius(object.set) + 3;
-        case PlacedKind::LargeCrystal:
-        case PlacedKind::SmallCrystal:
-            return crystalSize(object.kind == PlacedKind::LargeCrystal) + 2;
-        case PlacedKind::AsteroidPocket:
-            return std::max(3.0, asteroidFields(plan).pockets.at(object.set).radius * m_scale);
-        case PlacedKind::DustPocket:
-            return std::max(3.0, dustFields(plan).pockets.at(object.set).radius * m_scale);
-        case PlacedKind::StartPatch:
-            break;
+    for (int tier = 0; tier < kHitTiers && found.kind == MapObject::Kind::None; ++tier)
+        for (const KindLook& look : kLooks) {
+            if (look.found == MapObject::Kind::None)
+                continue;
+            forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
+                if (look.hitTier + (look.tierPerSet ? static_cast<int>(object.set) : 0) == tier)
+                    consider({look.found, object.set, object.entry}, away(object.position),
+                             look.reach(plan, m_scale, object));
+            });
         }
-        return 0.0;
-    };
-    // In tiers, the first tier with an object in reach wins: each size of
-    // slipgate, then the crystals, then asteroid and last dust pockets.
-    const std::vector<std::pair<PlacedKind, int>> tiers = {
-        {PlacedKind::GateEnd, 0},      {PlacedKind::GateEnd, 1},      {PlacedKind::GateEnd, 2},
-        {PlacedKind::LargeCrystal, 3}, {PlacedKind::SmallCrystal, 3}, {PlacedKind::AsteroidPocket, 4},
-        {PlacedKind::DustPocket, 5},
-    };
-    int tier = -1;
-    for (const auto& [kind, rank] : tiers) {
-        if (rank != tier && found.kind != MapObject::Kind::None)
-            return found;
-        tier = rank;
-        forEachPlaced(plan, kind, [&, kind = kind, rank = rank](const PlacedObject& object) {
-            if (kind == PlacedKind::GateEnd && object.set != static_cast<std::size_t>(rank))
-                return;
-            const std::size_t set =
-                kind == PlacedKind::LargeCrystal || kind == PlacedKind::SmallCrystal ? 0 : object.set;
-            consider({lookOf(kind).found, set, object.entry}, away(object.position), reach(object));
-        });
-    }
     return found;
 }
 
 QString MapPicture::describe(const MapObject& object) const
 {
     const MapPlan& plan = m_plan;
-    const auto mixText = [](const auto& mix) {
-        QStringList weights;
-        for (const Integer weight : mix)
-            weights << QString::number(weight);
-        return weights.join(QLatin1Char(':'));
-    };
-    const auto roundedRUs = [](double rus) { return QString::number(std::llround(rus)); };
-    const auto pocketText = [&](const auto& fields, const QString& kind, const QString& items) {
-        const auto& set = fields.pockets.at(object.set);
-        const bool center = isCenterSet(fields, object.set);
-        const QString heading = QStringLiteral("%1 pocket, set %2%3")
-                                    .arg(kind)
-                                    .arg(object.set)
-                                    .arg(center ? QStringLiteral(" (centre)") : QString());
-        return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
-            .arg(heading)
-            .arg(countPerPocket(set))
-            .arg(items, lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
-    };
-    switch (object.kind) {
-    case MapObject::Kind::None:
+    if (object.kind == MapObject::Kind::None)
         return {};
-    case MapObject::Kind::Start: {
+    if (object.kind == MapObject::Kind::Start) {
         const StartPosition& start = plan.startPositions.at(object.entry);
         QStringList fleet;
         for (std::size_t k = 0; k < std::min(start.shipTypes.size(), start.shipCounts.size()); ++k)
@@ -543,26 +598,9 @@ QString MapPicture::describe(const MapObject& object) const
             .arg(double(start.heading), 0, 'g', 6)
             .arg(fleet.isEmpty() ? QStringLiteral("none") : fleet.join(QStringLiteral(", ")));
     }
-    case MapObject::Kind::AsteroidPocket:
-        return pocketText(asteroidFields(plan), QStringLiteral("Asteroid"), QStringLiteral("rocks"));
-    case MapObject::Kind::DustPocket:
-        return pocketText(dustFields(plan), QStringLiteral("Dust"), QStringLiteral("clouds"));
-    case MapObject::Kind::LargeCrystal:
-        return QStringLiteral("Large crystal");
-    case MapObject::Kind::SmallCrystal:
-        return QStringLiteral("Small crystal");
-    case MapObject::Kind::GateEnd: {
-        static const char* sizes[] = {"Large", "Medium", "Small"};
-        const OneBased<GatePair>* gates[] = {&plan.largeGates, &plan.mediumGates, &plan.smallGates};
-        const GatePair& pair = gates[object.set]->at(object.entry);
-        const double length = std::hypot(double(pair.endB.x) - pair.endA.x, double(pair.endB.y) - pair.endA.y,
-                                         double(pair.endB.z) - pair.endA.z);
-        return QStringLiteral("%1 slipgate pair %2\nlength %3")
-            .arg(QLatin1String(sizes[object.set]))
-            .arg(object.entry)
-            .arg(lengthText(length));
-    }
-    }
+    for (const KindLook& look : kLooks)
+        if (look.found == object.kind)
+            return look.text(plan, object);
     return {};
 }
 

@@ -177,6 +177,30 @@ TEST(MapPicture, AnAsteroidPocketInReachWinsOverANearerDustPocket)
     EXPECT_EQ(picture.objectAt({640, 400}), (MapObject{MapObject::Kind::DustPocket, 1, 1}));
 }
 
+TEST(MapPicture, ALargeGateEndInReachWinsOverANearerSmallerOne)
+{
+    MapPlan plan = smallPlan();
+    // The large end at y 164.8 reaches 8 pixels; the medium end at 176.6 reaches 7.
+    plan.numMediumGatePairs = 1;
+    plan.mediumGates.append({{0, 57000, 0}, {60000, 0, 0}});
+    const MapPicture picture(plan, 800);
+    EXPECT_EQ(picture.objectAt({400, 171}), (MapObject{MapObject::Kind::GateEnd, 0, 1}));
+    EXPECT_EQ(picture.objectAt({400, 180}), (MapObject{MapObject::Kind::GateEnd, 1, 1}));
+}
+
+TEST(MapPicture, TheSideViewDrawsAsteroidsOverDustAndCrystalsOverBoth)
+{
+    MapPlan plan = smallPlan();
+    // Seen from the side, the dust pocket and a crystal stand where the first asteroid pocket does.
+    plan.dustPockets.at(1).positions.at(1) = {50000, 20000, 0};
+    const MapPicture picture(plan, 800);
+    const QRectF side = picture.sideViewRect();
+    const QPoint dot(static_cast<int>(picture.topView(50000, 0).x()), static_cast<int>(side.center().y()));
+    EXPECT_EQ(picture.draw().pixelColor(dot), MapPicture::asteroidColour());
+    plan.largeCrystals.at(1) = {50000, -20000, 0};
+    EXPECT_EQ(MapPicture(plan, 800).draw().pixelColor(dot), QColor(120, 255, 140));
+}
+
 TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
 {
     MapPlan plan = smallPlan();
