@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -177,6 +178,10 @@ void frmStartships::removeRow(std::size_t i)
         m_rows[k - 1].lblNewShip->setText(m_rows[k].lblNewShip->text());
         m_rows[k - 1].lblNewShip->adjustSize();
         m_rows[k - 1].txtNumShips->setText(m_rows[k].txtNumShips->text());
+        // The box is named after the label beside it, which Qt does not pass
+        // on: a screen reader on the box hears the ship it now counts.
+        QAccessibleEvent renamed(m_rows[k - 1].txtNumShips, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
     }
     delete m_rows.back().lblNewShip;
     delete m_rows.back().txtNumShips;

@@ -34,9 +34,7 @@ MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
     Q_UNUSED(described);
     setObjectName(QStringLiteral("picMap"));
     setAccessibleName(QStringLiteral("Map picture"));
-    setAccessibleDescription(
-        QStringLiteral("The map seen from above as the steps so far have made it. The wheel zooms, "
-                       "a drag pans, + and - zoom, the arrow keys pan, Home or a double click shows the whole map."));
+    describe();
     setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
@@ -46,6 +44,15 @@ void MapPictureView::planChanged()
 {
     m_stale = true;
     update();
+    describe();
+}
+
+void MapPictureView::describe()
+{
+    setAccessibleDescription(
+        QStringLiteral("The map for %1 players seen from above, as the steps so far have made it. The wheel or + and - "
+                       "zoom, a drag or the arrow keys pan, Home or a double click shows the whole map.")
+            .arg(m_plan.numPlayers));
 }
 
 int MapPictureView::pictureWidth() const

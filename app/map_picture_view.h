@@ -40,6 +40,8 @@ private:
     int pictureWidth() const;
     QPointF inPicture(QPointF position) const;
     void setView(MapView view);
+    // What a screen reader says of the picture.
+    void describe();
 
     const MapPlan& m_plan;
     MapView m_view;

@@ -158,7 +158,7 @@ TEST_F(ScreenReader, RepeatedControlsSayWhatTheyBelongTo)
     QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(find(QStringLiteral("picMap")));
     EXPECT_EQ(picture->role(), QAccessible::Graphic);
     EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Map picture"));
-    EXPECT_FALSE(picture->text(QAccessible::Description).isEmpty());
+    EXPECT_TRUE(picture->text(QAccessible::Description).startsWith(QStringLiteral("The map for 2 players")));
 
     click(QStringLiteral("cmdMapSize"));
     EXPECT_EQ(accessibleName("sldrZsize"), QStringLiteral("Z:"));
