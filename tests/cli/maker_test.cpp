@@ -165,6 +165,22 @@ TEST(Maker, TheLargestMapAllowedIsMade)
     EXPECT_GT(sphere.size(), 2000000u);
 }
 
+TEST(Maker, VersionAndUnknownOptions)
+{
+    const MakerRun version = make({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kestrune-make 1.0.0\n");
+    // An option the maker does not know is named as unknown, with or without
+    // something after it that could be its value.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"Foo", "2", "--bogus"}, {"Foo", "2", "--bogus", "3"}, {"--bogus", "Foo", "2"}}) {
+        const MakerRun run = make(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("kestrune-make: unknown option --bogus\n", 0), 0u) << run.err;
+    }
+    EXPECT_EQ(make({"Foo", "2", "--seed"}).err.rfind("kestrune-make: --seed needs a value\n", 0), 0u);
+}
+
 // The usage is made from the option table: every option it shows is one the
 // maker takes, and the other way round.
 TEST(Maker, TheUsageShowsEveryOptionTheMakerTakes)
@@ -175,10 +191,12 @@ TEST(Maker, TheUsageShowsEveryOptionTheMakerTakes)
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("  --", 0) == 0)
             shown.push_back(line.substr(2, line.find(' ', 2) - 2));
-    EXPECT_EQ(shown, (std::vector<std::string>{"--maps", "--seed", "--size", "--ships", "--resources",
-                                               "--asteroid-type", "--dust-type", "--center-asteroids", "--center-dust",
-                                               "--patch", "--crystals", "--gates", "--background", "--music",
-                                               "--description", "--existing", "--preview", "--stats", "--help"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"--maps",        "--seed",          "--size",        "--ships",
+                                        "--resources",   "--asteroid-type", "--dust-type",   "--center-asteroids",
+                                        "--center-dust", "--patch",         "--crystals",    "--gates",
+                                        "--background",  "--music",         "--description", "--existing",
+                                        "--preview",     "--stats",         "--help",        "--version"}));
     for (const std::string& option : shown) {
         const MakerRun run = make({option});
         EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << option << ": " << run.err;
