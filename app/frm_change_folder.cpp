@@ -139,8 +139,7 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     layout->addWidget(m_dir1, 1);
     layout->addWidget(m_drive1);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
-    // Tab as the eye goes: the tree, the drive below it, OK.
-    QWidget::setTabOrder(m_dir1, m_drive1);
+    // Tab as the eye goes, round the three: the tree, the drive below it, OK.
     QWidget::setTabOrder(m_drive1, cmdOK);
 }
 
