@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -123,9 +124,14 @@ void MapPictureView::paintEvent(QPaintEvent*)
         m_shown.setDevicePixelRatio(devicePixelRatio());
         m_stale = false;
     }
+    // The picture is opaque: only the margins beside it take the background
+    // (a part pixel at its edge too, at a fractional scale).
+    const QSizeF size = m_shown.deviceIndependentSize();
+    const QRect placed(pictureOrigin(), QSize(static_cast<int>(size.width()), static_cast<int>(size.height())));
     QPainter painter(this);
-    painter.fillRect(rect(), MapPicture::background());
-    painter.drawImage(pictureOrigin(), m_shown);
+    for (const QRect& margin : QRegion(rect()).subtracted(placed))
+        painter.fillRect(margin, MapPicture::background());
+    painter.drawImage(placed.topLeft(), m_shown);
 }
 
 void MapPictureView::resizeEvent(QResizeEvent* event)

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "picture/stacked_raster.h"
 #include "plan/fairness.h"
 #include "plan/placed_objects.h"
 
@@ -18,8 +19,6 @@ namespace kestrune {
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180;
-// Pockets up to this radius in pixels are stamped from one drawn copy.
-constexpr double kLargestStamp = 150;
 constexpr int kLegendLines = 7;
 const QColor kCrystalColour(120, 255, 140);
 const QColor kStartColour(255, 200, 0);
@@ -194,48 +193,6 @@ QColor colourOf(PlacedKind kind, std::size_t set = 0)
     return lookOf(kind).colour(set);
 }
 
-// Filled discs of one radius and colour, drawn once with smooth edges and
-// then copied: far cheaper than rasterising every pocket's outline anew.
-class DiscStamps {
-public:
-    void draw(QPainter& painter, QPointF center, double radius, const QColor& colour)
-    {
-        if (radius > kLargestStamp) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawEllipse(center, radius, radius);
-            return;
-        }
-        const QImage& stamp = stampFor(radius, colour);
-        const double half = stamp.width() / 2.0;
-        painter.drawImage(
-            QPoint(static_cast<int>(std::lround(center.x() - half)), static_cast<int>(std::lround(center.y() - half))),
-            stamp);
-    }
-
-private:
-    const QImage& stampFor(double radius, const QColor& colour)
-    {
-        // A quarter of a pixel is as fine as a radius can be told apart.
-        const auto key = std::make_pair(static_cast<int>(std::lround(radius * 4)), colour.rgb());
-        auto found = m_stamps.find(key);
-        if (found != m_stamps.end())
-            return found->second;
-        const int side = static_cast<int>(std::ceil(radius)) * 2 + 2;
-        QImage stamp(side, side, QImage::Format_ARGB32_Premultiplied);
-        stamp.fill(Qt::transparent);
-        QPainter painter(&stamp);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
-        painter.end();
-        return m_stamps.emplace(key, std::move(stamp)).first->second;
-    }
-
-    std::map<std::pair<int, QRgb>, QImage> m_stamps;
-};
-
 }  // namespace
 
 MapPicture::MapPicture(const MapPlan& plan, int width, MapView view)
@@ -370,6 +327,9 @@ void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
     const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
     const auto metres = [this](double length) { return std::max(1.5, length * m_scale); };
 
+    // Thousands of pockets overlap on a large map: they are stacked and drawn
+    // in one go, where they lie deep each pixel taking only what shows in it.
+    StackedRaster stack;
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
         if (plan.numPlayers < 2 || first + static_cast<std::size_t>(plan.numPlayers) - 1 > points.size())
@@ -379,30 +339,27 @@ void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
             outline << at(points.at(first + static_cast<std::size_t>(k)));
         QColor faint = colour;
         faint.setAlpha(60);
-        painter.setPen(QPen(faint, 0));
-        painter.drawPolygon(outline);
+        stack.addOutline(outline, faint.rgba());
     };
 
-    DiscStamps stamps;
     const auto drawPockets = [&](const auto& kind, PlacedKind placedKind) {
         const QColor colour = colourOf(placedKind);
         forEachPocketSet(kind, [&](std::size_t i, const auto& set, bool centerSet) {
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setBrush(Qt::NoBrush);
             if (!centerSet && i <= kind.setGroups.size())
                 for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
                     groupOutline(set.positions, g * static_cast<std::size_t>(plan.numPlayers) + 1, colour);
-            painter.setRenderHint(QPainter::Antialiasing);
             const double radius = metres(set.radius);
             for (const Vec3& p : set.positions) {
                 const QPointF point = at(p);
                 if (visible.adjusted(-radius, -radius, radius, radius).contains(point))
-                    stamps.draw(painter, point, radius, shaded(colour, p.z, plan.universeSizeZ));
+                    stack.addDisc(point, radius, shaded(colour, p.z, plan.universeSizeZ).rgb());
             }
         });
     };
     drawPockets(dustFields(plan), PlacedKind::DustPocket);
     drawPockets(asteroidFields(plan), PlacedKind::AsteroidPocket);
+    stack.draw(painter, topViewRect().toRect());
+    painter.setRenderHint(QPainter::Antialiasing);
 
     // Start patches: 3000 m about each centre.
     const QColor patch = colourOf(PlacedKind::StartPatch);
@@ -514,9 +471,9 @@ void MapPicture::drawSideView(QPainter& painter) const
     const auto sideAt = [&](const Vec3& p) { return QPointF(topView(p.x, 0).x(), side.center().y() - p.z * zScale); };
     painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
     painter.drawLine(QPointF(side.left(), side.center().y()), QPointF(side.right(), side.center().y()));
-    painter.setPen(Qt::NoPen);
-    // Back to front, layer by layer.
-    QColor brush;
+    // Back to front, layer by layer; dots by the thousand on a large map,
+    // composited in one go.
+    StackedRaster dots;
     const int layers = std::max_element(std::begin(kLooks), std::end(kLooks), [](const KindLook& a, const KindLook& b) {
                            return a.sideLayer < b.sideLayer;
                        })->sideLayer;
@@ -525,13 +482,10 @@ void MapPicture::drawSideView(QPainter& painter) const
             if (look.sideLayer != layer || look.sideDot <= 0)
                 continue;
             forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
-                if (const QColor colour = look.colour(object.set); colour != brush) {
-                    brush = colour;
-                    painter.setBrush(colour);
-                }
-                painter.drawEllipse(sideAt(object.position), look.sideDot, look.sideDot);
+                dots.addDisc(sideAt(object.position), look.sideDot, look.colour(object.set).rgb());
             });
         }
+    dots.compose(*static_cast<QImage*>(painter.device()), side.toRect());
     // What the top view's shades mean, where this view shows the heights.
     painter.setPen(kTextColour);
     painter.drawText(

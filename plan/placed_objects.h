@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "plan/map_plan.h"
 #include "plan/pocket_kinds.h"
@@ -14,6 +15,11 @@ namespace kestrune {
 // kind.
 
 enum class PlacedKind { AsteroidPocket, DustPocket, LargeCrystal, SmallCrystal, GateEnd, StartPatch };
+// Every kind, for what goes through them all; a new kind goes at the end of both.
+inline constexpr PlacedKind kPlacedKinds[] = {PlacedKind::AsteroidPocket, PlacedKind::DustPocket,
+                                              PlacedKind::LargeCrystal,   PlacedKind::SmallCrystal,
+                                              PlacedKind::GateEnd,        PlacedKind::StartPatch};
+static_assert(std::size(kPlacedKinds) == static_cast<std::size_t>(PlacedKind::StartPatch) + 1);
 
 struct PlacedObject {
     PlacedKind kind;

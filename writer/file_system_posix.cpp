@@ -293,6 +293,11 @@ UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
         ::unlink(m_path.c_str());
         failWith(m_path, reason);
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Starts writing the bytes out now, while the next files are made; the
+    // flush then mostly waits for what is already on its way.
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     m_handle = fd;
 }
 
@@ -358,6 +363,7 @@ void makeFolder(const fs::path& folder)
 {
     if (::mkdir(folder.c_str(), 0777) != 0)
         failWith(folder, errno);
+    detail::traceCall("mkdir", folder);
 }
 
 void flushFolder(const fs::path& folder)

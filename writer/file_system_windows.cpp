@@ -248,6 +248,7 @@ void carryOverEntry(const fs::path& from, const fs::path& to, DWORD attributes, 
             throw WriteError(from, "is a link to a folder; not carried over");
         if (!CreateDirectoryW(target.c_str(), nullptr))
             failWith(to, GetLastError());
+        detail::traceCall("mkdir", to);
         for (const FoundEntry& entry : listFolder(from))
             carryOverEntry(from / entry.name, to / entry.name, entry.attributes, entry.reparseTag);
         flushFolder(to);
@@ -339,6 +340,7 @@ void makeFolder(const fs::path& folder)
     const std::wstring native = longPath(folder);
     if (!CreateDirectoryW(native.c_str(), nullptr))
         failWith(folder, GetLastError());
+    detail::traceCall("mkdir", folder);
     if (isDotName(folder))
         markHidden(native, true);
 }
@@ -402,7 +404,10 @@ void flushFolder(const fs::path& folder)
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     DWORD reason = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (handle != INVALID_HANDLE_VALUE) {
-        if (!FlushFileBuffers(handle))
+        // A test may make the flush fail as a file system that cannot flush folders does.
+        if (detail::injectedFailure("flush-folder", folder) != 0)
+            reason = ERROR_INVALID_FUNCTION;
+        else if (!FlushFileBuffers(handle))
             reason = GetLastError();
         CloseHandle(handle);
     }

@@ -1,11 +1,14 @@
 #include "writer/level_folder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -81,10 +84,12 @@ void discard(const fs::path& root, const std::string& name, std::vector<std::str
         if (startsWith(name, kLeftoverPrefix))
             return;
         const std::string rest = name.substr(name.find('-', kHiddenPrefix.size()) + 1);
-        const fs::path leftover = root / nativePath(kLeftoverPrefix + rest);
+        fs::path leftover = root / nativePath(kLeftoverPrefix + rest);
         try {
-            renameNoReplace(root / nativePath(name), leftover);
+            if (!renameNoReplace(root / nativePath(name), leftover))
+                leftover = root / nativePath(name);
         } catch (const WriteError&) {
+            leftover = root / nativePath(name);
         }
         notes.push_back("an old map could not be removed (" + utf8Path(error.path()) + ": " + error.reason() +
                         "); it is left hidden in " + utf8Path(leftover) + " and later writes skip it");
@@ -148,6 +153,9 @@ std::string keptName(const std::string& entry, const std::string& folder, const 
 }
 
 std::atomic<int> hiddenCount{0};
+
+// How many files are flushed at once.
+constexpr std::size_t kFlushWorkers = 8;
 
 }  // namespace
 
@@ -277,8 +285,25 @@ void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 
 void LevelFolder::writeStaged()
 {
-    for (UnflushedFile& file : m_pending)
-        file.flush();
+    // Flushes side by side let the file system write the files out together
+    // (one journal commit for many) instead of waiting for the disk per file.
+    const std::size_t workers = std::min(m_pending.size(), kFlushWorkers);
+    std::vector<std::exception_ptr> failures(workers);
+    std::vector<std::thread> threads;
+    for (std::size_t worker = 0; worker < workers; ++worker)
+        threads.emplace_back([this, worker, workers, &failures] {
+            try {
+                for (std::size_t i = worker; i < m_pending.size(); i += workers)
+                    m_pending[i].flush();
+            } catch (...) {
+                failures[worker] = std::current_exception();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     m_pending.clear();
     step("flushed files");
 }
@@ -425,6 +450,8 @@ void LevelFolder::placeOverOld()
         return;
     }
     try {
+        // The old map's new name reaches the disk before the new map takes its place.
+        flushFolder(m_root);
         step("parked");
         if (!renameNoReplace(m_stage, final))
             throw WriteError(final, std::strerror(EXDEV));

@@ -5,6 +5,8 @@
 #include "cli/maker_options.h"
 #include "generate/maker_command.h"
 #include "generate/steps.h"
+#include "plan/placed_objects.h"
+#include "support/hand_made_plan.h"
 #include "support/level_reader.h"
 #include "support/plan_text.h"
 #include "support/scripted_questions.h"
@@ -164,6 +166,23 @@ TEST(RoundTrip, TheMakerCommandOfAnyChoicesMakesTheSamePlan)
         buildMapPlan(fromCommand, parsed, seed);
         ASSERT_EQ(test::planText(fromCommand), test::planText(fromOptions)) << "run " << run;
     }
+}
+
+// Random maps need not place every kind of object; the hand-made plan does,
+// so a kind the writer writes and the reader does not know is caught here.
+TEST(RoundTrip, AMapWithEveryKindOfObjectReadsBack)
+{
+    test::TempFolder maps;
+    test::ScriptedQuestions questions;
+    MapPlan plan = test::handMadePlan(maps.path().string());
+    for (const PlacedKind kind : kPlacedKinds) {
+        int placed = 0;
+        forEachPlaced(plan, kind, [&](const PlacedObject&) { ++placed; });
+        EXPECT_GT(placed, 0) << "the hand-made plan places nothing of kind " << static_cast<int>(kind);
+    }
+    ASSERT_TRUE(writeMap(plan, "Every kind", questions).written);
+    const auto problems = test::roundTripMismatches(plan, {"Every kind"}, maps.path() / nativePath(plan.mapFolderName));
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
 }
 
 TEST(RoundTrip, TheReaderNoticesAChangedLine)

@@ -1,10 +1,16 @@
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include "gui_fixture.h"
+#include "writer/file_system.h"
 
 namespace kestrune::test {
 namespace {
@@ -163,6 +169,56 @@ TEST_F(Wizard, AFailedWriteKeepsTheWizardAtTheLastStep)
     click(QStringLiteral("cmdMakeMap"));
     EXPECT_EQ(wizard(), nullptr);
     EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
+}
+
+// While another writer holds the maps folder, the wizard shows that it
+// waits (a busy cursor and a dialog that repaints) instead of freezing;
+// the dialog's Cancel ends the wait with nothing written, and once the
+// other writer is done the map is written.
+TEST_F(Wizard, WaitingForAnotherWriterShowsADialogThatCancels)
+{
+    startMap(QStringLiteral("Patient"), QStringLiteral("2"));
+    for (int step = 1; step <= 7; ++step)
+        doStep(step, step == 7 ? 'D' : (step == 1 || step == 3 || step == 6 ? 'R' : 'N'));
+    for (const bool cancel : {true, false}) {
+        auto held = std::make_unique<FolderLock>(m_maps.path(), std::chrono::milliseconds(0));
+        bool busyCursor = false;
+        QProgressDialog* seen = nullptr;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qApp->findChild<QProgressDialog*>(QStringLiteral("dlgWaitForWriter"));
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (!dialog)
+                    dialog = widget->findChild<QProgressDialog*>(QStringLiteral("dlgWaitForWriter"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            seen = dialog;
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+            if (cancel)
+                dialog->cancel();
+            else
+                held.reset();
+        });
+        poll.start();
+        click(QStringLiteral("cmdMakeMap"));
+        poll.stop();
+        EXPECT_NE(seen, nullptr) << cancel;
+        EXPECT_TRUE(busyCursor) << cancel;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << cancel;
+        if (cancel) {
+            ASSERT_NE(wizard(), nullptr);
+            EXPECT_EQ(lastBox().title, QStringLiteral("Map Not Written"));
+            EXPECT_TRUE(lastBox().text.contains(QString::fromLatin1(kWaitStoppedReason)))
+                << lastBox().text.toStdString();
+            EXPECT_FALSE(fs::exists(m_maps.path() / "vyxPatient2"));
+        } else {
+            EXPECT_EQ(wizard(), nullptr);
+            EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
+            EXPECT_TRUE(fs::exists(m_maps.path() / "vyxPatient2" / "vyxPatient2.level"));
+        }
+        held.reset();
+    }
 }
 
 TEST_F(Wizard, AnExistingFolderIsAskedAboutAndRenamed)
