@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -20,14 +21,6 @@
 #include "plan/fairness.h"
 
 namespace kestrune {
-
-namespace {
-
-// The smallest the window can be made, the table and the legend still readable.
-constexpr int kMinimumWidth = 240;
-constexpr int kMinimumHeight = 320;
-
-}  // namespace
 
 frmMapPreview::frmMapPreview(MDIForm1& main)
     : ChildForm(main)
@@ -89,12 +82,12 @@ void frmMapPreview::open(const QRect& wizard)
     const int roomRight = clientSize().width() - wizard.right() - 1;
     const int roomLeft = wizard.left();
     const int room = std::max(roomLeft, roomRight);
-    const int width = room >= kMinimumWidth ? std::min(room, frame()->width()) : frame()->width();
+    const int width = room >= frmMapPreview::kMinimumWidth ? std::min(room, frame()->width()) : frame()->width();
     const int height = std::min(frame()->height() * width / frame()->width(), clientSize().height());
-    frame()->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    frame()->setMinimumSize(frmMapPreview::kMinimumWidth, frmMapPreview::kMinimumHeight);
     frame()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    frame()->resize(width, std::max(height, kMinimumHeight));
-    const bool left = room >= kMinimumWidth && roomLeft > roomRight;
+    frame()->resize(width, std::max(height, frmMapPreview::kMinimumHeight));
+    const bool left = room >= frmMapPreview::kMinimumWidth && roomLeft > roomRight;
     moveFrameTo({left ? wizard.left() - width : wizard.right() + 1, std::max(0, wizard.top())});
     redraw();
 }
@@ -140,7 +133,8 @@ void frmMapPreview::fillFairness()
     // shrinks to its least first.
     if (frame()) {
         const int chrome = frame()->height() - this->height();
-        frame()->setMinimumHeight(std::max(kMinimumHeight, chrome + height + m_picture->minimumHeight() + 2));
+        frame()->setMinimumHeight(
+            std::max(frmMapPreview::kMinimumHeight, chrome + height + m_picture->minimumHeight() + 2));
     }
 }
 
@@ -150,13 +144,18 @@ void frmMapPreview::mnuSavePicture_Click()
     QString name = QString::fromStdString(plan.mapName).remove(QLatin1Char(' '));
     if (name.isEmpty())
         name = QStringLiteral("map");
-    const QString path = saveDialogs().askSaveFileName(QStringLiteral("Save Picture"),
-                                                       QDir::home().filePath(name + QStringLiteral(".png")),
-                                                       QStringLiteral("PNG pictures (*.png)"), QStringLiteral("png"));
+    QString path = saveDialogs().askSaveFileName(
+        QStringLiteral("Save Picture"), QDir::home().filePath(name + QStringLiteral(".png")),
+        QStringLiteral("PNG pictures (*.png);;JPEG pictures (*.jpg *.jpeg)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
+    // The format the name's suffix says; a name without one of them gets ".png".
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    if (!jpeg && suffix != QLatin1String("png"))
+        path += QStringLiteral(".png");
     std::string error;
-    if (!savePictureFile(plan, path.toStdString(), error))
+    if (!savePictureFile(plan, path.toStdString(), error, jpeg ? "JPEG" : "PNG"))
         inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)),
                QStringLiteral("Save Picture"), MessageBox::Icon::Warning);
 }

@@ -1,6 +1,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -378,7 +379,11 @@ TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
     limit.reset();
 
     EXPECT_FALSE(result.written);
-    EXPECT_NE(result.message.find("Resources.missphere"), std::string::npos) << result.message;
+    // The file is named in the level folder the user knows, not in the hidden staging folder.
+    EXPECT_NE(result.message.find((maps.path() / "vyxDeepSpace2" / "Resources.missphere").string() + ": "),
+              std::string::npos)
+        << result.message;
+    EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find("large"), std::string::npos) << result.message;
     EXPECT_TRUE(folders().empty()) << "the new level folder appears only when the map is written";
     EXPECT_EQ(plan.mapFolderPath, "");
@@ -474,6 +479,30 @@ TEST_F(LevelFolderNaming, AnotherWriterHoldingTheFolderMakesThisOneWaitThenFail)
         EXPECT_TRUE(folders().empty());
     }
     EXPECT_TRUE(writeMap(plan, "", questions).written);
+}
+
+// The removal of the old map can wait for the caller: until it has run, on
+// another thread or when the job is dropped, the writers' lock stays taken
+// and the old map hidden; afterwards nothing of it is left.
+TEST_F(LevelFolderNaming, TheOldMapsRemovalCanComeLater)
+{
+    for (const bool run : {true, false}) {
+        fs::create_directories(maps.path() / "vyxDeepSpace2");
+        writeBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist", "kept");
+        MapPlan plan = test::handMadePlan(maps.path().string());
+        questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
+        WriteResult result = writeMap(plan, "", questions, OldMaps::RemovedLater);
+        ASSERT_TRUE(result.written) << result.message;
+        ASSERT_TRUE(result.removeReplaced);
+        EXPECT_EQ(test::stagingLeftovers(maps.path()).size(), 1u) << run;
+        EXPECT_THROW(FolderLock(maps.path(), std::chrono::milliseconds(0)), WriteError) << run;
+        if (run)
+            std::thread(result.removeReplaced).join();
+        result = {};
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << run;
+        EXPECT_NO_THROW(FolderLock(maps.path(), std::chrono::milliseconds(0))) << run;
+        EXPECT_EQ(readBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist"), "kept") << run;
+    }
 }
 
 TEST_F(LevelFolderNaming, AMapsFolderThatIsAFileFails)

@@ -49,7 +49,7 @@ void appendQuoted(std::wstring& line, const std::wstring& argument)
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& errorFile)
+                           const std::filesystem::path& errorFile, ChildOutput output)
 {
     std::wstring line;
     appendQuoted(line, wide(program));
@@ -67,7 +67,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = nul;
+    startup.hStdOutput = output == ChildOutput::Inherited ? GetStdHandle(STD_OUTPUT_HANDLE) : nul;
     startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION created{};
     const auto start = [&] {
@@ -166,7 +166,7 @@ void releaseFifoReader(const std::filesystem::path&) {}
 #else
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& errorFile)
+                           const std::filesystem::path& errorFile, ChildOutput output)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -177,7 +177,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (m_pid < 0)
         m_startError = program + ": fork failed";
     if (m_pid == 0) {
-        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        if (output == ChildOutput::Discarded)
+            ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
         if (!errorFile.empty())
             ::dup2(::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         ::execv(program.c_str(), argv.data());
