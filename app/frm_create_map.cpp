@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,20 @@ std::string makerProgram()
 #endif
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     return QFileInfo(beside).isExecutable() ? QDir::toNativeSeparators(beside).toStdString() : "kestrune-make";
+}
+
+// The removal of the old maps the last overwrite replaced, on a thread of
+// its own; the program waits for it before the next write and at its end.
+std::future<void>& oldMapRemoval()
+{
+    static std::future<void> removal;
+    return removal;
+}
+
+void finishRemovalOfOldMaps()
+{
+    if (oldMapRemoval().valid())
+        oldMapRemoval().get();
 }
 
 // "Nice Work!", naming the seed, with the buttons that take the user to the
@@ -489,7 +504,9 @@ void frmCreateMap::cmdMakeMap_Click()
     // plan as they were, so that the user can try again.
     const MapPlan before = plan;
     try {
-        result = writeMap(plan, m_choices.description.value_or(std::string()), questions);
+        // The old map of an overwrite goes while the user reads "Nice Work!".
+        finishRemovalOfOldMaps();
+        result = writeMap(plan, m_choices.description.value_or(std::string()), questions, OldMaps::RemovedLater);
     } catch (const std::exception& error) {
         plan = before;
         result = {false, "The map was not written in " + plan.mapsRoot + ": " + error.what()};
@@ -504,6 +521,8 @@ void frmCreateMap::cmdMakeMap_Click()
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;
     }
+    if (result.removeReplaced)
+        oldMapRemoval() = std::async(std::launch::async, std::move(result.removeReplaced));
     const QString command = makerCommand();
     const std::uint64_t seed = m_seed;
     main().setLastMap(m_choices);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -150,13 +151,18 @@ void frmMapPreview::mnuSavePicture_Click()
     QString name = QString::fromStdString(plan.mapName).remove(QLatin1Char(' '));
     if (name.isEmpty())
         name = QStringLiteral("map");
-    const QString path = saveDialogs().askSaveFileName(QStringLiteral("Save Picture"),
-                                                       QDir::home().filePath(name + QStringLiteral(".png")),
-                                                       QStringLiteral("PNG pictures (*.png)"), QStringLiteral("png"));
+    QString path = saveDialogs().askSaveFileName(
+        QStringLiteral("Save Picture"), QDir::home().filePath(name + QStringLiteral(".png")),
+        QStringLiteral("PNG pictures (*.png);;JPEG pictures (*.jpg *.jpeg)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
+    // The format the name's suffix says; a name without one of them gets ".png".
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    if (!jpeg && suffix != QLatin1String("png"))
+        path += QStringLiteral(".png");
     std::string error;
-    if (!savePictureFile(plan, path.toStdString(), error))
+    if (!savePictureFile(plan, path.toStdString(), error, jpeg ? "JPEG" : "PNG"))
         inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)),
                QStringLiteral("Save Picture"), MessageBox::Icon::Warning);
 }

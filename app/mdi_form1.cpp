@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -54,6 +56,7 @@ MDIForm1::MDIForm1(MapPlan& plan)
 
     QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    mnuOptions->setToolTipsVisible(true);
     m_mnuChangeFolder = mnuOptions->addAction(QStringLiteral("&Change Folder"), this, &MDIForm1::mnuChangeFolder_Click);
     m_mnuChangeFolder->setObjectName(QStringLiteral("mnuChangeFolder"));
     // The preview's window can be closed; this brings it back.
@@ -98,9 +101,15 @@ void MDIForm1::setLastMap(const MapChoices& choices)
 
 void MDIForm1::refreshFolderCaption()
 {
-    // The folder is shown as it is: an "&" in it is no access key.
-    const QString folder = QString::fromStdString(m_plan.mapsRoot).replace(QLatin1Char('&'), QStringLiteral("&&"));
-    m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") + folder + QStringLiteral(">"));
+    // The folder is shown as it is: an "&" in it is no access key. A long one
+    // is shortened in the middle, to half the screen's width, and shown
+    // whole as the item's tooltip.
+    const QString whole = QString::fromStdString(m_plan.mapsRoot);
+    const QString folder = QFontMetrics(m_mnuChangeFolder->font())
+                               .elidedText(whole, Qt::ElideMiddle, screen()->availableSize().width() / 2);
+    m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") +
+                               QString(folder).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral(">"));
+    m_mnuChangeFolder->setToolTip(whole);
 }
 
 void MDIForm1::scrollIntoView(QWidget* widget)

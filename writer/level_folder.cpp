@@ -76,12 +76,13 @@ bool entryExists(const fs::path& path)
 
 // Removes a hidden folder whose map is not needed; one that will not go is
 // renamed to say so and named in a note once, and later writes skip it.
-void discard(const fs::path& root, const std::string& name, std::vector<std::string>& notes)
+// Unless `noting`, it is left as it is, for the next write to note.
+void discard(const fs::path& root, const std::string& name, std::vector<std::string>& notes, bool noting = true)
 {
     try {
         removeTree(root / nativePath(name));
     } catch (const WriteError& error) {
-        if (startsWith(name, kLeftoverPrefix))
+        if (startsWith(name, kLeftoverPrefix) || !noting)
             return;
         const std::string rest = name.substr(name.find('-', kHiddenPrefix.size()) + 1);
         fs::path leftover = root / nativePath(kLeftoverPrefix + rest);
@@ -390,12 +391,12 @@ void LevelFolder::commit()
     step("flushed maps folder");
 }
 
-void LevelFolder::clearReplaced()
+void LevelFolder::clearReplaced(bool noting)
 {
     for (const fs::path& path : m_outgoing) {
         const std::string name = utf8Path(path.filename());
         if (startsWith(name, kHiddenPrefix)) {
-            discard(m_root, name, m_notes);
+            discard(m_root, name, m_notes, noting);
             continue;
         }
         try {

@@ -1,6 +1,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -474,6 +475,30 @@ TEST_F(LevelFolderNaming, AnotherWriterHoldingTheFolderMakesThisOneWaitThenFail)
         EXPECT_TRUE(folders().empty());
     }
     EXPECT_TRUE(writeMap(plan, "", questions).written);
+}
+
+// The removal of the old map can wait for the caller: until it has run, on
+// another thread or when the job is dropped, the writers' lock stays taken
+// and the old map hidden; afterwards nothing of it is left.
+TEST_F(LevelFolderNaming, TheOldMapsRemovalCanComeLater)
+{
+    for (const bool run : {true, false}) {
+        fs::create_directories(maps.path() / "vyxDeepSpace2");
+        writeBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist", "kept");
+        MapPlan plan = test::handMadePlan(maps.path().string());
+        questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
+        WriteResult result = writeMap(plan, "", questions, OldMaps::RemovedLater);
+        ASSERT_TRUE(result.written) << result.message;
+        ASSERT_TRUE(result.removeReplaced);
+        EXPECT_EQ(test::stagingLeftovers(maps.path()).size(), 1u) << run;
+        EXPECT_THROW(FolderLock(maps.path(), std::chrono::milliseconds(0)), WriteError) << run;
+        if (run)
+            std::thread(result.removeReplaced).join();
+        result = {};
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << run;
+        EXPECT_NO_THROW(FolderLock(maps.path(), std::chrono::milliseconds(0))) << run;
+        EXPECT_EQ(readBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist"), "kept") << run;
+    }
 }
 
 TEST_F(LevelFolderNaming, AMapsFolderThatIsAFileFails)

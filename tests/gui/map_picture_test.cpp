@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QAction>
 #include <QImage>
 #include <QSlider>
@@ -520,6 +522,26 @@ TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)
     save->trigger();
     EXPECT_EQ(m_boxes->shown.size(), boxes + 1);
     EXPECT_EQ(scripted->asked.size(), 3);
+
+    // The file's suffix names its format; another name gets ".png".
+    struct Case {
+        const char* given;
+        const char* written;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"pic.jpg", "pic.jpg", "\xff\xd8\xff"}, {"pic.JPEG", "pic.JPEG", "\xff\xd8\xff"},
+        {"pic.PNG", "pic.PNG", "\x89PNG"},      {"pic", "pic.png", "\x89PNG"},
+        {"pic.gif", "pic.gif.png", "\x89PNG"},
+    };
+    for (const Case& c : cases) {
+        scripted->answer = QString::fromStdString((m_maps.path() / c.given).string());
+        save->trigger();
+        const std::string bytes = readBytes(m_maps.path() / c.written);
+        EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic) << c.given;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_maps.path() / "pic.gif"));
+    EXPECT_EQ(m_boxes->shown.size(), boxes + 1);
     installSaveDialogs(std::move(real));
 }
 

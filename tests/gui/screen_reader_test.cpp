@@ -34,6 +34,14 @@ protected:
         const QStringList problems = unspoken(window);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     }
+    // A new map with steps 1 and 2 done and the resources dialog open.
+    void openResources(const QString& mapName)
+    {
+        startMap(mapName, QStringLiteral("2"));
+        doStep(1, 'R');
+        doStep(2, 'N');
+        click(QStringLiteral("cmdResources"));
+    }
     QString accessibleName(const char* name) const
     {
         QWidget* widget = find(QString::fromLatin1(name));
@@ -213,10 +221,7 @@ TEST_F(ScreenReader, RepeatedControlsSayWhatTheyBelongTo)
 
 TEST_F(ScreenReader, TheManualSideAndItsPocketDialogsNameTheirControls)
 {
-    startMap(QStringLiteral("Manual"), QStringLiteral("3"));
-    doStep(1, 'R');
-    doStep(2, 'N');
-    click(QStringLiteral("cmdResources"));
+    openResources(QStringLiteral("Manual"));
     clickIn(QStringLiteral("frmResources"), QStringLiteral("optManual"));
     const char* kinds[][2] = {{"cmdAddAst", "frmAsteroidData"},
                               {"cmdAddDust", "frmDustCloudData"},
@@ -354,10 +359,7 @@ TEST_F(FocusMoves, ResourcesPutTheFocusOnWhatJustOpened)
     };
     const Case cases[] = {{40, "sldNumAsteroidPockets"}, {0, "sldNumDustPockets"}, {100, "sldNumAsteroidPockets"}};
     for (const Case& c : cases) {
-        startMap(QStringLiteral("Budget"), QStringLiteral("2"));
-        doStep(1, 'R');
-        doStep(2, 'N');
-        click(QStringLiteral("cmdResources"));
+        openResources(QStringLiteral("Budget"));
         clickIn(QStringLiteral("frmResources"), QStringLiteral("optAutomatic"));
         EXPECT_EQ(focusName(), QStringLiteral("sldTotalRUs"));
         slide(QStringLiteral("frmResources"), QStringLiteral("sldPercentAsteroids"), c.asteroidPercent);
@@ -372,10 +374,7 @@ TEST_F(FocusMoves, ResourcesPutTheFocusOnWhatJustOpened)
     }
 
     // The manual side: each pocket dialog and the help give the focus back.
-    startMap(QStringLiteral("Manual"), QStringLiteral("2"));
-    doStep(1, 'R');
-    doStep(2, 'N');
-    click(QStringLiteral("cmdResources"));
+    openResources(QStringLiteral("Manual"));
     clickIn(QStringLiteral("frmResources"), QStringLiteral("optManual"));
     EXPECT_EQ(focusName(), QStringLiteral("cmdAddAst"));
     const char* dialogs[][2] = {{"cmdAddAst", "frmAsteroidData"},

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "gui_fixture.h"
+#include "support/folder_tree.h"
 #include "writer/file_system.h"
 
 namespace kestrune::test {
@@ -219,6 +221,27 @@ TEST_F(Wizard, WaitingForAnotherWriterShowsADialogThatCancels)
         }
         held.reset();
     }
+}
+
+// A Yes overwrites the old map: "Nice Work!" comes at once, and the old map
+// is removed meanwhile, its own files carried over and nothing hidden left.
+TEST_F(Wizard, AnOverwriteRemovesTheOldMapOffTheUsersWait)
+{
+    fs::create_directory(m_maps.path() / "vyxAgain2");
+    writeBytes(m_maps.path() / "vyxAgain2" / "MyNotes.txt", "the user's own");
+    writeBytes(m_maps.path() / "vyxAgain2" / "Resources.missphere", "old sphere");
+    startMap(QStringLiteral("Again"), QStringLiteral("2"));
+    for (int step = 1; step <= 7; ++step)
+        doStep(step, step == 7 ? 'D' : (step == 1 || step == 3 || step == 6 ? 'R' : 'N'));
+    m_boxes->setNextAnswer(true);
+    click(QStringLiteral("cmdMakeMap"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!stagingLeftovers(m_maps.path()).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(stagingLeftovers(m_maps.path()).empty());
+    EXPECT_EQ(readBytes(m_maps.path() / "vyxAgain2" / "MyNotes.txt"), "the user's own");
+    EXPECT_NE(readBytes(m_maps.path() / "vyxAgain2" / "Resources.missphere"), "old sphere");
 }
 
 TEST_F(Wizard, AnExistingFolderIsAskedAboutAndRenamed)
