@@ -697,6 +697,21 @@ TEST(Maker, SaysThatItWaitsForAnotherWriter)
     EXPECT_TRUE(fs::exists(maps.path() / "vyxPatient3" / "vyxPatient3.level"));
 }
 
+// The maker reads its arguments as UTF-8 on every system; on Windows from the
+// wide command line, which holds names that the ANSI code page cannot.
+TEST(Maker, ANameOutsideTheCodePageReachesItsFolder)
+{
+    test::TempFolder maps;
+    const std::string name = "\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1 \xe2\x82\xac";  // "Σοφία €"
+    const std::string folder = "vyx\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1\xe2\x82\xac"
+                               "2";
+    test::ChildProcess maker(KESTRUNE_MAKER_PATH,
+                             {name, "2", "--maps", utf8Path(maps.path()), "--seed", "3", "--description", "d"});
+    ASSERT_TRUE(maker.started()) << maker.startError();
+    EXPECT_EQ(maker.wait(), 0);
+    EXPECT_TRUE(fs::exists(maps.path() / nativePath(folder) / nativePath(folder + ".level")));
+}
+
 TEST(Maker, EveryRunPutsTheRandomSourceItFoundBack)
 {
     test::TempFolder maps;
