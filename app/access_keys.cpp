@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "app/child_form.h"
 
@@ -50,8 +51,14 @@ bool ChildAccessKeys::eventFilter(QObject* watched, QEvent* event)
     // Claiming the override keeps the key from every shortcut; the key press
     // that follows is the one that presses the button.
     if (event->type() == QEvent::KeyPress) {
-        button->setFocus(Qt::ShortcutFocusReason);
+        // Pressed first, and given the focus only if it is still there to
+        // use: a button that closes its window or hands the input to another
+        // would otherwise take the focus a moment before it is gone, and a
+        // screen reader would announce a control that no longer exists.
+        const QPointer<QAbstractButton> pressed = button;
         button->click();
+        if (pressed && pressed->isVisible() && pressed->isEnabled())
+            pressed->setFocus(Qt::ShortcutFocusReason);
     }
     event->accept();
     return true;

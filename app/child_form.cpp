@@ -1,5 +1,7 @@
 #include "app/child_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -40,11 +42,15 @@ void ChildForm::showAsChild(const QString& caption, int widthTwips, int heightTw
     moveFrameTo({client.width() / 2 - m_frame->width() / 2, client.height() / 2 - m_frame->height() / 2});
     m_frame->show();
     bringToFront();
+    // A window bigger than the area opens seen from its title bar.
+    m_main.scrollToOpened(m_frame);
 }
 
 void ChildForm::moveFrameTo(QPoint topLeft)
 {
-    m_frame->move(topLeft);
+    // Never above or left of the client area, where its title bar would be
+    // out of reach; what lies past its right or bottom edge is scrolled to.
+    m_frame->move(std::max(0, topLeft.x()), std::max(0, topLeft.y()));
 }
 
 int ChildForm::twips(int value) const

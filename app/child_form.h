@@ -29,8 +29,6 @@ public:
     void closeForm();
     // Makes the window the active one, in front of every other.
     void bringToFront();
-    // True from the moment the window has agreed to close.
-    bool isClosing() const { return m_closing; }
 
 protected:
     enum class TitleButtons { None, Close };

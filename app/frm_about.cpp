@@ -9,6 +9,7 @@
 #include "app/form_controls.h"
 #include "app/mdi_form1.h"
 #include "picture/program_icon.h"
+#include "plan/program_version.h"
 
 namespace kestrune {
 
@@ -36,10 +37,7 @@ frmAbout::frmAbout(MDIForm1& main)
     picIcon->setPixmap(programIconPixmap(48));
     QLabel* lblTitle = makeLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Kestrune for Halcyra"));
     QLabel* lblVersion = makeLabel(this, QStringLiteral("lblVersion"),
-                                   QStringLiteral("Version %1.%2.%3")
-                                       .arg(KESTRUNE_VERSION_MAJOR)
-                                       .arg(KESTRUNE_VERSION_MINOR)
-                                       .arg(KESTRUNE_VERSION_PATCH));
+                                   QStringLiteral("Version %1").arg(QString::fromLatin1(kProgramVersion)));
     for (QLabel* label : {lblTitle, lblVersion}) {
         QFont bold = label->font();
         bold.setBold(true);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -88,7 +89,7 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     , m_dir1(new QTreeView(this))
     , m_folders(new FolderNames(this))
     , m_lblFolder(makeLabel(this, QStringLiteral("lblFolder"), QString()))
-    , m_lblMissing(makeLabel(this, QStringLiteral("lblMissing"), QStringLiteral("This folder does not exist yet.")))
+    , m_lblMissing(makeLabel(this, QStringLiteral("lblMissing"), QString()))
 {
     setObjectName(QStringLiteral("frmChangeFolder"));
     m_drive1->setObjectName(QStringLiteral("Drive1"));
@@ -104,6 +105,9 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     m_folders->setRootPath(QString());
     m_dir1->setModel(m_folders);
     m_dir1->setHeaderHidden(true);
+    // A long name scrolls sideways instead of being cut to an empty bar.
+    m_dir1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_dir1->header()->setStretchLastSection(false);
     m_dir1->setExpandsOnDoubleClick(false);
     m_dir1->installEventFilter(this);
     m_dir1->viewport()->installEventFilter(this);
@@ -111,7 +115,8 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     QFont bold = m_lblFolder->font();
     bold.setBold(true);
     m_lblFolder->setFont(bold);
-    m_lblFolder->setWordWrap(true);
+    m_lblFolder->setMinimumWidth(1);
+    m_lblFolder->installEventFilter(this);
     // A path is shown as it is, never read as markup.
     m_lblFolder->setTextFormat(Qt::PlainText);
     m_lblMissing->hide();
@@ -134,6 +139,8 @@ frmChangeFolder::frmChangeFolder(MDIForm1& main)
     layout->addWidget(m_dir1, 1);
     layout->addWidget(m_drive1);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
+    // Tab as the eye goes, round the three: the tree, the drive below it, OK.
+    QWidget::setTabOrder(m_drive1, cmdOK);
 }
 
 void frmChangeFolder::open()
@@ -143,32 +150,51 @@ void frmChangeFolder::open()
     const QString mapsRoot = QString::fromStdString(main().plan().mapsRoot);
     moveTo(mapsRoot);
     if (QDir::cleanPath(QDir::fromNativeSeparators(mapsRoot)) != m_treeFolder)
-        showFolder(mapsRoot, false);
+        showFolder(mapsRoot);
+    // Enter at once is OK, which keeps the folder; in the tree it opens a
+    // folder. OK is the form's focus before it shows, so that the focus goes
+    // there directly and does not pass the tree first.
+    findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
     showAsChild(QStringLiteral("Change Map Folder"), 4740, 4755);
     revealCurrent();
-    // Enter at once is OK, which keeps the folder; in the tree it opens a folder.
-    findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
 }
 
 void frmChangeFolder::moveTo(const QString& folder)
 {
     const QString existing = nearestExisting(folder);
-    if (existing.isEmpty() || !QFileInfo(existing).isReadable())
+    if (existing.isEmpty())
         return;
+    // The tree cannot open a folder it cannot read: it stays, and the note says why.
+    if (!QFileInfo(existing).isReadable()) {
+        showFolder(QDir::toNativeSeparators(existing));
+        return;
+    }
     m_treeFolder = existing;
     m_revealing = true;
     revealCurrent();
-    showFolder(QDir::toNativeSeparators(existing), true);
+    showFolder(QDir::toNativeSeparators(existing));
     const int drive = m_drive1->findText(QDir::toNativeSeparators(QStorageInfo(existing).rootPath()));
     if (drive >= 0)
         m_drive1->setCurrentIndex(drive);
 }
 
-void frmChangeFolder::showFolder(const QString& folder, bool exists)
+void frmChangeFolder::showFolder(const QString& folder)
 {
     m_folder = folder;
-    m_lblFolder->setText(folder);
-    m_lblMissing->setVisible(!exists);
+    m_lblFolder->setToolTip(folder);
+    elideFolder();
+    const QFileInfo info(folder);
+    const QString note = !info.exists()       ? QStringLiteral("This folder does not exist yet.")
+                         : !info.isDir()      ? QStringLiteral("This is a file, not a folder.")
+                         : !info.isReadable() ? QStringLiteral("This folder cannot be read.")
+                                              : QString();
+    m_lblMissing->setText(note);
+    m_lblMissing->setVisible(!note.isEmpty());
+}
+
+void frmChangeFolder::elideFolder()
+{
+    m_lblFolder->setText(m_lblFolder->fontMetrics().elidedText(m_folder, Qt::ElideMiddle, m_lblFolder->width()));
 }
 
 void frmChangeFolder::revealCurrent()
@@ -191,6 +217,8 @@ bool frmChangeFolder::eventFilter(QObject* watched, QEvent* event)
 {
     // The user takes over the tree: it is no longer moved while folders load.
     const QEvent::Type type = event->type();
+    if (watched == m_lblFolder && type == QEvent::Resize)
+        elideFolder();
     if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
         m_revealing = false;
     if (watched == m_dir1 && type == QEvent::KeyPress) {

@@ -32,7 +32,11 @@ private slots:
     void cmdOK_Click();
 
 private:
-    void showFolder(const QString& folder, bool exists);
+    // Shows `folder` as the one OK stores, with a note where it does not
+    // exist yet or cannot be read.
+    void showFolder(const QString& folder);
+    // The shown folder shortened in the middle to the label's width.
+    void elideFolder();
     // Opens the tree down to the folder it is at and scrolls there.
     void revealCurrent();
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,20 @@ std::string makerProgram()
 #endif
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     return QFileInfo(beside).isExecutable() ? QDir::toNativeSeparators(beside).toStdString() : "kestrune-make";
+}
+
+// The removal of the old maps the last overwrite replaced, on a thread of
+// its own; the program waits for it before the next write and at its end.
+std::future<void>& oldMapRemoval()
+{
+    static std::future<void> removal;
+    return removal;
+}
+
+void finishRemovalOfOldMaps()
+{
+    if (oldMapRemoval().valid())
+        oldMapRemoval().get();
 }
 
 // "Nice Work!", naming the seed, with the buttons that take the user to the
@@ -262,6 +277,8 @@ void frmCreateMap::open(const std::optional<MapChoices>& done)
     main().setMakerCommandEnabled(true);
     showPreview();
     bringToFront();
+    // Seen from its own title bar, not the preview's beside it.
+    main().scrollToOpened(frame());
 }
 
 void frmCreateMap::setDescription(const QString& description)
@@ -338,19 +355,22 @@ void frmCreateMap::finishStep(int step)
 
 void frmCreateMap::complete(int step)
 {
-    const std::vector<QWidget*>& done = m_steps.controls(step);
-    const bool onDoneStep = std::find(done.begin(), done.end(), QApplication::focusWidget()) != done.end();
     m_steps.complete(step);
-    // A ticked box disables itself and drops the focus (Qt hands it on to a
-    // control past the steps): the keyboard goes on to the next step's button.
-    const QWidget* focused = QApplication::focusWidget();
-    if (frame()->isEnabled() && (onDoneStep || !focused || !focused->isEnabled() || !isAncestorOf(focused))) {
-        for (QWidget* control : m_steps.controls(step + 1))
-            if (control->focusPolicy() & Qt::TabFocus) {
-                control->setFocus(Qt::TabFocusReason);
-                break;
-            }
-    }
+    // The keyboard goes on to the next step's button: a ticked box disables
+    // itself and drops the focus, and a step's dialog may close only after
+    // this, handing the focus to whatever comes next in the wizard.
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            if (!frame()->isEnabled())
+                return;
+            for (QWidget* control : m_steps.controls(step + 1))
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    control->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+        },
+        Qt::QueuedConnection);
     rebuild();
     if (m_preview)
         QMetaObject::invokeMethod(m_preview, &frmMapPreview::redraw, Qt::QueuedConnection);
@@ -413,7 +433,6 @@ void frmCreateMap::cmdResources_Click()
 void frmCreateMap::chkRandResources_Click()
 {
     m_choices.resources = ResourceMode::Random;
-    m_choices.patch.reset();
     complete(3);
 }
 
@@ -485,7 +504,9 @@ void frmCreateMap::cmdMakeMap_Click()
     // plan as they were, so that the user can try again.
     const MapPlan before = plan;
     try {
-        result = writeMap(plan, m_choices.description.value_or(std::string()), questions);
+        // The old map of an overwrite goes while the user reads "Nice Work!".
+        finishRemovalOfOldMaps();
+        result = writeMap(plan, m_choices.description.value_or(std::string()), questions, OldMaps::RemovedLater);
     } catch (const std::exception& error) {
         plan = before;
         result = {false, "The map was not written in " + plan.mapsRoot + ": " + error.what()};
@@ -500,6 +521,8 @@ void frmCreateMap::cmdMakeMap_Click()
         inform(QString::fromStdString(result.message), QStringLiteral("Map Not Written"), MessageBox::Icon::Warning);
         return;
     }
+    if (result.removeReplaced)
+        oldMapRemoval() = std::async(std::launch::async, std::move(result.removeReplaced));
     const QString command = makerCommand();
     const std::uint64_t seed = m_seed;
     main().setLastMap(m_choices);

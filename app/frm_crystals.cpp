@@ -1,10 +1,13 @@
 #include "app/frm_crystals.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 
 #include "app/child_form.h"
@@ -15,8 +18,22 @@
 
 namespace kestrune {
 
+namespace {
+
+// Moves a shown window so that its frame, title bar first, is on its screen.
+void keepOnScreen(QWidget* window)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const int left = std::max(screen.left(), std::min(frame.left(), screen.right() + 1 - frame.width()));
+    const int top = std::max(screen.top(), std::min(frame.top(), screen.bottom() + 1 - frame.height()));
+    window->move(window->pos() + QPoint(left - frame.left(), top - frame.top()));
+}
+
+}  // namespace
+
 frmCrystals::frmCrystals(MDIForm1& main, frmCreateMap& wizard)
-    : QWidget(&main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_main(main)
     , m_wizard(wizard)
 {
@@ -60,6 +77,7 @@ void frmCrystals::open()
     const QRect over = m_main.frameGeometry();
     move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
     show();
+    keepOnScreen(this);
     raise();
     activateWindow();
 }
@@ -83,13 +101,19 @@ void frmCrystals::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
+    QDialog::closeEvent(event);
+}
+
+void frmCrystals::reject()
+{
+    if (m_done)
+        QDialog::reject();
 }
 
 void frmCrystals::keyPressEvent(QKeyEvent* event)
 {
     if (!pressDialogKey(this, event, m_command1, nullptr))
-        QWidget::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace kestrune

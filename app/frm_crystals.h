@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
@@ -10,17 +10,20 @@ namespace kestrune {
 class MDIForm1;
 class frmCreateMap;
 
-// Step 4: how many large and small crystals. A window of its own, centred
-// over the main window.
-class frmCrystals final : public QWidget {
+// Step 4: how many large and small crystals. A dialog window of its own,
+// centred over the main window: the window manager keeps it above the main
+// window, and it is minimised and restored with it.
+class frmCrystals final : public QDialog {
     Q_OBJECT
 public:
     frmCrystals(MDIForm1& main, frmCreateMap& wizard);
     void open();
 
 protected:
-    // The window manager's close box and Alt+F4 are refused: OK is the way out.
+    // The window manager's close box, Alt+F4 and Escape are refused: OK is
+    // the way out.
     void closeEvent(QCloseEvent* event) override;
+    void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private slots:

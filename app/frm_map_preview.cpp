@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -20,6 +21,14 @@
 #include "plan/fairness.h"
 
 namespace kestrune {
+
+namespace {
+
+// The smallest the window can be made, the table and the legend still readable.
+constexpr int kMinimumWidth = 240;
+constexpr int kMinimumHeight = 320;
+
+}  // namespace
 
 frmMapPreview::frmMapPreview(MDIForm1& main)
     : ChildForm(main)
@@ -75,16 +84,19 @@ frmMapPreview::frmMapPreview(MDIForm1& main)
 void frmMapPreview::open(const QRect& wizard)
 {
     showAsChild(QStringLiteral("Map Preview"), 6600, 9400, TitleButtons::Close);
+    // Beside the wizard, never over it: on the roomier side, narrowed to the
+    // room there; where neither side has room enough, right of the wizard,
+    // past the client area's edge, where the area scrolls to it.
     const int roomRight = clientSize().width() - wizard.right() - 1;
     const int roomLeft = wizard.left();
-    const int width = std::clamp(std::max(roomLeft, roomRight), 240, frame()->width());
+    const int room = std::max(roomLeft, roomRight);
+    const int width = room >= kMinimumWidth ? std::min(room, frame()->width()) : frame()->width();
     const int height = std::min(frame()->height() * width / frame()->width(), clientSize().height());
-    frame()->setMinimumSize(240, 320);
+    frame()->setMinimumSize(kMinimumWidth, kMinimumHeight);
     frame()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    frame()->resize(width, height);
-    const int left = roomRight + 1 >= roomLeft ? std::min(wizard.right() + 1, clientSize().width() - width)
-                                               : std::max(0, wizard.left() - width);
-    moveFrameTo({left, std::max(0, wizard.top())});
+    frame()->resize(width, std::max(height, kMinimumHeight));
+    const bool left = room >= kMinimumWidth && roomLeft > roomRight;
+    moveFrameTo({left ? wizard.left() - width : wizard.right() + 1, std::max(0, wizard.top())});
     redraw();
 }
 
@@ -125,6 +137,12 @@ void frmMapPreview::fillFairness()
     for (int row = 0; row < m_fairness->rowCount(); ++row)
         height += m_fairness->rowHeight(row);
     m_fairness->setFixedHeight(height);
+    // The window is never made so small that the table is cut: the picture
+    // shrinks to its least first.
+    if (frame()) {
+        const int chrome = frame()->height() - this->height();
+        frame()->setMinimumHeight(std::max(kMinimumHeight, chrome + height + m_picture->minimumHeight() + 2));
+    }
 }
 
 void frmMapPreview::mnuSavePicture_Click()
@@ -133,13 +151,18 @@ void frmMapPreview::mnuSavePicture_Click()
     QString name = QString::fromStdString(plan.mapName).remove(QLatin1Char(' '));
     if (name.isEmpty())
         name = QStringLiteral("map");
-    const QString path = saveDialogs().askSaveFileName(QStringLiteral("Save Picture"),
-                                                       QDir::home().filePath(name + QStringLiteral(".png")),
-                                                       QStringLiteral("PNG pictures (*.png)"), QStringLiteral("png"));
+    QString path = saveDialogs().askSaveFileName(
+        QStringLiteral("Save Picture"), QDir::home().filePath(name + QStringLiteral(".png")),
+        QStringLiteral("PNG pictures (*.png);;JPEG pictures (*.jpg *.jpeg)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
+    // The format the name's suffix says; a name without one of them gets ".png".
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    if (!jpeg && suffix != QLatin1String("png"))
+        path += QStringLiteral(".png");
     std::string error;
-    if (!savePictureFile(plan, path.toStdString(), error))
+    if (!savePictureFile(plan, path.toStdString(), error, jpeg ? "JPEG" : "PNG"))
         inform(QStringLiteral("The picture could not be saved.\n\n%1").arg(QString::fromStdString(error)),
                QStringLiteral("Save Picture"), MessageBox::Icon::Warning);
 }

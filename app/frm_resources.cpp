@@ -19,7 +19,6 @@
 #include "app/frm_start_rus.h"
 #include "app/mdi_form1.h"
 #include "app/message_boxes.h"
-#include "generate/automatic_resources.h"
 #include "generate/steps.h"
 #include "plan/limits.h"
 
@@ -329,6 +328,9 @@ void frmResources::cmdContinue_Click()
         m_asteroidRow.box->setText(QStringLiteral("0"));
     m_asteroidRow.label->setText(QStringLiteral("Number of Asteroid Pockets"));
     m_dustRow.label->setText(QStringLiteral("Number of Dust Pockets"));
+    // The value boxes keep the name their label had when it was tied.
+    for (const PocketRow* row : {&m_asteroidRow, &m_dustRow})
+        tieLabel(row->label, row->slider, row->box);
     focusFirstOf({m_asteroidRow.slider, m_dustRow.slider, m_cmdContinue2});
 }
 
@@ -352,7 +354,6 @@ void frmResources::askForStartPatch()
         (new frmStartRUs(main(), m_wizard))->open();
         return;
     }
-    m_wizard.choices().patch.reset();
     m_wizard.finishStep(3);
 }
 

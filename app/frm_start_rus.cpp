@@ -9,6 +9,7 @@
 #include "app/frm_create_map.h"
 #include "app/mdi_form1.h"
 #include "plan/limits.h"
+#include "plan/pocket_kinds.h"
 
 namespace kestrune {
 
@@ -18,15 +19,14 @@ frmStartRUs::frmStartRUs(MDIForm1& main, frmCreateMap& wizard)
 {
     setObjectName(QStringLiteral("frmStartRUs"));
     setMouseTracking(true);
-    const char* values[] = {"160RU", "720RU", "2600RU", "7920RU"};
     auto* layout = new QGridLayout(this);
     for (int k = 1; k <= 4; ++k) {
         QLineEdit* box = makeDigitBox(this, QStringLiteral("txtNumAst%1").arg(k), digitCount(kPatchRocksLimit.max));
-        layout->addWidget(
-            makeLabelFor(
-                box, QStringLiteral("Label%1").arg(k),
-                QStringLiteral("Number of asteroid %1 (%2) rocks").arg(k).arg(QString::fromLatin1(values[k - 1]))),
-            k - 1, 0);
+        layout->addWidget(makeLabelFor(box, QStringLiteral("Label%1").arg(k),
+                                       QStringLiteral("Number of asteroid %1 (%2RU) rocks")
+                                           .arg(k)
+                                           .arg(kAsteroidTypeRUs[static_cast<std::size_t>(k)])),
+                          k - 1, 0);
         box->setMaximumWidth(twips(600));
         layout->addWidget(box, k - 1, 1);
         m_txtNumAst[static_cast<std::size_t>(k - 1)] = box;

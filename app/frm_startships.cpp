@@ -1,12 +1,17 @@
 #include "app/frm_startships.h"
 
+#include <algorithm>
+
+#include <QAccessible>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "app/form_controls.h"
 #include "app/frm_create_map.h"
@@ -46,6 +51,7 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     : ChildForm(main)
     , m_wizard(wizard)
     , m_lstShips(new QListWidget(this))
+    , m_rowScroll(new QScrollArea(this))
     , m_rowArea(new QWidget(this))
 {
     setObjectName(QStringLiteral("frmStartships"));
@@ -91,7 +97,14 @@ frmStartships::frmStartships(MDIForm1& main, frmCreateMap& wizard)
     layout->addWidget(m_lstShips, 0, 0, 3, 1);
     layout->addWidget(cmdAdd, 0, 1, Qt::AlignBottom);
     layout->addWidget(label1, 1, 1, Qt::AlignTop);
-    layout->addWidget(m_rowArea, 0, 2, 4, 1);
+    m_rowScroll->setObjectName(QStringLiteral("scrRows"));
+    m_rowScroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to the count boxes in it, not to the area itself.
+    m_rowScroll->setFocusPolicy(Qt::NoFocus);
+    m_rowScroll->setWidgetResizable(true);
+    m_rowScroll->setWidget(m_rowArea);
+    fitRowArea();
+    layout->addWidget(m_rowScroll, 0, 2, 4, 1);
     layout->addWidget(command1, 3, 0, 1, 2, Qt::AlignLeft);
     layout->setColumnStretch(0, 2);
     layout->setColumnStretch(2, 3);
@@ -136,6 +149,8 @@ void frmStartships::cmdAdd_Click()
         plain.setPointSize(8);
         row.lblNewShip->setFont(plain);
         row.lblNewShip->setToolTip(QStringLiteral("Double click to remove"));
+        row.txtNumShips->setToolTip(QStringLiteral("Delete after the count removes the row"));
+        row.txtNumShips->installEventFilter(this);
         row.lblNewShip->setMouseTracking(true);
         row.lblNewShip->installEventFilter(this);
         row.txtNumShips->setFixedSize(twips(600), twips(310));
@@ -147,8 +162,10 @@ void frmStartships::cmdAdd_Click()
         QWidget::setTabOrder(row.txtNumShips, m_command1);
         m_rows.push_back(row);
         placeRow(n);
+        row.lblNewShip->adjustSize();
         row.lblNewShip->show();
         row.txtNumShips->show();
+        fitRowArea();
         main().plan().numStartShipTypes = static_cast<Integer>(m_rows.size());
     }
     if (!m_rows.empty())
@@ -159,17 +176,53 @@ void frmStartships::removeRow(std::size_t i)
 {
     for (std::size_t k = i; k < m_rows.size(); ++k) {
         m_rows[k - 1].lblNewShip->setText(m_rows[k].lblNewShip->text());
+        m_rows[k - 1].lblNewShip->adjustSize();
         m_rows[k - 1].txtNumShips->setText(m_rows[k].txtNumShips->text());
+        // The box is named after the label beside it, which Qt does not pass
+        // on: a screen reader on the box hears the ship it now counts.
+        QAccessibleEvent renamed(m_rows[k - 1].txtNumShips, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
     }
     delete m_rows.back().lblNewShip;
     delete m_rows.back().txtNumShips;
     m_rows.pop_back();
     main().plan().numStartShipTypes = static_cast<Integer>(m_rows.size());
+    // The row under the mouse is gone; the one that took its place is not marked.
+    paintRowsBlack();
+    fitRowArea();
+    if (m_rows.empty())
+        m_lstShips->setFocus(Qt::OtherFocusReason);
+    else
+        m_rows[std::min(i, m_rows.size()) - 1].txtNumShips->setFocus(Qt::OtherFocusReason);
+}
+
+void frmStartships::fitRowArea()
+{
+    const int bottom = m_rows.empty() ? m_header->geometry().bottom() : m_rows.back().txtNumShips->geometry().bottom();
+    m_rowArea->setMinimumSize(twips(3000) + m_template->width(), bottom + twips(60));
+    // At once, so that the row that gets the focus next can be scrolled to.
+    m_rowArea->resize(m_rowArea->size().expandedTo(m_rowArea->minimumSize()));
 }
 
 bool frmStartships::eventFilter(QObject* watched, QEvent* event)
 {
     for (std::size_t i = 1; i <= m_rows.size(); ++i) {
+        QLineEdit* count = m_rows[i - 1].txtNumShips;
+        if (watched == count && event->type() == QEvent::FocusIn) {
+            // The whole box, not only its text cursor, comes into view.
+            const QRect box = count->geometry();
+            m_rowScroll->ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + twips(60),
+                                       box.height() / 2 + twips(60));
+        }
+        // Delete where it has nothing left to delete in the box takes the row away.
+        if (watched == count && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && !count->hasSelectedText() &&
+                count->cursorPosition() == count->text().size()) {
+                removeRow(i);
+                return true;
+            }
+        }
         if (watched != m_rows[i - 1].lblNewShip)
             continue;
         // Taken here, so that the move does not reach the background beneath.

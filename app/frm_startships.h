@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 
 namespace kestrune {
 
@@ -33,14 +34,18 @@ private:
         QLabel* lblNewShip;
         QLineEdit* txtNumShips;
     };
-    // Row i (from 1) is removed; the rows below it move up.
+    // Row i (from 1) is removed; the rows below it move up, and the keyboard
+    // goes on to the row now in its place, else to the one above.
     void removeRow(std::size_t i);
     void placeRow(std::size_t i);
+    // The rows' area as tall as its rows, which scroll where the window is shorter.
+    void fitRowArea();
     // The mouse over the background: the header and every row label black again.
     void paintRowsBlack();
 
     frmCreateMap& m_wizard;
     QListWidget* m_lstShips;
+    QScrollArea* m_rowScroll;
     QWidget* m_rowArea;
     QLabel* m_header;
     QLineEdit* m_template;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -33,9 +34,7 @@ MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
     Q_UNUSED(described);
     setObjectName(QStringLiteral("picMap"));
     setAccessibleName(QStringLiteral("Map picture"));
-    setAccessibleDescription(
-        QStringLiteral("The map seen from above as the steps so far have made it. The wheel zooms, "
-                       "a drag pans, Home or a double click shows the whole map."));
+    describe();
     setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
@@ -45,6 +44,15 @@ void MapPictureView::planChanged()
 {
     m_stale = true;
     update();
+    describe();
+}
+
+void MapPictureView::describe()
+{
+    setAccessibleDescription(
+        QStringLiteral("The map for %1 players seen from above, as the steps so far have made it. The wheel or + and - "
+                       "zoom, a drag or the arrow keys pan, Home or a double click shows the whole map.")
+            .arg(m_plan.numPlayers));
 }
 
 int MapPictureView::pictureWidth() const
@@ -116,9 +124,14 @@ void MapPictureView::paintEvent(QPaintEvent*)
         m_shown.setDevicePixelRatio(devicePixelRatio());
         m_stale = false;
     }
+    // The picture is opaque: only the margins beside it take the background
+    // (a part pixel at its edge too, at a fractional scale).
+    const QSizeF size = m_shown.deviceIndependentSize();
+    const QRect placed(pictureOrigin(), QSize(static_cast<int>(size.width()), static_cast<int>(size.height())));
     QPainter painter(this);
-    painter.fillRect(rect(), MapPicture::background());
-    painter.drawImage(pictureOrigin(), m_shown);
+    for (const QRect& margin : QRegion(rect()).subtracted(placed))
+        painter.fillRect(margin, MapPicture::background());
+    painter.drawImage(placed.topLeft(), m_shown);
 }
 
 void MapPictureView::resizeEvent(QResizeEvent* event)
@@ -188,10 +201,38 @@ void MapPictureView::mouseDoubleClickEvent(QMouseEvent*)
 
 void MapPictureView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Home)
-        setView({});
-    else
+    // + and - zoom about the view's centre by a wheel step; an arrow moves
+    // the view by a quarter of its half width.
+    MapView view = m_view;
+    const double step = m_plan.universeSizeX / view.zoom / 4;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        view = {};
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        view.zoom *= 1.25;
+        break;
+    case Qt::Key_Minus:
+        view.zoom /= 1.25;
+        break;
+    case Qt::Key_Left:
+        view.centerX -= step;
+        break;
+    case Qt::Key_Right:
+        view.centerX += step;
+        break;
+    case Qt::Key_Up:
+        view.centerY += step;
+        break;
+    case Qt::Key_Down:
+        view.centerY -= step;
+        break;
+    default:
         QWidget::keyPressEvent(event);
+        return;
+    }
+    setView(view);
 }
 
 }  // namespace kestrune

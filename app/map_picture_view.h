@@ -7,9 +7,9 @@
 
 namespace kestrune {
 
-// The map picture at the widget's size: the wheel zooms about the pointer, a
-// drag pans, a double-click or Home shows the whole map again, and a tooltip
-// names the object under the pointer.
+// The map picture at the widget's size: the wheel or + and - zoom, a drag or
+// the arrow keys pan, a double-click or Home shows the whole map again, and a
+// tooltip names the object under the pointer.
 class MapPictureView final : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +40,8 @@ private:
     int pictureWidth() const;
     QPointF inPicture(QPointF position) const;
     void setView(MapView view);
+    // What a screen reader says of the picture.
+    void describe();
 
     const MapPlan& m_plan;
     MapView m_view;

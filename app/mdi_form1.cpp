@@ -1,11 +1,18 @@
 #include "app/mdi_form1.h"
 
+#include <utility>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "app/access_keys.h"
 #include "app/child_form.h"
@@ -28,6 +35,11 @@ MDIForm1::MDIForm1(MapPlan& plan)
     setWindowTitle(QStringLiteral("Kestrune"));
     setWindowIcon(programIcon());
     setCentralWidget(m_area);
+    // Windows bigger than the client area (large fonts, a small screen) are
+    // reached by scrolling, and the keyboard's focus is kept in view.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollIntoView(now); });
 
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -44,6 +56,7 @@ MDIForm1::MDIForm1(MapPlan& plan)
 
     QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    mnuOptions->setToolTipsVisible(true);
     m_mnuChangeFolder = mnuOptions->addAction(QStringLiteral("&Change Folder"), this, &MDIForm1::mnuChangeFolder_Click);
     m_mnuChangeFolder->setObjectName(QStringLiteral("mnuChangeFolder"));
     // The preview's window can be closed; this brings it back.
@@ -55,10 +68,14 @@ MDIForm1::MDIForm1(MapPlan& plan)
     m_mnuCopyCommand->setObjectName(QStringLiteral("mnuCopyCommand"));
     m_mnuCopyCommand->setEnabled(false);
 
-    QAction* mnuAbout = menuBar()->addAction(QStringLiteral("About"), this, &MDIForm1::mnuAbout_Click);
+    // An item of the menu bar itself: the window opens once the menu bar has
+    // let go of its item, so that the window's control is the last focus heard.
+    QAction* mnuAbout = menuBar()->addAction(QStringLiteral("About"));
+    connect(mnuAbout, &QAction::triggered, this, &MDIForm1::mnuAbout_Click, Qt::QueuedConnection);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
     QApplication::instance()->installEventFilter(new ChildAccessKeys(this));
+    menuBar()->installEventFilter(this);
 }
 
 void MDIForm1::setNewMapEnabled(bool enabled)
@@ -84,9 +101,67 @@ void MDIForm1::setLastMap(const MapChoices& choices)
 
 void MDIForm1::refreshFolderCaption()
 {
-    // The folder is shown as it is: an "&" in it is no access key.
-    const QString folder = QString::fromStdString(m_plan.mapsRoot).replace(QLatin1Char('&'), QStringLiteral("&&"));
-    m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") + folder + QStringLiteral(">"));
+    // The folder is shown as it is: an "&" in it is no access key. A long one
+    // is shortened in the middle, to half the screen's width, and shown
+    // whole as the item's tooltip.
+    const QString whole = QString::fromStdString(m_plan.mapsRoot);
+    const QString folder = QFontMetrics(m_mnuChangeFolder->font())
+                               .elidedText(whole, Qt::ElideMiddle, screen()->availableSize().width() / 2);
+    m_mnuChangeFolder->setText(QStringLiteral("Change Map Folder <currently - ") +
+                               QString(folder).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral(">"));
+    m_mnuChangeFolder->setToolTip(whole);
+}
+
+void MDIForm1::scrollIntoView(QWidget* widget)
+{
+    scrollTo(widget, Again::IfShort);
+}
+
+void MDIForm1::scrollToOpened(QWidget* frame)
+{
+    scrollTo(frame, Again::Always);
+}
+
+void MDIForm1::scrollTo(QWidget* widget, Again again)
+{
+    QWidget* viewport = m_area->viewport();
+    if (!widget || !viewport->isAncestorOf(widget))
+        return;
+    const QRect shown = viewport->rect();
+    QRect wanted(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    // The window's title bar and left edge too, where they fit with it.
+    QWidget* frame = widget;
+    while (frame->parentWidget() != viewport)
+        frame = frame->parentWidget();
+    if (wanted.right() - frame->x() < shown.width())
+        wanted.setLeft(frame->x());
+    if (wanted.bottom() - frame->y() < shown.height())
+        wanted.setTop(frame->y());
+    // How far the contents move: the far edge into view, then the near edge.
+    const auto shift = [](int nearEdge, int farEdge, int nearShown, int farShown) {
+        int by = 0;
+        if (farEdge > farShown)
+            by = farEdge - farShown;
+        if (nearEdge - by < nearShown)
+            by = nearEdge - nearShown;
+        return by;
+    };
+    QScrollBar* across = m_area->horizontalScrollBar();
+    QScrollBar* down = m_area->verticalScrollBar();
+    const int x = across->value() + shift(wanted.left(), wanted.right(), shown.left(), shown.right());
+    const int y = down->value() + shift(wanted.top(), wanted.bottom(), shown.top(), shown.bottom());
+    across->setValue(x);
+    down->setValue(y);
+    // The area finds its scroll range only once a window it just placed has
+    // been laid out: then once more, for the latest widget asked for.
+    const bool reached = across->value() == x && down->value() == y;
+    const bool scheduled = m_scrollLater;
+    m_scrollLater = again == Again::Always || (again == Again::IfShort && !reached) ? widget : nullptr;
+    if (m_scrollLater && !scheduled)
+        QTimer::singleShot(0, this, [this] {
+            if (QPointer<QWidget> later = std::exchange(m_scrollLater, nullptr))
+                scrollTo(later, Again::Never);
+        });
 }
 
 void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
@@ -94,17 +169,29 @@ void MDIForm1::focusAfterClosing(const QMdiSubWindow* frame)
     const QList<QMdiSubWindow*> frames = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         auto* form = qobject_cast<ChildForm*>((*it)->widget());
-        if (*it != frame && form && !form->isClosing() && (*it)->isVisible() && (*it)->isEnabled()) {
+        if (*it != frame && form && (*it)->isVisible() && (*it)->isEnabled()) {
             form->bringToFront();
             return;
         }
     }
     // Nothing else is open: Alt or an access key opens a menu from here.
     menuBar()->setFocus(Qt::OtherFocusReason);
-    // Qt tells the accessibility bus of no focus on a menu bar, which it
-    // leaves to the menus: a screen reader would hear nothing at all.
-    QAccessibleEvent focused(menuBar(), QAccessible::Focus);
-    QAccessible::updateAccessibility(&focused);
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt tells the accessibility bus of no focus on a menu bar, leaving it to
+    // the menus it opens: a screen reader would hear nothing when the menu
+    // bar takes the focus as the last window closes, or gets it back as the
+    // main window is active again.
+    if (watched == menuBar() && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason) {
+            QAccessibleEvent focused(menuBar(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIForm1::mnuNewMap_Click()

@@ -48,6 +48,13 @@ public:
     void setLastMap(const MapChoices& choices);
     // "Change Map Folder <currently - ...>" with the maps folder in force.
     void refreshFolderCaption();
+    // Scrolls the client area so that `widget`, in one of its windows, is in
+    // view, its top left corner first where it is bigger than the area, and
+    // with its window's title bar where both fit.
+    void scrollIntoView(QWidget* widget);
+    // Scrolls to the title bar of the window `frame` that has just opened,
+    // after the focus has moved into it.
+    void scrollToOpened(QWidget* frame);
     // The focus goes from the closing `frame` to the window that was active
     // before it and takes input, else to the menu bar.
     void focusAfterClosing(const QMdiSubWindow* frame);
@@ -55,6 +62,7 @@ public:
 protected:
     // Closing the main window ends the program at once, like "Exit".
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void mnuNewMap_Click();
@@ -66,6 +74,11 @@ private slots:
     void mnuAbout_Click();
 
 private:
+    // Whether to scroll once more when the events in hand are done: never,
+    // when the area could not scroll far enough yet, or always.
+    enum class Again { Never, IfShort, Always };
+    void scrollTo(QWidget* widget, Again again);
+
     MapPlan& m_plan;
     QMdiArea* m_area;
     QAction* m_mnuNewMap;
@@ -79,6 +92,8 @@ private:
     QPointer<frmChangeFolder> m_changeFolder;
     QPointer<frmAbout> m_about;
     int m_helpTopic = 0;
+    // The widget to scroll to once more when the area has its scroll range.
+    QPointer<QWidget> m_scrollLater;
 };
 
 // Sets the values of the plan that outlive any one map and opens the main

@@ -8,6 +8,7 @@
 
 #include "app/form_controls.h"
 #include "plan/limits.h"
+#include "plan/pocket_kinds.h"
 #include "writer/text_forms.h"
 
 namespace kestrune {
@@ -17,19 +18,17 @@ namespace {
 struct WeightRow {
     const char* label;
     const char* box;
-    const char* value;
 };
 
 const WeightRow kAsteroidRows[] = {
-    {"lblAsteroid0", "txtAsteroid0", "0 RUs/rock"},    {"lblAsteroid1", "txtAsteroid1", "160 RUs/rock"},
-    {"lblAsteroid2", "txtAsteroid2", "720 RUs/rock"},  {"lblAsteroid3", "txtAsteroid3", "2600 RUs/rock"},
-    {"lblAsteroid4", "txtAsteroid4", "7920 RUs/rock"},
+    {"lblAsteroid0", "txtAsteroid0"}, {"lblAsteroid1", "txtAsteroid1"}, {"lblAsteroid2", "txtAsteroid2"},
+    {"lblAsteroid3", "txtAsteroid3"}, {"lblAsteroid4", "txtAsteroid4"},
 };
 const WeightRow kDustRows[] = {
-    {"lblDus0", "txtDust0", "50 RUs/cloud"},
-    {"lblDust1", "txtDust1", "108 RUs/cloud"},
-    {"lblDust2", "txtDust2", "250 RUs/cloud"},
-    {"lblDust3", "txtDust3", "700 RUs/cloud"},
+    {"lblDus0", "txtDust0"},
+    {"lblDust1", "txtDust1"},
+    {"lblDust2", "txtDust2"},
+    {"lblDust3", "txtDust3"},
 };
 
 }  // namespace
@@ -51,11 +50,13 @@ PocketFields addPocketFields(QWidget* form, QGridLayout* layout, PocketKind kind
         QLineEdit* box = makeDigitBox(form, QString::fromLatin1(rows[i].box), digits);
         box->setMaximumWidth(twipsFor(form, 600));
         // The worth of one rock or cloud, shown after the box, is what the weight is for.
-        box->setAccessibleDescription(QString::fromLatin1(rows[i].value));
+        const auto at = static_cast<std::size_t>(i);
+        const QString value = asteroid ? QStringLiteral("%1 RUs/rock").arg(kAsteroidTypeRUs[at])
+                                       : QStringLiteral("%1 RUs/cloud").arg(kDustTypeRUs[at]);
+        box->setAccessibleDescription(value);
         layout->addWidget(makeLabelFor(box, QString::fromLatin1(rows[i].label), name), row, 0);
         layout->addWidget(box, row, 1);
-        layout->addWidget(makeLabel(form, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(rows[i].value)),
-                          row, 2);
+        layout->addWidget(makeLabel(form, QStringLiteral("Label%1").arg(i + 3), value), row, 2);
         fields.weights.push_back(box);
         ++row;
     }

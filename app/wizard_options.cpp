@@ -30,6 +30,8 @@ WizardOptions parseWizardOptions(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             line.help = true;
+        } else if (argument == "--version") {
+            line.version = true;
         } else if (argument == "--maps") {
             if (i + 1 >= arguments.size())
                 throw UsageError("--maps needs a folder");
@@ -45,8 +47,9 @@ WizardOptions parseWizardOptions(const std::vector<std::string>& arguments)
 
 std::string wizardUsage()
 {
-    return "usage: kestrune [--maps DIR]\n"
+    return "usage: kestrune [--maps DIR] [Qt's options, such as -style NAME]\n"
            "  --maps DIR   the maps folder, where each map gets its folder (default: the game's own)\n"
+           "  --version    the program's version\n"
            "  --help       this text\n";
 }
 

@@ -13,6 +13,7 @@ struct WizardOptions {
     // The maps folder, made absolute; the default one when not given.
     std::optional<std::string> mapsRoot;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments after the program's name; throws UsageError.

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <ostream>
+
 namespace kestrune {
 
-// Lets the console show the UTF-8 text the maker prints (a no-op where the
-// terminal takes UTF-8 anyway).
-void useUtf8Console();
+// The maker's standard output and error for the UTF-8 text it prints. A
+// Windows console is handed the characters themselves (its code page,
+// whatever it is, stays as it was); a pipe, a file or a terminal elsewhere
+// gets the UTF-8 bytes.
+std::ostream& standardOutput();
+std::ostream& standardError();
 
 }  // namespace kestrune

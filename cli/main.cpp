@@ -1,5 +1,4 @@
 #include <csignal>
-#include <iostream>
 
 #include "cli/console.h"
 #include "cli/maker.h"
@@ -11,6 +10,6 @@ int main(int argc, char** argv)
     // Past a file size limit a write fails and is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    kestrune::useUtf8Console();
-    return kestrune::runMaker(kestrune::programArguments(argc, argv), std::cout, std::cerr);
+    return kestrune::runMaker(kestrune::programArguments(argc, argv), kestrune::standardOutput(),
+                              kestrune::standardError());
 }

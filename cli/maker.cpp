@@ -9,6 +9,7 @@
 #include "generate/description.h"
 #include "generate/steps.h"
 #include "plan/fairness.h"
+#include "plan/program_version.h"
 #include "writer/file_system.h"
 #include "writer/map_folder.h"
 #include "writer/map_writer.h"
@@ -65,6 +66,10 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
     }
     if (options.help) {
         out << makerUsage();
+        return out.flush() ? 0 : 1;
+    }
+    if (options.version) {
+        out << "kestrune-make " << kProgramVersion << "\n";
         return out.flush() ? 0 : 1;
     }
 

@@ -377,6 +377,8 @@ const OptionRule kOptionRules[] = {
      [](Parsed& parsed, const std::string&, const std::string&) { parsed.options.stats = true; }},
     {"--help", nullptr, [] { return std::string("this text"); },
      [](Parsed& parsed, const std::string&, const std::string&) { parsed.options.help = true; }},
+    {"--version", nullptr, [] { return std::string("the program's version"); },
+     [](Parsed& parsed, const std::string&, const std::string&) { parsed.options.version = true; }},
 };
 
 // One entry of the usage: its head, then its text from the help column on,
@@ -411,16 +413,16 @@ MakerOptions parseMakerOptions(const std::vector<std::string>& arguments)
         }
         const auto rule = std::find_if(std::begin(kOptionRules), std::end(kOptionRules),
                                        [&](const OptionRule& candidate) { return argument == candidate.name; });
-        if (rule != std::end(kOptionRules) && !rule->value) {
+        if (rule == std::end(kOptionRules))
+            throw UsageError("unknown option " + argument);
+        if (!rule->value) {
             rule->take(parsed, argument, {});
-            if (options.help)
+            if (options.help || options.version)
                 return options;
             continue;
         }
         if (i + 1 >= arguments.size())
             throw UsageError(argument + " needs a value");
-        if (rule == std::end(kOptionRules))
-            throw UsageError("unknown option " + argument);
         rule->take(parsed, argument, arguments[++i]);
     }
     if (positional.size() != 2)

@@ -16,6 +16,7 @@ enum class ExistingFolder { Rename, Overwrite, Fail };
 // The map's choices as the options give them, and what else the maker is told.
 struct MakerOptions : MapChoices {
     bool help = false;
+    bool version = false;
     std::optional<std::uint64_t> seed;
     // --patch was given, as none or as rocks.
     bool patchGiven = false;

@@ -76,7 +76,7 @@ void placeSets(const MapPlan& plan, Kind kind)
         auto& set = kind.pockets.at(i);
         set.radius = drawRadius(kind.sizeClass);
         set.positions.clear();
-        if (i == kind.numSets && kind.numCenterPockets > 0) {
+        if (isCenterSet(kind, static_cast<std::size_t>(i))) {
             set.positions.makeAnew(static_cast<std::size_t>(kind.numCenterPockets));
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plan/pocket_kinds.h"
 #include "plan/random_source.h"
 
 namespace kestrune {
@@ -32,6 +33,7 @@ void chooseAsteroidMixes(MapPlan& plan)
     if (plan.numAsteroidPockets == 0)
         return;
     const int sets = plan.numAsteroidPocketSets;
+    const auto& ru = kAsteroidTypeRUs;
     const double players = plan.numPlayers;
     for (int i = 1; i <= sets; ++i) {
         Single w[5];
@@ -52,18 +54,18 @@ void chooseAsteroidMixes(MapPlan& plan)
             std::fill(std::begin(w), std::end(w), 1.0f);
 
         const Single total = static_cast<Single>(double(w[1]) + w[0] + w[2] + w[3] + w[4]);
-        const Single ruWeight =
-            static_cast<Single>(double(w[2]) * 720 + double(w[1]) * 160 + double(w[3]) * 2600 + double(w[4]) * 7920);
+        const Single ruWeight = static_cast<Single>(double(w[2]) * ru[2] + double(w[1]) * ru[1] + double(w[3]) * ru[3] +
+                                                    double(w[4]) * ru[4]);
 
         AsteroidPocket& set = plan.asteroidPockets.at(i);
         for (std::size_t k = 0; k < 5; ++k)
             set.mix[k] = static_cast<Integer>(floor(w[k]));
 
         const Single s0 = static_cast<Single>(double(w[0]) / total);
-        const Single s1 = static_cast<Single>(double(w[1]) * 160 / ruWeight);
-        const Single s2 = static_cast<Single>(double(w[2]) * 720 / ruWeight);
-        const Single s3 = static_cast<Single>(double(w[3]) * 2600 / ruWeight);
-        const Single s4 = static_cast<Single>(double(w[4]) * 7920 / ruWeight);
+        const Single s1 = static_cast<Single>(double(w[1]) * ru[1] / ruWeight);
+        const Single s2 = static_cast<Single>(double(w[2]) * ru[2] / ruWeight);
+        const Single s3 = static_cast<Single>(double(w[3]) * ru[3] / ruWeight);
+        const Single s4 = static_cast<Single>(double(w[4]) * ru[4] / ruWeight);
 
         reseed();
         const Single u = uniform();
@@ -71,8 +73,8 @@ void chooseAsteroidMixes(MapPlan& plan)
         const Single setRUs = static_cast<Single>(evenShare * (u * 0.75) + evenShare / 4);
         const Single pp = static_cast<Single>(double(setRUs) / players / plan.asteroidSetGroups.at(i));
 
-        const double ruRocks =
-            floor(s2 * double(pp) / 720 + s1 * double(pp) / 160 + s3 * double(pp) / 2600 + s4 * double(pp) / 7920);
+        const double ruRocks = floor(s2 * double(pp) / ru[2] + s1 * double(pp) / ru[1] + s3 * double(pp) / ru[3] +
+                                     s4 * double(pp) / ru[4]);
         const double rocks = floor(ruRocks / (1 - double(s0)));
         set.rocks = storedCount(rocks, plan.numAsteroidPockets, 5, 50);
     }
@@ -83,6 +85,7 @@ void chooseDustMixes(MapPlan& plan)
     if (plan.numDustPockets == 0)
         return;
     const int sets = plan.numDustPocketSets;
+    const auto& ru = kDustTypeRUs;
     const double players = plan.numPlayers;
     Single left = plan.dustRUs;
     for (int i = 1; i <= sets; ++i) {
@@ -91,8 +94,8 @@ void chooseDustMixes(MapPlan& plan)
             reseed();
             weight = static_cast<Single>(uniform() * 40.0);
         }
-        const Single ruWeight =
-            static_cast<Single>(double(w[1]) * 108 + double(w[0]) * 50 + double(w[2]) * 250 + double(w[3]) * 700);
+        const Single ruWeight = static_cast<Single>(double(w[1]) * ru[1] + double(w[0]) * ru[0] + double(w[2]) * ru[2] +
+                                                    double(w[3]) * ru[3]);
 
         DustPocket& set = plan.dustPockets.at(i);
         for (std::size_t k = 0; k < 4; ++k)
@@ -102,10 +105,10 @@ void chooseDustMixes(MapPlan& plan)
         const auto share = [ruWeight](Single weight, double ruPerCloud) {
             return ruWeight > 0 ? static_cast<Single>(weight * ruPerCloud / ruWeight) : 0.0f;
         };
-        const Single s0 = share(w[0], 50);
-        const Single s1 = share(w[1], 108);
-        const Single s2 = share(w[2], 250);
-        const Single s3 = share(w[3], 700);
+        const Single s0 = share(w[0], ru[0]);
+        const Single s1 = share(w[1], ru[1]);
+        const Single s2 = share(w[2], ru[2]);
+        const Single s3 = share(w[3], ru[3]);
 
         reseed();
         const Single setRUs = static_cast<Single>(uniform() * (double(plan.dustRUs) / sets));
@@ -115,13 +118,13 @@ void chooseDustMixes(MapPlan& plan)
         Single pp;
         if (i < sets)
             pp = static_cast<Single>(setRUs / (groups * players));
-        else if (plan.numCenterDustPockets > 0)
+        else if (isCenterSet(dustFields(plan), static_cast<std::size_t>(i)))
             pp = static_cast<Single>(left / groups);
         else
             pp = static_cast<Single>(left / (groups * players));
 
-        const double clouds =
-            floor(s1 * double(pp) / 108 + s0 * double(pp) / 50 + s2 * double(pp) / 250 + s3 * double(pp) / 700);
+        const double clouds = floor(s1 * double(pp) / ru[1] + s0 * double(pp) / ru[0] + s2 * double(pp) / ru[2] +
+                                    s3 * double(pp) / ru[3]);
         set.clouds = storedCount(clouds, plan.numDustPockets, 5, 40);
     }
 }

@@ -24,12 +24,13 @@ void setNoShips(MapPlan& plan)
     plan.numStartShipTypes = 0;
 }
 
-void setAutomaticPockets(MapPlan& plan, int asteroidPercent, const AutomaticPockets& pockets)
+void setAutomaticResources(MapPlan& plan, const AutomaticResources& automatic)
 {
-    plan.numAsteroidPockets = asteroidPercent == kAsteroidPercentLimit.min ? 0 : pockets.asteroidPockets;
-    plan.numDustPockets = asteroidPercent == kAsteroidPercentLimit.max ? 0 : pockets.dustPockets;
-    plan.asteroidSizeClass = pockets.asteroidClass;
-    plan.dustSizeClass = pockets.dustClass;
+    setResourceBudget(plan, automatic.total, automatic.asteroidPercent);
+    plan.numAsteroidPockets = automatic.asteroidPercent == kAsteroidPercentLimit.min ? 0 : automatic.asteroidPockets;
+    plan.numDustPockets = automatic.asteroidPercent == kAsteroidPercentLimit.max ? 0 : automatic.dustPockets;
+    plan.asteroidSizeClass = automatic.asteroidClass;
+    plan.dustSizeClass = automatic.dustClass;
     generateAutomaticResources(plan);
 }
 
@@ -111,11 +112,7 @@ void doResources(MapPlan& plan, const MapChoices& choices)
     // Either page of the dialog starts from its empty centre pockets.
     resetCenterPockets(plan);
     if (choices.resources == ResourceMode::Automatic) {
-        const AutomaticResources& automatic = choices.automatic;
-        setResourceBudget(plan, automatic.total, automatic.asteroidPercent);
-        setAutomaticPockets(
-            plan, automatic.asteroidPercent,
-            {automatic.asteroidPockets, automatic.dustPockets, automatic.asteroidClass, automatic.dustClass});
+        setAutomaticResources(plan, choices.automatic);
     } else {
         plan.asteroidPocketTypes.clear();
         for (const AsteroidPocketType& type : choices.asteroidTypes)

@@ -17,16 +17,10 @@ void setMapSize(MapPlan& plan, Single sizeX, Single sizeZ, Single spreadPercent)
 // Step 2's None: nobody starts with ships.
 void setNoShips(MapPlan& plan);
 
-struct AutomaticPockets {
-    Integer asteroidPockets = 0;
-    Integer dustPockets = 0;
-    Integer asteroidClass = 0;
-    Integer dustClass = 0;
-};
-
-// Step 3, automatic, after the budget: a kind whose share is 0 % gets 0
-// pockets whatever its count says; then the pocket sets are generated.
-void setAutomaticPockets(MapPlan& plan, int asteroidPercent, const AutomaticPockets& pockets);
+// Step 3, automatic: the budget shared out by the asteroids' percentage,
+// then the pockets (a kind whose share is 0 % gets 0 pockets whatever its
+// count says), then the pocket sets are generated.
+void setAutomaticResources(MapPlan& plan, const AutomaticResources& automatic);
 
 // Step 3, as the resource dialog opens: empty centre pockets of radius 1000.
 void resetCenterPockets(MapPlan& plan);

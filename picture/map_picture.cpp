@@ -1,6 +1,7 @@
 #include "picture/map_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -9,17 +10,16 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "picture/stacked_raster.h"
 #include "plan/fairness.h"
-
-#include "plan/pocket_kinds.h"
+#include "plan/placed_objects.h"
 
 namespace kestrune {
 
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180;
-// Pockets up to this radius in pixels are stamped from one drawn copy.
-constexpr double kLargestStamp = 150;
+constexpr int kLegendLines = 7;
 const QColor kCrystalColour(120, 255, 140);
 const QColor kStartColour(255, 200, 0);
 const QColor kTextColour(220, 225, 240);
@@ -50,65 +50,148 @@ double crystalSize(bool large)
     return large ? 7 : 4;
 }
 
-template <typename T>
-std::size_t placed(const OneBased<T>& list, Integer count)
+template <typename Fields>
+QString pocketText(const Fields& fields, const MapObject& object, const QString& kind, const QString& items)
 {
-    return std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max<Integer>(count, 0)));
+    const auto& set = fields.pockets.at(object.set);
+    QStringList weights;
+    for (const Integer weight : set.mix)
+        weights << QString::number(weight);
+    const QString heading = QStringLiteral("%1 pocket, set %2%3")
+                                .arg(kind)
+                                .arg(object.set)
+                                .arg(isCenterSet(fields, object.set) ? QStringLiteral(" (centre)") : QString());
+    return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
+        .arg(heading)
+        .arg(countPerPocket(set))
+        .arg(items, MapPicture::lengthText(set.radius), weights.join(QLatin1Char(':')),
+             QString::number(std::llround(pocketRUs(set))));
 }
 
-const OneBased<GatePair>& gatesOf(const MapPlan& plan, std::size_t size)
+QString gateText(const MapPlan& plan, const MapObject& object)
 {
+    static const char* sizes[] = {"Large", "Medium", "Small"};
     const OneBased<GatePair>* gates[] = {&plan.largeGates, &plan.mediumGates, &plan.smallGates};
-    return *gates[size];
+    const GatePair& pair = gates[object.set]->at(object.entry);
+    const double length = std::hypot(double(pair.endB.x) - pair.endA.x, double(pair.endB.y) - pair.endA.y,
+                                     double(pair.endB.z) - pair.endA.z);
+    return QStringLiteral("%1 slipgate pair %2\nlength %3")
+        .arg(QLatin1String(sizes[object.set]))
+        .arg(object.entry)
+        .arg(MapPicture::lengthText(length));
 }
 
-Integer gateCount(const MapPlan& plan, std::size_t size)
-{
-    const Integer counts[] = {plan.numLargeGatePairs, plan.numMediumGatePairs, plan.numSmallGatePairs};
-    return counts[size];
-}
-
-// Filled discs of one radius and colour, drawn once with smooth edges and
-// then copied: far cheaper than rasterising every pocket's outline anew.
-class DiscStamps {
-public:
-    void draw(QPainter& painter, QPointF center, double radius, const QColor& colour)
-    {
-        if (radius > kLargestStamp) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawEllipse(center, radius, radius);
-            return;
-        }
-        const QImage& stamp = stampFor(radius, colour);
-        const double half = stamp.width() / 2.0;
-        painter.drawImage(
-            QPoint(static_cast<int>(std::lround(center.x() - half)), static_cast<int>(std::lround(center.y() - half))),
-            stamp);
-    }
-
-private:
-    const QImage& stampFor(double radius, const QColor& colour)
-    {
-        // A quarter of a pixel is as fine as a radius can be told apart.
-        const auto key = std::make_pair(static_cast<int>(std::lround(radius * 4)), colour.rgb());
-        auto found = m_stamps.find(key);
-        if (found != m_stamps.end())
-            return found->second;
-        const int side = static_cast<int>(std::ceil(radius)) * 2 + 2;
-        QImage stamp(side, side, QImage::Format_ARGB32_Premultiplied);
-        stamp.fill(Qt::transparent);
-        QPainter painter(&stamp);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
-        painter.end();
-        return m_stamps.emplace(key, std::move(stamp)).first->second;
-    }
-
-    std::map<std::pair<int, QRgb>, QImage> m_stamps;
+// How the picture shows each kind of placed object, in one place. A new kind
+// adds its entry here and its shape to the top view (drawPockets or
+// drawDerelicts); the side view, the legend, the hit test and the tooltip
+// take it from here.
+struct KindLook {
+    PlacedKind kind;
+    // What a pointer finds it as; never found when None.
+    MapObject::Kind found;
+    // Its colour, by its set (a gate's size).
+    QColor (*colour)(std::size_t set);
+    // Its dot in the side view (none when 0), drawn back to front by layer.
+    double sideDot;
+    int sideLayer;
+    // Its keys in the legend, by set (a gate's size), each in its set's
+    // colour; none where it shares the key before it.
+    std::array<const char*, 3> keys;
+    // The pointer finds the first tier that has an object within reach (in
+    // pixels); a kind with tiers by set (gates by size) takes one tier a set.
+    int hitTier;
+    bool tierPerSet;
+    double (*reach)(const MapPlan& plan, double scale, const PlacedObject& object);
+    // A few lines for a tooltip.
+    QString (*text)(const MapPlan& plan, const MapObject& object);
 };
+
+constexpr int kHitTiers = 6;
+
+const KindLook kLooks[] = {
+    {.kind = PlacedKind::AsteroidPocket,
+     .found = MapObject::Kind::AsteroidPocket,
+     .colour = [](std::size_t) { return MapPicture::asteroidColour(); },
+     .sideDot = 2.5,
+     .sideLayer = 1,
+     .keys = {"asteroids"},
+     .hitTier = 4,
+     .tierPerSet = false,
+     .reach =
+         [](const MapPlan& plan, double scale, const PlacedObject& object) {
+             return std::max(3.0, asteroidFields(plan).pockets.at(object.set).radius * scale);
+         },
+     .text =
+         [](const MapPlan& plan, const MapObject& object) {
+             return pocketText(asteroidFields(plan), object, QStringLiteral("Asteroid"), QStringLiteral("rocks"));
+         }},
+    {.kind = PlacedKind::DustPocket,
+     .found = MapObject::Kind::DustPocket,
+     .colour = [](std::size_t) { return MapPicture::dustColour(); },
+     .sideDot = 2.5,
+     .sideLayer = 0,
+     .keys = {"dust"},
+     .hitTier = 5,
+     .tierPerSet = false,
+     .reach =
+         [](const MapPlan& plan, double scale, const PlacedObject& object) {
+             return std::max(3.0, dustFields(plan).pockets.at(object.set).radius * scale);
+         },
+     .text =
+         [](const MapPlan& plan, const MapObject& object) {
+             return pocketText(dustFields(plan), object, QStringLiteral("Dust"), QStringLiteral("clouds"));
+         }},
+    {.kind = PlacedKind::LargeCrystal,
+     .found = MapObject::Kind::LargeCrystal,
+     .colour = [](std::size_t) { return kCrystalColour; },
+     .sideDot = 2,
+     .sideLayer = 2,
+     .keys = {"crystals"},
+     .hitTier = 3,
+     .tierPerSet = false,
+     .reach = [](const MapPlan&, double, const PlacedObject&) { return crystalSize(true) + 2; },
+     .text = [](const MapPlan&, const MapObject&) { return QStringLiteral("Large crystal"); }},
+    {.kind = PlacedKind::SmallCrystal,
+     .found = MapObject::Kind::SmallCrystal,
+     .colour = [](std::size_t) { return kCrystalColour; },
+     .sideDot = 2,
+     .sideLayer = 2,
+     .keys = {},
+     .hitTier = 3,
+     .tierPerSet = false,
+     .reach = [](const MapPlan&, double, const PlacedObject&) { return crystalSize(false) + 2; },
+     .text = [](const MapPlan&, const MapObject&) { return QStringLiteral("Small crystal"); }},
+    {.kind = PlacedKind::GateEnd,
+     .found = MapObject::Kind::GateEnd,
+     .colour = gateColour,
+     .sideDot = 2,
+     .sideLayer = 3,
+     .keys = {"large gates", "medium gates", "small gates"},
+     .hitTier = 0,
+     .tierPerSet = true,
+     .reach = [](const MapPlan&, double, const PlacedObject& object) { return gateEndRadius(object.set) + 3; },
+     .text = gateText},
+    {.kind = PlacedKind::StartPatch,
+     .found = MapObject::Kind::None,
+     .colour = [](std::size_t) { return QColor(255, 220, 120); },
+     .sideDot = 0,
+     .sideLayer = 0,
+     .keys = {},
+     .hitTier = 0,
+     .tierPerSet = false,
+     .reach = nullptr,
+     .text = nullptr},
+};
+
+const KindLook& lookOf(PlacedKind kind)
+{
+    return *std::find_if(std::begin(kLooks), std::end(kLooks), [&](const KindLook& look) { return look.kind == kind; });
+}
+
+QColor colourOf(PlacedKind kind, std::size_t set = 0)
+{
+    return lookOf(kind).colour(set);
+}
 
 }  // namespace
 
@@ -118,7 +201,18 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view)
     , m_view(view)
 {
     m_view.zoom = std::max(1.0, m_view.zoom);
-    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / plan.universeSizeX : 0;
+    // The whole map shows the disc and every pocket whole, also one that
+    // reaches past the disc's edge.
+    double reach = plan.universeSizeX;
+    const auto widen = [&](const auto& fields) {
+        forEachPocketSet(fields, [&](std::size_t, const auto& set, bool) {
+            for (const Vec3& p : set.positions)
+                reach = std::max({reach, std::abs(double(p.x)) + set.radius, std::abs(double(p.y)) + set.radius});
+        });
+    };
+    widen(asteroidFields(plan));
+    widen(dustFields(plan));
+    m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
 }
 
 int MapPicture::lineHeight() const
@@ -133,8 +227,8 @@ double MapPicture::startDisc() const
 
 int MapPicture::height() const
 {
-    // Five summary lines below the side view.
-    return m_width + m_width / 5 + 5 * lineHeight() + 12;
+    // Below the side view the legend: seven keys beside five summary lines.
+    return m_width + m_width / 5 + kLegendLines * lineHeight() + 12;
 }
 
 QRectF MapPicture::sideViewRect() const
@@ -233,6 +327,9 @@ void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
     const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
     const auto metres = [this](double length) { return std::max(1.5, length * m_scale); };
 
+    // Thousands of pockets overlap on a large map: they are stacked and drawn
+    // in one go, where they lie deep each pixel taking only what shows in it.
+    StackedRaster stack;
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
         if (plan.numPlayers < 2 || first + static_cast<std::size_t>(plan.numPlayers) - 1 > points.size())
@@ -242,44 +339,35 @@ void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
             outline << at(points.at(first + static_cast<std::size_t>(k)));
         QColor faint = colour;
         faint.setAlpha(60);
-        painter.setPen(QPen(faint, 0));
-        painter.drawPolygon(outline);
+        stack.addOutline(outline, faint.rgba());
     };
 
-    DiscStamps stamps;
-    const auto drawPockets = [&](const auto& kind, const QColor& colour) {
-        if (kind.numPockets == 0)
-            return;
-        const std::size_t last = placed(kind.pockets, kind.numSets);
-        for (std::size_t i = 1; i <= last; ++i) {
-            const auto& set = kind.pockets.at(i);
-            const bool centerSet = static_cast<Integer>(i) == kind.numSets && kind.numCenterPockets > 0;
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setBrush(Qt::NoBrush);
+    const auto drawPockets = [&](const auto& kind, PlacedKind placedKind) {
+        const QColor colour = colourOf(placedKind);
+        forEachPocketSet(kind, [&](std::size_t i, const auto& set, bool centerSet) {
             if (!centerSet && i <= kind.setGroups.size())
                 for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
                     groupOutline(set.positions, g * static_cast<std::size_t>(plan.numPlayers) + 1, colour);
-            painter.setRenderHint(QPainter::Antialiasing);
             const double radius = metres(set.radius);
             for (const Vec3& p : set.positions) {
                 const QPointF point = at(p);
                 if (visible.adjusted(-radius, -radius, radius, radius).contains(point))
-                    stamps.draw(painter, point, radius, shaded(colour, p.z, plan.universeSizeZ));
+                    stack.addDisc(point, radius, shaded(colour, p.z, plan.universeSizeZ).rgb());
             }
-        }
+        });
     };
-    drawPockets(dustFields(plan), dustColour());
-    drawPockets(asteroidFields(plan), asteroidColour());
+    drawPockets(dustFields(plan), PlacedKind::DustPocket);
+    drawPockets(asteroidFields(plan), PlacedKind::AsteroidPocket);
+    stack.draw(painter, topViewRect().toRect());
+    painter.setRenderHint(QPainter::Antialiasing);
 
     // Start patches: 3000 m about each centre.
-    const bool patch =
-        std::any_of(plan.startPatchRocks.begin(), plan.startPatchRocks.end(), [](Integer rocks) { return rocks != 0; });
-    if (patch) {
-        painter.setPen(QPen(QColor(255, 220, 120), 0, Qt::DashLine));
-        painter.setBrush(QColor(255, 220, 120, 60));
-        for (const Vec3& p : plan.startPatchCenters)
-            painter.drawEllipse(at(p), metres(3000), metres(3000));
-    }
+    const QColor patch = colourOf(PlacedKind::StartPatch);
+    painter.setPen(QPen(patch, 0, Qt::DashLine));
+    painter.setBrush(QColor(patch.red(), patch.green(), patch.blue(), 60));
+    forEachPlaced(plan, PlacedKind::StartPatch, [&](const PlacedObject& object) {
+        painter.drawEllipse(at(object.position), metres(3000), metres(3000));
+    });
 }
 
 void MapPicture::drawDerelicts(QPainter& painter, const QRectF& visible) const
@@ -288,37 +376,38 @@ void MapPicture::drawDerelicts(QPainter& painter, const QRectF& visible) const
     const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
 
     // Slipgate pairs: a line between the two ends, by size.
-    for (std::size_t size = 0; size < 3; ++size) {
-        const OneBased<GatePair>& gates = gatesOf(plan, size);
-        const double end = gateEndRadius(size);
-        for (std::size_t e = 1; e <= placed(gates, gateCount(plan, size)); ++e) {
-            const GatePair& pair = gates.at(e);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(gateColour(size), 3.0 - double(size)));
-            painter.drawLine(at(pair.endA), at(pair.endB));
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(gateColour(size));
-            painter.drawEllipse(at(pair.endA), end, end);
-            painter.drawEllipse(at(pair.endB), end, end);
+    QPointF firstEnd;
+    forEachPlaced(plan, PlacedKind::GateEnd, [&](const PlacedObject& end) {
+        if (!end.secondEnd) {
+            firstEnd = at(end.position);
+            return;
         }
-    }
+        const QColor colour = colourOf(end.kind, end.set);
+        const double radius = gateEndRadius(end.set);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(colour, 3.0 - double(end.set)));
+        painter.drawLine(firstEnd, at(end.position));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(firstEnd, radius, radius);
+        painter.drawEllipse(at(end.position), radius, radius);
+    });
 
     // Crystals: diamonds, large and small.
-    const auto drawCrystals = [&](const OneBased<Vec3>& crystals, Integer count, double size) {
-        painter.setPen(QPen(Qt::white, 0));
-        for (std::size_t e = 1; e <= placed(crystals, count); ++e) {
-            const QPointF p = at(crystals.at(e));
+    painter.setPen(QPen(Qt::white, 0));
+    for (const PlacedKind kind : {PlacedKind::LargeCrystal, PlacedKind::SmallCrystal}) {
+        const double size = crystalSize(kind == PlacedKind::LargeCrystal);
+        forEachPlaced(plan, kind, [&](const PlacedObject& crystal) {
+            const QPointF p = at(crystal.position);
             if (!visible.contains(p))
-                continue;
+                return;
             const QPointF diamond[] = {p + QPointF(0, -size), p + QPointF(size, 0), p + QPointF(0, size),
                                        p + QPointF(-size, 0)};
-            painter.setBrush(shaded(kCrystalColour, crystals.at(e).z, plan.universeSizeZ));
+            painter.setBrush(shaded(colourOf(kind), crystal.position.z, plan.universeSizeZ));
             painter.drawPolygon(diamond, 4);
-        }
-    };
-    drawCrystals(plan.largeCrystals, plan.numLargeCrystals, crystalSize(true));
-    drawCrystals(plan.smallCrystals, plan.numSmallCrystals, crystalSize(false));
+        });
+    }
 }
 
 void MapPicture::drawStarts(QPainter& painter) const
@@ -382,30 +471,27 @@ void MapPicture::drawSideView(QPainter& painter) const
     const auto sideAt = [&](const Vec3& p) { return QPointF(topView(p.x, 0).x(), side.center().y() - p.z * zScale); };
     painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
     painter.drawLine(QPointF(side.left(), side.center().y()), QPointF(side.right(), side.center().y()));
-    painter.setPen(Qt::NoPen);
-    const auto sideDots = [&](const auto& kind, const QColor& colour) {
-        if (kind.numPockets == 0)
-            return;
-        painter.setBrush(colour);
-        for (std::size_t i = 1; i <= placed(kind.pockets, kind.numSets); ++i)
-            for (const Vec3& p : kind.pockets.at(i).positions)
-                painter.drawEllipse(sideAt(p), 2.5, 2.5);
-    };
-    sideDots(dustFields(plan), dustColour());
-    sideDots(asteroidFields(plan), asteroidColour());
-    painter.setBrush(kCrystalColour);
-    for (const auto& [crystals, count] :
-         {std::pair{&plan.largeCrystals, plan.numLargeCrystals}, std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
-        for (std::size_t e = 1; e <= placed(*crystals, count); ++e)
-            painter.drawEllipse(sideAt(crystals->at(e)), 2, 2);
-    for (std::size_t size = 0; size < 3; ++size) {
-        painter.setBrush(gateColour(size));
-        const OneBased<GatePair>& gates = gatesOf(plan, size);
-        for (std::size_t e = 1; e <= placed(gates, gateCount(plan, size)); ++e) {
-            painter.drawEllipse(sideAt(gates.at(e).endA), 2, 2);
-            painter.drawEllipse(sideAt(gates.at(e).endB), 2, 2);
+    // Back to front, layer by layer; dots by the thousand on a large map,
+    // composited in one go.
+    StackedRaster dots;
+    const int layers = std::max_element(std::begin(kLooks), std::end(kLooks), [](const KindLook& a, const KindLook& b) {
+                           return a.sideLayer < b.sideLayer;
+                       })->sideLayer;
+    for (int layer = 0; layer <= layers; ++layer)
+        for (const KindLook& look : kLooks) {
+            if (look.sideLayer != layer || look.sideDot <= 0)
+                continue;
+            forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
+                dots.addDisc(sideAt(object.position), look.sideDot, look.colour(object.set).rgb());
+            });
         }
-    }
+    dots.compose(*static_cast<QImage*>(painter.device()), side.toRect());
+    // What the top view's shades mean, where this view shows the heights.
+    painter.setPen(kTextColour);
+    painter.drawText(
+        side.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
+        QFontMetricsF(painter.font())
+            .elidedText(QStringLiteral("height: lighter above, darker below"), Qt::ElideRight, side.width() - 8));
     painter.setClipping(false);
 }
 
@@ -414,15 +500,13 @@ void MapPicture::drawLegend(QPainter& painter) const
     // The summary on the left of the band below, the key on the right.
     const MapPlan& plan = m_plan;
     const QFont font = painter.font();
-    const auto placedPockets = [](const auto& kind) {
-        int pockets = 0;
-        if (kind.numPockets != 0)
-            for (std::size_t i = 1; i <= placed(kind.pockets, kind.numSets); ++i)
-                pockets += static_cast<int>(kind.pockets.at(i).positions.size());
-        return pockets;
+    const auto placedCountOf = [&](PlacedKind kind) {
+        int count = 0;
+        forEachPlaced(plan, kind, [&](const PlacedObject&) { ++count; });
+        return count;
     };
-    const int asteroids = placedPockets(asteroidFields(plan));
-    const int dust = placedPockets(dustFields(plan));
+    const int asteroids = placedCountOf(PlacedKind::AsteroidPocket);
+    const int dust = placedCountOf(PlacedKind::DustPocket);
     const QStringList summary{
         QString::fromStdString(plan.mapName) + QStringLiteral(" [%1]").arg(plan.numPlayers),
         QStringLiteral("%1 x %2 x %3 m")
@@ -444,16 +528,20 @@ void MapPicture::drawLegend(QPainter& painter) const
     for (int k = 0; k < summary.size(); ++k)
         painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3),
                          textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
-    const QStringList keys{QStringLiteral("start"), QStringLiteral("asteroids"), QStringLiteral("dust"),
-                           QStringLiteral("crystals"), QStringLiteral("slipgates")};
-    const QColor keyColours[] = {kStartColour, asteroidColour(), dustColour(), kCrystalColour, gateColour(0)};
-    for (int k = 0; k < keys.size(); ++k) {
-        const QPointF key(keysLeft, band.top() + 4 + line * (k + 1) - 3);
+    // The start marker's key, then each kind's keys (a slipgate's by its size).
+    std::vector<std::pair<QString, QColor>> keys{{QStringLiteral("start"), kStartColour}};
+    for (const KindLook& look : kLooks)
+        for (std::size_t set = 0; set < look.keys.size(); ++set)
+            if (look.keys[set])
+                keys.emplace_back(QString::fromLatin1(look.keys[set]), look.colour(set));
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const QPointF key(keysLeft, band.top() + 4 + line * static_cast<double>(k + 1) - 3);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(keyColours[k]);
+        painter.setBrush(keys[k].second);
         painter.drawEllipse(key + QPointF(0, -line / 3.0), 4, 4);
         painter.setPen(kTextColour);
-        painter.drawText(key + QPointF(10, 0), keys[k]);
+        painter.drawText(key + QPointF(10, 0),
+                         textMetrics.elidedText(keys[k].first, Qt::ElideRight, band.right() - key.x() - 12));
     }
 }
 
@@ -480,63 +568,25 @@ MapObject MapPicture::objectAt(QPointF pixel) const
             const StartPosition& start = plan.startPositions[p];
             consider({MapObject::Kind::Start, 0, p}, away({start.x, start.y, 0}), startDisc() + 2);
         }
-    for (std::size_t size = 0; size < 3 && found.kind == MapObject::Kind::None; ++size) {
-        const OneBased<GatePair>& gates = gatesOf(plan, size);
-        for (std::size_t e = 1; e <= placed(gates, gateCount(plan, size)); ++e) {
-            consider({MapObject::Kind::GateEnd, size, e}, away(gates.at(e).endA), gateEndRadius(size) + 3);
-            consider({MapObject::Kind::GateEnd, size, e}, away(gates.at(e).endB), gateEndRadius(size) + 3);
+    for (int tier = 0; tier < kHitTiers && found.kind == MapObject::Kind::None; ++tier)
+        for (const KindLook& look : kLooks) {
+            if (look.found == MapObject::Kind::None)
+                continue;
+            forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
+                if (look.hitTier + (look.tierPerSet ? static_cast<int>(object.set) : 0) == tier)
+                    consider({look.found, object.set, object.entry}, away(object.position),
+                             look.reach(plan, m_scale, object));
+            });
         }
-    }
-    if (found.kind != MapObject::Kind::None)
-        return found;
-    for (const bool large : {true, false}) {
-        const OneBased<Vec3>& crystals = large ? plan.largeCrystals : plan.smallCrystals;
-        const auto kind = large ? MapObject::Kind::LargeCrystal : MapObject::Kind::SmallCrystal;
-        for (std::size_t e = 1; e <= placed(crystals, large ? plan.numLargeCrystals : plan.numSmallCrystals); ++e)
-            consider({kind, 0, e}, away(crystals.at(e)), crystalSize(large) + 2);
-    }
-    if (found.kind != MapObject::Kind::None)
-        return found;
-    const auto pockets = [&](const auto& fields, MapObject::Kind kind) {
-        if (fields.numPockets == 0 || found.kind != MapObject::Kind::None)
-            return;
-        for (std::size_t i = 1; i <= placed(fields.pockets, fields.numSets); ++i) {
-            const auto& set = fields.pockets.at(i);
-            for (std::size_t e = 1; e <= set.positions.size(); ++e)
-                consider({kind, i, e}, away(set.positions.at(e)), std::max(3.0, set.radius * m_scale));
-        }
-    };
-    pockets(asteroidFields(plan), MapObject::Kind::AsteroidPocket);
-    pockets(dustFields(plan), MapObject::Kind::DustPocket);
     return found;
 }
 
 QString MapPicture::describe(const MapObject& object) const
 {
     const MapPlan& plan = m_plan;
-    const auto mixText = [](const auto& mix) {
-        QStringList weights;
-        for (const Integer weight : mix)
-            weights << QString::number(weight);
-        return weights.join(QLatin1Char(':'));
-    };
-    const auto roundedRUs = [](double rus) { return QString::number(std::llround(rus)); };
-    const auto pocketText = [&](const auto& fields, const QString& kind, const QString& items) {
-        const auto& set = fields.pockets.at(object.set);
-        const bool center = static_cast<Integer>(object.set) == fields.numSets && fields.numCenterPockets > 0;
-        const QString heading = QStringLiteral("%1 pocket, set %2%3")
-                                    .arg(kind)
-                                    .arg(object.set)
-                                    .arg(center ? QStringLiteral(" (centre)") : QString());
-        return QStringLiteral("%1\n%2 %3, radius %4\nmix %5\n%6 RUs")
-            .arg(heading)
-            .arg(countPerPocket(set))
-            .arg(items, lengthText(set.radius), mixText(set.mix), roundedRUs(pocketRUs(set)));
-    };
-    switch (object.kind) {
-    case MapObject::Kind::None:
+    if (object.kind == MapObject::Kind::None)
         return {};
-    case MapObject::Kind::Start: {
+    if (object.kind == MapObject::Kind::Start) {
         const StartPosition& start = plan.startPositions.at(object.entry);
         QStringList fleet;
         for (std::size_t k = 0; k < std::min(start.shipTypes.size(), start.shipCounts.size()); ++k)
@@ -548,25 +598,9 @@ QString MapPicture::describe(const MapObject& object) const
             .arg(double(start.heading), 0, 'g', 6)
             .arg(fleet.isEmpty() ? QStringLiteral("none") : fleet.join(QStringLiteral(", ")));
     }
-    case MapObject::Kind::AsteroidPocket:
-        return pocketText(asteroidFields(plan), QStringLiteral("Asteroid"), QStringLiteral("rocks"));
-    case MapObject::Kind::DustPocket:
-        return pocketText(dustFields(plan), QStringLiteral("Dust"), QStringLiteral("clouds"));
-    case MapObject::Kind::LargeCrystal:
-        return QStringLiteral("Large crystal");
-    case MapObject::Kind::SmallCrystal:
-        return QStringLiteral("Small crystal");
-    case MapObject::Kind::GateEnd: {
-        static const char* sizes[] = {"Large", "Medium", "Small"};
-        const GatePair& pair = gatesOf(plan, object.set).at(object.entry);
-        const double length = std::hypot(double(pair.endB.x) - pair.endA.x, double(pair.endB.y) - pair.endA.y,
-                                         double(pair.endB.z) - pair.endA.z);
-        return QStringLiteral("%1 slipgate pair %2\nlength %3")
-            .arg(QLatin1String(sizes[object.set]))
-            .arg(object.entry)
-            .arg(lengthText(length));
-    }
-    }
+    for (const KindLook& look : kLooks)
+        if (look.found == object.kind)
+            return look.text(plan, object);
     return {};
 }
 

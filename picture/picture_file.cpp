@@ -49,7 +49,7 @@ std::string pictureTargetProblem(const std::string& path)
     return {};
 }
 
-bool savePictureFile(const MapPlan& plan, const std::string& path, std::string& error)
+bool savePictureFile(const MapPlan& plan, const std::string& path, std::string& error, const char* format)
 {
     // Text needs a running application (the wizard has one, the maker makes
     // one); the offscreen platform needs no display.
@@ -66,7 +66,7 @@ bool savePictureFile(const MapPlan& plan, const std::string& path, std::string& 
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!MapPicture(plan).draw().save(&buffer, "PNG")) {
+    if (!MapPicture(plan).draw().save(&buffer, format)) {
         error = path + ": the picture could not be encoded";
         return false;
     }

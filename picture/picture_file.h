@@ -11,8 +11,9 @@ namespace kestrune {
 // written into.
 std::string pictureTargetProblem(const std::string& path);
 
-// Saves the map picture at `path` as a PNG, whole or not at all; no display
-// is needed. On failure, `error` names the path and the reason.
-bool savePictureFile(const MapPlan& plan, const std::string& path, std::string& error);
+// Saves the map picture at `path` as a PNG (or in `format`, a Qt image
+// format's name such as "JPEG"), whole or not at all; no display is needed.
+// On failure, `error` names the path and the reason.
+bool savePictureFile(const MapPlan& plan, const std::string& path, std::string& error, const char* format = "PNG");
 
 }  // namespace kestrune

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "plan/pocket_kinds.h"
+#include "plan/placed_objects.h"
 
 namespace kestrune {
 
@@ -31,26 +31,6 @@ void keepNearest(std::optional<double>& nearest, double candidate)
 {
     if (!nearest || candidate < *nearest)
         nearest = candidate;
-}
-
-// The placed pocket sets of one kind, as the writer reads them: none while the
-// kind's pocket count is 0, and never past the set count.
-template <typename Kind, typename Visit>
-void forEachPocket(const Kind& kind, Visit visit)
-{
-    if (kind.numPockets == 0)
-        return;
-    const std::size_t last =
-        std::min<std::size_t>(kind.pockets.size(), static_cast<std::size_t>(std::max<Integer>(kind.numSets, 0)));
-    for (std::size_t i = 1; i <= last; ++i)
-        for (const Vec3& position : kind.pockets.at(i).positions)
-            visit(kind.pockets.at(i), position);
-}
-
-template <typename T>
-std::size_t placed(const OneBased<T>& list, Integer count)
-{
-    return std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max<Integer>(count, 0)));
 }
 
 std::string wholeNumber(std::optional<double> value)
@@ -90,21 +70,20 @@ std::vector<PlayerFairness> fairnessTable(const MapPlan& plan)
             if (d <= farLimit)
                 row.farRUs += rus;
         };
-        forEachPocket(asteroidFields(plan),
-                      [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestAsteroids); });
-        forEachPocket(dustFields(plan),
-                      [&](const auto& set, const Vec3& position) { countPocket(set, position, row.nearestDust); });
-        for (const auto& [crystals, count] : {std::pair{&plan.largeCrystals, plan.numLargeCrystals},
-                                              std::pair{&plan.smallCrystals, plan.numSmallCrystals}})
-            for (std::size_t e = 1; e <= placed(*crystals, count); ++e)
-                keepNearest(row.nearestCrystal, distance(start, crystals->at(e)));
-        for (const auto& [gates, count] : {std::pair{&plan.largeGates, plan.numLargeGatePairs},
-                                           std::pair{&plan.mediumGates, plan.numMediumGatePairs},
-                                           std::pair{&plan.smallGates, plan.numSmallGatePairs}})
-            for (std::size_t e = 1; e <= placed(*gates, count); ++e) {
-                keepNearest(row.nearestSlipgate, distance(start, gates->at(e).endA));
-                keepNearest(row.nearestSlipgate, distance(start, gates->at(e).endB));
-            }
+        forEachPocketSet(asteroidFields(plan), [&](std::size_t, const AsteroidPocket& set, bool) {
+            for (const Vec3& position : set.positions)
+                countPocket(set, position, row.nearestAsteroids);
+        });
+        forEachPocketSet(dustFields(plan), [&](std::size_t, const DustPocket& set, bool) {
+            for (const Vec3& position : set.positions)
+                countPocket(set, position, row.nearestDust);
+        });
+        const auto nearest = [&](std::optional<double>& kept) {
+            return [&](const PlacedObject& object) { keepNearest(kept, distance(start, object.position)); };
+        };
+        forEachPlaced(plan, PlacedKind::LargeCrystal, nearest(row.nearestCrystal));
+        forEachPlaced(plan, PlacedKind::SmallCrystal, nearest(row.nearestCrystal));
+        forEachPlaced(plan, PlacedKind::GateEnd, nearest(row.nearestSlipgate));
         table.push_back(row);
     }
     return table;

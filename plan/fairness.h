@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "plan/map_plan.h"
+#include "plan/pocket_kinds.h"
 
 namespace kestrune {
-
-// RUs that one rock of each asteroid type, and one cloud of each dust type, holds.
-inline constexpr std::array<int, 5> kAsteroidTypeRUs{0, 160, 720, 2600, 7920};
-inline constexpr std::array<int, 4> kDustTypeRUs{50, 108, 250, 700};
 
 // The shares of the map's size within which a player's nearby RUs are counted.
 inline constexpr double kNearShare = 0.2;

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <type_traits>
 
 #include "plan/map_plan.h"
 
 namespace kestrune {
+
+// RUs that one rock of each asteroid type, and one cloud of each dust type,
+// holds: the one table of them.
+inline constexpr std::array<int, 5> kAsteroidTypeRUs{0, 160, 720, 2600, 7920};
+inline constexpr std::array<int, 4> kDustTypeRUs{50, 108, 250, 700};
 
 // The plan's fields of one kind of resource pocket, asteroid or dust, so that
 // what treats both kinds alike is written once. Over a const plan every
@@ -59,6 +67,14 @@ auto dustFields(Plan& plan)
         .centerCount = plan.centerDustClouds,
         .centerRadius = plan.centerDustRadius,
     };
+}
+
+// Whether set `number` of a pocket kind is its centre set: the last one,
+// when the kind has centre pockets.
+template <typename Kind>
+bool isCenterSet(const Kind& kind, std::size_t number)
+{
+    return number == static_cast<std::size_t>(std::max<Integer>(kind.numSets, 0)) && kind.numCenterPockets > 0;
 }
 
 // Rocks of an asteroid pocket set or type, clouds of a dust one.

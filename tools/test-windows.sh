@@ -9,8 +9,7 @@ build="${KESTRUNE_WINDOWS_BUILD_DIR:-$top/build-windows}"
 
 bash "$top/tools/build-windows.sh" "$@"
 source "$top/tools/wine-prefix.sh"
-# Under load Wine now and then loses one of the many maker processes the
-# race tests start at once (seen about once in ten full runs, never twice in
-# a row); a failing test runs once more, so a real fault still fails.
-(cd "$build" && ctest --output-on-failure --parallel "${KESTRUNE_JOBS:-$(nproc)}" --timeout 600 --repeat until-pass:2)
+# Every test runs once: a test's only retry is of a child process that Wine
+# itself failed to start (the test support does that and says so).
+(cd "$build" && ctest --output-on-failure --parallel "${KESTRUNE_JOBS:-$(nproc)}" --timeout 600)
 bash "$top/tools/compare-windows.sh"

@@ -11,6 +11,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# Windows hides a name only by its attribute, never by a leading dot.
+if ! grep -q '"ShowDotFiles"="Y"' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
+  wineserver -w
+fi
 # A server already up (a calling script's) is used as it is.
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT

@@ -5,7 +5,8 @@
 set -euo pipefail
 export WINEPREFIX="$1"
 shift
-export WINEDEBUG=-all
+# Wine's own errors, and only those, go into the test's output.
+export WINEDEBUG=-all,err+all
 # No .NET or HTML engine: nothing here needs them, and Wine would offer to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY

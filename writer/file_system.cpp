@@ -1,5 +1,7 @@
 #include "writer/file_system.h"
 
+#include <mutex>
+
 #include "writer/writer_test_hooks.h"
 
 namespace kestrune {
@@ -40,8 +42,12 @@ namespace detail {
 
 void traceCall(const std::string& call, const fs::path& first, const fs::path& second)
 {
-    if (writerTestHooks().onCall)
+    // Files are flushed from several threads at once.
+    static std::mutex oneAtATime;
+    if (writerTestHooks().onCall) {
+        const std::lock_guard<std::mutex> lock(oneAtATime);
         writerTestHooks().onCall(call, first, second);
+    }
 }
 
 int injectedFailure(const std::string& call, const fs::path& path)

@@ -6,11 +6,17 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-// The few file-system calls whose form differs between platforms, each in
-// one place: durable writes, folder flushes, folder swaps, renames that never
-// replace, carrying entries over, removing trees, and the writers' lock.
-// Everything else uses std::filesystem.
+// Every call the writer makes on the file system, each in one place for each
+// system: listings, folders made, durable writes, folder flushes, folder
+// swaps, renames that never replace, carrying entries over, removing trees,
+// and the writers' lock. Windows takes every path as an extended-length path
+// (the C++ library's own listing there cannot), so maps folders deeper than
+// the old 260-character limit work as any other; it marks names that start
+// with a dot hidden, as other systems hide them; and it waits about a second
+// for a file or folder that another program holds (a scanner, an indexer)
+// before a rename or removal fails, naming what is held.
 namespace kestrune {
 
 // A file or folder operation that failed: the path and the system's reason.
@@ -28,6 +34,26 @@ private:
 // A UTF-8 path of the map plan as a native path, and back.
 std::filesystem::path nativePath(const std::string& utf8);
 std::string utf8Path(const std::filesystem::path& path);
+
+// One name in a folder; links are not followed, but a link to a folder
+// counts as a folder too.
+struct FolderEntry {
+    std::string name;  // UTF-8
+    bool isFolder = false;
+    bool isLink = false;  // a symbolic link, or on Windows a junction
+};
+
+// Every entry of a folder; a folder that cannot be read throws.
+std::vector<FolderEntry> folderEntries(const std::filesystem::path& folder);
+
+enum class PathKind { Missing, Folder, Other };
+
+// What a path names, through links when `throughLinks` (a broken link is
+// then Missing), else the link itself (Other).
+PathKind pathKind(const std::filesystem::path& path, bool throughLinks = true);
+
+// Creates a folder; fails when anything of that name exists.
+void makeFolder(const std::filesystem::path& folder);
 
 // A new file whose bytes are written but not yet known to be on the disk.
 // Writing many files first and flushing them afterwards lets the system

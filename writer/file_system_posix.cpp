@@ -73,7 +73,7 @@ bool flushAndClose(int fd, const fs::path& path)
 }
 
 // Entries of a folder, by name, without "." and "..".
-std::vector<std::string> folderEntries(const fs::path& folder)
+std::vector<std::string> namesIn(const fs::path& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -205,7 +205,7 @@ void carryEntry(const fs::path& from, const fs::path& to)
         if (::mkdir(to.c_str(), 0700) != 0)
             failWith(to, errno);
         detail::traceCall("mkdir", to);
-        for (const std::string& name : folderEntries(from))
+        for (const std::string& name : namesIn(from))
             carryEntry(from / name, to / name);
         keepOwner(to, status);
         if (::chmod(to.c_str(), status.st_mode & 07777) != 0)
@@ -268,7 +268,7 @@ void removeEntry(const fs::path& path)
     if (S_ISDIR(status.st_mode)) {
         if (::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK | R_OK, AT_EACCESS) != 0 && ownedHere(status))
             (void)::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
-        for (const std::string& name : folderEntries(path))
+        for (const std::string& name : namesIn(path))
             removeEntry(path / name);
         if (::rmdir(path.c_str()) != 0)
             failWith(path, errno);
@@ -293,6 +293,11 @@ UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
         ::unlink(m_path.c_str());
         failWith(m_path, reason);
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Starts writing the bytes out now, while the next files are made; the
+    // flush then mostly waits for what is already on its way.
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     m_handle = fd;
 }
 
@@ -318,6 +323,47 @@ void UnflushedFile::flush()
         ::unlink(m_path.c_str());
         failWith(m_path, reason);
     }
+}
+
+std::vector<FolderEntry> folderEntries(const fs::path& folder)
+{
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        FolderEntry entry;
+        entry.name = utf8Path(it->path().filename());
+        // A broken link is no folder.
+        std::error_code kindError;
+        entry.isFolder = it->is_directory(kindError);
+        if (kindError && kindError != std::errc::no_such_file_or_directory)
+            throw WriteError(it->path(), kindError.message());
+        std::error_code linkError;
+        entry.isLink = it->is_symlink(linkError);
+        if (linkError)
+            throw WriteError(it->path(), linkError.message());
+        entries.push_back(std::move(entry));
+    }
+    if (error)
+        throw WriteError(folder, error.message());
+    return entries;
+}
+
+PathKind pathKind(const fs::path& path, bool throughLinks)
+{
+    std::error_code error;
+    const fs::file_status status = throughLinks ? fs::status(path, error) : fs::symlink_status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw WriteError(path, error.message());
+    if (!fs::exists(status))
+        return PathKind::Missing;
+    return fs::is_directory(status) ? PathKind::Folder : PathKind::Other;
+}
+
+void makeFolder(const fs::path& folder)
+{
+    if (::mkdir(folder.c_str(), 0777) != 0)
+        failWith(folder, errno);
+    detail::traceCall("mkdir", folder);
 }
 
 void flushFolder(const fs::path& folder)

@@ -1,11 +1,14 @@
 #include "writer/level_folder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -57,34 +60,37 @@ void step(const std::string& what)
 std::vector<std::string> entryNames(const fs::path& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(utf8Path(it->path().filename()));
-    if (error)
-        throw WriteError(folder, error.message());
+    for (const FolderEntry& entry : folderEntries(folder))
+        names.push_back(entry.name);
     return names;
 }
 
 bool entryExists(const fs::path& path)
 {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
+    try {
+        return pathKind(path, false) != PathKind::Missing;
+    } catch (const WriteError&) {
+        return false;
+    }
 }
 
 // Removes a hidden folder whose map is not needed; one that will not go is
 // renamed to say so and named in a note once, and later writes skip it.
-void discard(const fs::path& root, const std::string& name, std::vector<std::string>& notes)
+// Unless `noting`, it is left as it is, for the next write to note.
+void discard(const fs::path& root, const std::string& name, std::vector<std::string>& notes, bool noting = true)
 {
     try {
         removeTree(root / nativePath(name));
     } catch (const WriteError& error) {
-        if (startsWith(name, kLeftoverPrefix))
+        if (startsWith(name, kLeftoverPrefix) || !noting)
             return;
         const std::string rest = name.substr(name.find('-', kHiddenPrefix.size()) + 1);
-        const fs::path leftover = root / nativePath(kLeftoverPrefix + rest);
+        fs::path leftover = root / nativePath(kLeftoverPrefix + rest);
         try {
-            renameNoReplace(root / nativePath(name), leftover);
+            if (!renameNoReplace(root / nativePath(name), leftover))
+                leftover = root / nativePath(name);
         } catch (const WriteError&) {
+            leftover = root / nativePath(name);
         }
         notes.push_back("an old map could not be removed (" + utf8Path(error.path()) + ": " + error.reason() +
                         "); it is left hidden in " + utf8Path(leftover) + " and later writes skip it");
@@ -148,6 +154,9 @@ std::string keptName(const std::string& entry, const std::string& folder, const 
 }
 
 std::atomic<int> hiddenCount{0};
+
+// How many files are flushed at once.
+constexpr std::size_t kFlushWorkers = 8;
 
 }  // namespace
 
@@ -224,10 +233,11 @@ LevelFolder::LevelFolder(fs::path mapsRoot, std::string name, std::vector<std::s
             std::swap(m_replaced[0], m_replaced[i]);
     m_stageId = writerTag() + "-" + std::to_string(hiddenCount++);
     m_stage = m_root / nativePath(kStagePrefix + m_stageId);
-    std::error_code error;
-    fs::create_directory(m_stage, error);
-    if (error)
-        throw WriteError(shownPath(m_stage), error.message());
+    try {
+        makeFolder(m_stage);
+    } catch (const WriteError& error) {
+        rethrowShown(error);
+    }
 }
 
 LevelFolder::~LevelFolder()
@@ -276,8 +286,25 @@ void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 
 void LevelFolder::writeStaged()
 {
-    for (UnflushedFile& file : m_pending)
-        file.flush();
+    // Flushes side by side let the file system write the files out together
+    // (one journal commit for many) instead of waiting for the disk per file.
+    const std::size_t workers = std::min(m_pending.size(), kFlushWorkers);
+    std::vector<std::exception_ptr> failures(workers);
+    std::vector<std::thread> threads;
+    for (std::size_t worker = 0; worker < workers; ++worker)
+        threads.emplace_back([this, worker, workers, &failures] {
+            try {
+                for (std::size_t i = worker; i < m_pending.size(); i += workers)
+                    m_pending[i].flush();
+            } catch (...) {
+                failures[worker] = std::current_exception();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     m_pending.clear();
     step("flushed files");
 }
@@ -364,12 +391,12 @@ void LevelFolder::commit()
     step("flushed maps folder");
 }
 
-void LevelFolder::clearReplaced()
+void LevelFolder::clearReplaced(bool noting)
 {
     for (const fs::path& path : m_outgoing) {
         const std::string name = utf8Path(path.filename());
         if (startsWith(name, kHiddenPrefix)) {
-            discard(m_root, name, m_notes);
+            discard(m_root, name, m_notes, noting);
             continue;
         }
         try {
@@ -424,14 +451,18 @@ void LevelFolder::placeOverOld()
         return;
     }
     try {
+        // The old map's new name reaches the disk before the new map takes its place.
+        flushFolder(m_root);
         step("parked");
         if (!renameNoReplace(m_stage, final))
             throw WriteError(final, std::strerror(EXDEV));
     } catch (const WriteError&) {
-        std::error_code error;
-        fs::rename(parked, old, error);
         // The next write puts the old map back, as this write's staging folder stays.
-        m_keepStage = static_cast<bool>(error);
+        try {
+            m_keepStage = !renameNoReplace(parked, old);
+        } catch (const WriteError&) {
+            m_keepStage = true;
+        }
         throw;
     }
     m_committed = true;

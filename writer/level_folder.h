@@ -36,8 +36,9 @@ public:
     // it flushed first. The old maps it replaced wait for clearReplaced().
     void commit();
     // Removes the old maps the committed folder replaced; what cannot go is
-    // left for a later write to clear. Never throws.
-    void clearReplaced();
+    // left for a later write to clear, named in a note unless not `noting`
+    // (the next write then names it). Never throws.
+    void clearReplaced(bool noting = true);
     // What the user should know of a write that succeeded: entries kept
     // under another name, old folders that could not be removed.
     const std::vector<std::string>& notes() const { return m_notes; }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -71,32 +70,24 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
     while (scanAgain) {
         scanAgain = false;
         reused.clear();
-        std::error_code error;
-        for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-            const std::string name = utf8Path(it->path().filename());
+        for (const FolderEntry& entry : folderEntries(root)) {
             // The writers' own hidden folders are no level folders.
-            if (name.rfind(".kestrune-", 0) == 0)
+            if (entry.name.rfind(".kestrune-", 0) == 0)
                 continue;
-            std::error_code kindError;
-            const bool isFolder = it->is_directory(kindError);
-            if (kindError && kindError != std::errc::no_such_file_or_directory)
-                throw WriteError(it->path(), kindError.message());
-            if (!isFolder || !sameNameIgnoringCase(name, plan.mapFolderName))
+            if (!entry.isFolder || !sameNameIgnoringCase(entry.name, plan.mapFolderName))
                 continue;
-            const FolderQuestions::Answer answer = questions.overwriteExisting(name);
+            const fs::path folder = root / nativePath(entry.name);
+            const FolderQuestions::Answer answer = questions.overwriteExisting(entry.name);
             if (answer == FolderQuestions::Answer::Closed)
                 throw WriteCancelled{};
             if (answer == FolderQuestions::Answer::Yes) {
-                const bool isLink = it->is_symlink(kindError);
-                if (kindError)
-                    throw WriteError(it->path(), kindError.message());
-                if (isLink)
-                    throw WriteError(it->path(), "is a link; not replaced");
-                reused.push_back(name);
+                if (entry.isLink)
+                    throw WriteError(folder, "is a link; not replaced");
+                reused.push_back(entry.name);
                 continue;
             }
             if (suffixLetter > 'Z')
-                throw WriteError(it->path(), "no free folder name is left after the suffix Z");
+                throw WriteError(folder, "no free folder name is left after the suffix Z");
             const std::size_t cut = suffixLetter == 'A' ? 1 : 2;
             plan.mapFolderName = plan.mapFolderName.substr(0, plan.mapFolderName.size() - cut) + suffixLetter +
                                  integerText(plan.numPlayers);
@@ -105,18 +96,14 @@ std::vector<std::string> prepareMapFolder(MapPlan& plan, FolderQuestions& questi
             scanAgain = true;
             break;
         }
-        if (error)
-            throw WriteError(root, error.message());
         if (!scanAgain && reused.empty()) {
             // Anything else of that name, a file or a broken link, is in the way;
             // a folder that another writer put there meanwhile is asked about.
             const fs::path folder = root / nativePath(plan.mapFolderName);
-            const fs::file_status status = fs::symlink_status(folder, error);
-            if (error && error != std::errc::no_such_file_or_directory)
-                throw WriteError(folder, error.message());
-            if (fs::is_directory(status))
+            const PathKind kind = pathKind(folder, false);
+            if (kind == PathKind::Folder)
                 scanAgain = true;
-            else if (fs::exists(status))
+            else if (kind == PathKind::Other)
                 throw WriteError(folder, "a file of that name is in the way");
         }
     }
@@ -130,19 +117,14 @@ bool sameFoldersOfThatName(const std::string& mapsRoot, const std::string& folde
     const fs::path root = nativePath(mapsRoot);
     std::vector<std::string> found;
     bool inTheWay = false;
-    std::error_code error;
-    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = utf8Path(it->path().filename());
-        if (name.rfind(".kestrune-", 0) == 0 || !sameNameIgnoringCase(name, folderName))
+    for (const FolderEntry& entry : folderEntries(root)) {
+        if (entry.name.rfind(".kestrune-", 0) == 0 || !sameNameIgnoringCase(entry.name, folderName))
             continue;
-        std::error_code kindError;
-        if (it->is_directory(kindError) && !it->is_symlink(kindError))
-            found.push_back(name);
+        if (entry.isFolder && !entry.isLink)
+            found.push_back(entry.name);
         else
-            inTheWay = inTheWay || name == folderName;
+            inTheWay = inTheWay || entry.name == folderName;
     }
-    if (error)
-        throw WriteError(root, error.message());
     std::sort(found.begin(), found.end());
     std::sort(replaced.begin(), replaced.end());
     return found == replaced && !inTheWay;

@@ -1,6 +1,7 @@
 #include "writer/map_writer.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "writer/description_file.h"
@@ -25,16 +26,14 @@ constexpr int kAttempts = 5;
 void createMapsRoot(const fs::path& root)
 {
     std::vector<fs::path> missing;
-    std::error_code error;
-    for (fs::path folder = root; !folder.empty() && !fs::exists(folder, error); folder = folder.parent_path()) {
+    for (fs::path folder = root; !folder.empty() && pathKind(folder) == PathKind::Missing;
+         folder = folder.parent_path()) {
         missing.push_back(folder);
         if (folder == folder.parent_path())
             break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        fs::create_directory(*it, error);
-        if (error)
-            throw WriteError(*it, error.message());
+        makeFolder(*it);
         flushFolder(it->parent_path());
     }
 }
@@ -43,13 +42,10 @@ void createMapsRoot(const fs::path& root)
 bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std::string& message)
 {
     const fs::path root = nativePath(mapsRoot);
-    std::error_code error;
-    const fs::file_status status = fs::status(root, error);
-    if (error && error != std::errc::no_such_file_or_directory)
-        throw WriteError(root, error.message());
-    if (fs::is_directory(status))
+    const PathKind kind = pathKind(root);
+    if (kind == PathKind::Folder)
         return true;
-    if (fs::exists(status)) {
+    if (kind == PathKind::Other) {
         message = "Could not write the map: " + mapsRoot + " is not a folder.";
         return false;
     }
@@ -66,11 +62,19 @@ bool ensureMapsRoot(const std::string& mapsRoot, FolderQuestions& questions, std
     return true;
 }
 
+// A written level folder and the writers' lock, kept together while the old
+// maps it replaced are removed; the folder goes first, then the lock.
+struct Finishing {
+    std::unique_ptr<FolderLock> lock;
+    std::unique_ptr<LevelFolder> folder;
+};
+
 // The questions come first, without the writers' lock; under it, what they
 // found is checked again, and asked again should it have changed.
-void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuestions& questions,
-                      std::vector<std::string>& notes)
+void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuestions& questions, OldMaps oldMaps,
+                      WriteResult& result)
 {
+    std::vector<std::string>& notes = result.notes;
     const fs::path root = nativePath(plan.mapsRoot);
     const MapPlan unnamed = plan;
     for (int attempt = 1;; ++attempt) {
@@ -78,8 +82,8 @@ void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuest
         std::vector<std::string> replaced = prepareMapFolder(plan, questions);
         // One writer at a time in a maps folder: another one waits for this
         // one, and whatever a writer that was cut short left is cleared first.
-        const FolderLock lock(root, writerTestHooks().lockPatience,
-                              [&] { return questions.keepWaiting(plan.mapsRoot); });
+        auto lock = std::make_unique<FolderLock>(root, writerTestHooks().lockPatience,
+                                                 [&] { return questions.keepWaiting(plan.mapsRoot); });
         const std::vector<std::string> cleared = clearInterruptedWrites(root);
         notes.insert(notes.end(), cleared.begin(), cleared.end());
         if (!sameFoldersOfThatName(plan.mapsRoot, plan.mapFolderName, replaced)) {
@@ -93,29 +97,39 @@ void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuest
             if (const std::string problem = removalProblem(root / nativePath(old)); !problem.empty())
                 throw WriteError(root / nativePath(old), "cannot be replaced: " + problem);
 
-        LevelFolder folder(root, plan.mapFolderName, std::move(replaced));
-        writeResourceSphere(plan, folder);
-        writeDistributionFiles(plan, folder);
-        writeMothershipSpheres(plan, folder);
-        writeLevelFile(plan, folder);
-        writeDescriptionFile(description, folder);
-        folder.commit();
-        folder.clearReplaced();
-        notes.insert(notes.end(), folder.notes().begin(), folder.notes().end());
+        auto folder = std::make_unique<LevelFolder>(root, plan.mapFolderName, std::move(replaced));
+        writeResourceSphere(plan, *folder);
+        writeDistributionFiles(plan, *folder);
+        writeMothershipSpheres(plan, *folder);
+        writeLevelFile(plan, *folder);
+        writeDescriptionFile(description, *folder);
+        folder->commit();
+        if (oldMaps == OldMaps::RemovedNow)
+            folder->clearReplaced();
+        notes.insert(notes.end(), folder->notes().begin(), folder->notes().end());
+        if (oldMaps == OldMaps::RemovedLater) {
+            auto finishing = std::make_shared<Finishing>(Finishing{std::move(lock), std::move(folder)});
+            result.removeReplaced = [finishing] {
+                if (finishing->folder)
+                    finishing->folder->clearReplaced(false);
+                finishing->folder.reset();
+                finishing->lock.reset();
+            };
+        }
         return;
     }
 }
 
 }  // namespace
 
-WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions)
+WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions, OldMaps oldMaps)
 {
     WriteResult result;
     MapPlan written = plan;
     try {
         if (!ensureMapsRoot(plan.mapsRoot, questions, result.message))
             return result;
-        writeLevelFolder(written, description, questions, result.notes);
+        writeLevelFolder(written, description, questions, oldMaps, result);
     } catch (const WriteCancelled&) {
         result.cancelled = true;
         result.notes.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,23 @@ struct WriteResult {
     // When the map was written: what the user should know besides, such as
     // an old folder that could not be removed.
     std::vector<std::string> notes = {};
+    // With OldMaps::RemovedLater: removes the old maps the write replaced,
+    // holding the writers' lock until it is done, on any thread; empty when
+    // there are none. Destroyed unrun, it removes them then. A folder it
+    // cannot remove is named by the next write.
+    std::function<void()> removeReplaced = {};
 };
+
+// When an overwrite removes the old map: before writeMap returns, or when
+// the caller runs WriteResult::removeReplaced, off the user's wait.
+enum class OldMaps { RemovedNow, RemovedLater };
 
 // Names the level folder and writes the whole map into it, replacing an
 // existing folder as a whole. Either the map is written and the plan holds
 // the folder and the floored sizes, or nothing is changed: no file, no folder
 // and no field of the plan. Never throws: every failure is the message.
-WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions);
+WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions,
+                     OldMaps oldMaps = OldMaps::RemovedNow);
 
 // Where the map was saved: "Deep Space [4]  saved in <folder path>".
 std::string savedMessageText(const MapPlan& plan);

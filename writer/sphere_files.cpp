@@ -43,7 +43,7 @@ void appendPockets(std::string& out, const MapPlan& plan, const Kind& kind, cons
         return;
     for (int i = 1; i <= kind.numSets; ++i) {
         const auto& set = kind.pockets.at(i);
-        const bool centerSet = i == kind.numSets && kind.numCenterPockets != 0;
+        const bool centerSet = isCenterSet(kind, static_cast<std::size_t>(i));
         const int pockets = centerSet ? kind.setGroups.at(i) : kind.setGroups.at(i) * plan.numPlayers;
         // What follows the position is the same for every pocket of the set.
         std::string rest = "Sphere," + distributionFileName(i) + ",";

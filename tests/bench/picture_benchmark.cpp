@@ -4,7 +4,9 @@
 
 #include <QGuiApplication>
 
+#include "generate/steps.h"
 #include "picture/map_picture.h"
+#include "plan/fairness.h"
 #include "support/largest_plan.h"
 
 namespace kestrune {
@@ -41,6 +43,24 @@ void redrawAfterZoomStep(benchmark::State& state, const MapPlan& plan)
     }
 }
 
+// Draw Again: the plan made afresh from the same choices and a new seed,
+// then what the preview shows of it, the picture at its width and the
+// fairness table.
+void drawAgain(benchmark::State& state, const std::vector<std::string>& resources)
+{
+    const MakerOptions options = parseMakerOptions(test::largestMapArguments(resources));
+    MapPlan plan;
+    resetForStartUp(plan, "/nonexistent");
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        buildMapPlan(plan, options, ++seed);
+        const auto table = fairnessTable(plan);
+        const QImage image = MapPicture(plan, static_cast<int>(state.range(0))).draw();
+        benchmark::DoNotOptimize(table.data());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 const MapPlan& largest()
 {
     static const MapPlan plan = test::largestPlan();
@@ -55,6 +75,11 @@ const MapPlan& automatic240()
 
 void registerBenchmarks()
 {
+    for (const auto& [name, resources] :
+         {std::pair{"largest", test::manualLargest()}, std::pair{"auto240", test::automaticLargest()}})
+        benchmark::RegisterBenchmark((std::string("BM_DrawAgain/") + name).c_str(), drawAgain, resources)
+            ->Arg(440)
+            ->Unit(benchmark::kMillisecond);
     for (const auto& [name, plan] : {std::pair{"largest", &largest}, std::pair{"auto240", &automatic240}}) {
         benchmark::RegisterBenchmark((std::string("BM_Draw/") + name).c_str(), drawPicture, plan())
             ->Arg(440)

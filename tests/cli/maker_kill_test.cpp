@@ -1,6 +1,8 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "support/hand_made_plan.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
+#include "writer/file_system.h"
 #include "writer/level_folder.h"
 #include "writer/map_writer.h"
 #include "writer/writer_test_hooks.h"
@@ -189,25 +192,64 @@ std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& exist
     return outcomes;
 }
 
+// Deletes the lock file of a maps folder over and over while it lives, as a
+// user cleaning hidden files or a sync tool would; the writers' exclusion
+// must hold all the same.
+class LockFileDeleter {
+public:
+    explicit LockFileDeleter(const fs::path& maps)
+        : m_thread([this, maps] {
+            while (!m_stop) {
+                std::error_code ignored;
+                fs::remove(maps / kLockFileName, ignored);
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        })
+    {
+    }
+    ~LockFileDeleter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    LockFileDeleter(const LockFileDeleter&) = delete;
+    LockFileDeleter& operator=(const LockFileDeleter&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Each round with and without a lock file being deleted meanwhile.
+constexpr struct {
+    bool deleting;
+    int rounds;
+} kRaces[] = {{false, 4}, {true, 2}};
+
 TEST(MakersAtOnce, EachRenamedMapGetsAFolderOfItsOwn)
 {
-    for (int round = 0; round < 4; ++round) {
-        test::TempFolder maps;
-        const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "rename", 8);
-        for (const Outcome& outcome : outcomes)
-            EXPECT_EQ(outcome.status, 0) << outcome.err;
-        std::set<std::string> folders;
-        for (const auto& entry : fs::directory_iterator(maps.path()))
-            if (entry.is_directory())
-                folders.insert(entry.path().filename().string());
-        EXPECT_EQ(folders, (std::set<std::string>{"vyxRace4", "vyxRaceA4", "vyxRaceB4", "vyxRaceC4", "vyxRaceD4",
-                                                  "vyxRaceE4", "vyxRaceF4", "vyxRaceG4"}));
-        for (const std::string& folder : folders) {
-            const std::string level = test::readBytes(maps.path() / folder / (folder + ".level"));
-            EXPECT_NE(level.find("; Multiplayer Level: " + folder + "\r\n"), std::string::npos) << folder;
+    for (const auto& race : kRaces)
+        for (int round = 0; round < race.rounds; ++round) {
+            test::TempFolder maps;
+            std::optional<LockFileDeleter> deleter;
+            if (race.deleting)
+                deleter.emplace(maps.path());
+            const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "rename", 8);
+            deleter.reset();
+            for (const Outcome& outcome : outcomes)
+                EXPECT_EQ(outcome.status, 0) << outcome.err;
+            std::set<std::string> folders;
+            for (const auto& entry : fs::directory_iterator(maps.path()))
+                if (entry.is_directory())
+                    folders.insert(entry.path().filename().string());
+            EXPECT_EQ(folders, (std::set<std::string>{"vyxRace4", "vyxRaceA4", "vyxRaceB4", "vyxRaceC4", "vyxRaceD4",
+                                                      "vyxRaceE4", "vyxRaceF4", "vyxRaceG4"}));
+            for (const std::string& folder : folders) {
+                const std::string level = test::readBytes(maps.path() / folder / (folder + ".level"));
+                EXPECT_NE(level.find("; Multiplayer Level: " + folder + "\r\n"), std::string::npos) << folder;
+            }
+            EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
         }
-        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
-    }
 }
 
 TEST(MakersAtOnce, OverwritingLeavesExactlyTheMapOfOneWriterThatSucceeded)
@@ -220,24 +262,29 @@ TEST(MakersAtOnce, OverwritingLeavesExactlyTheMapOfOneWriterThatSucceeded)
         EXPECT_EQ(makersAtOnce(maps.path(), "overwrite", 1, i + 1)[0].status, 0);
         alone.push_back(test::folderTree(maps.path() / "vyxRace4"));
     }
-    for (int round = 0; round < 4; ++round) {
-        test::TempFolder maps;
-        const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "overwrite", kWriters);
-        const FolderTree final = test::folderTree(maps.path() / "vyxRace4");
-        bool matched = false;
-        for (int i = 0; i < kWriters; ++i) {
-            const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
-            EXPECT_TRUE(outcome.status == 0 || outcome.err.find("another Kestrune is writing") != std::string::npos)
-                << "exit " << outcome.status << ": " << outcome.err;
-            // Files of earlier maps with more pocket sets stay, so compare the files this map writes.
-            bool same = outcome.status == 0;
-            for (const auto& [name, bytes] : alone[static_cast<std::size_t>(i)])
-                same = same && final.count(name) && final.at(name) == bytes;
-            matched = matched || same;
+    for (const auto& race : kRaces)
+        for (int round = 0; round < race.rounds; ++round) {
+            test::TempFolder maps;
+            std::optional<LockFileDeleter> deleter;
+            if (race.deleting)
+                deleter.emplace(maps.path());
+            const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "overwrite", kWriters);
+            deleter.reset();
+            const FolderTree final = test::folderTree(maps.path() / "vyxRace4");
+            bool matched = false;
+            for (int i = 0; i < kWriters; ++i) {
+                const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+                EXPECT_TRUE(outcome.status == 0 || outcome.err.find("another Kestrune is writing") != std::string::npos)
+                    << "exit " << outcome.status << ": " << outcome.err;
+                // Files of earlier maps with more pocket sets stay, so compare the files this map writes.
+                bool same = outcome.status == 0;
+                for (const auto& [name, bytes] : alone[static_cast<std::size_t>(i)])
+                    same = same && final.count(name) && final.at(name) == bytes;
+                matched = matched || same;
+            }
+            EXPECT_TRUE(matched) << "round " << round;
+            EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
         }
-        EXPECT_TRUE(matched) << "round " << round;
-        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
-    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +15,8 @@
 #include "support/largest_plan.h"
 #include "support/scoped_draws.h"
 #include "support/temp_folder.h"
+#include "writer/file_system.h"
+#include "writer/folder_questions.h"
 #include "writer/map_folder.h"
 
 namespace kestrune {
@@ -161,6 +165,22 @@ TEST(Maker, TheLargestMapAllowedIsMade)
     EXPECT_GT(sphere.size(), 2000000u);
 }
 
+TEST(Maker, VersionAndUnknownOptions)
+{
+    const MakerRun version = make({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kestrune-make 1.0.0\n");
+    // An option the maker does not know is named as unknown, with or without
+    // something after it that could be its value.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"Foo", "2", "--bogus"}, {"Foo", "2", "--bogus", "3"}, {"--bogus", "Foo", "2"}}) {
+        const MakerRun run = make(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("kestrune-make: unknown option --bogus\n", 0), 0u) << run.err;
+    }
+    EXPECT_EQ(make({"Foo", "2", "--seed"}).err.rfind("kestrune-make: --seed needs a value\n", 0), 0u);
+}
+
 // The usage is made from the option table: every option it shows is one the
 // maker takes, and the other way round.
 TEST(Maker, TheUsageShowsEveryOptionTheMakerTakes)
@@ -171,10 +191,12 @@ TEST(Maker, TheUsageShowsEveryOptionTheMakerTakes)
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("  --", 0) == 0)
             shown.push_back(line.substr(2, line.find(' ', 2) - 2));
-    EXPECT_EQ(shown, (std::vector<std::string>{"--maps", "--seed", "--size", "--ships", "--resources",
-                                               "--asteroid-type", "--dust-type", "--center-asteroids", "--center-dust",
-                                               "--patch", "--crystals", "--gates", "--background", "--music",
-                                               "--description", "--existing", "--preview", "--stats", "--help"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"--maps",        "--seed",          "--size",        "--ships",
+                                        "--resources",   "--asteroid-type", "--dust-type",   "--center-asteroids",
+                                        "--center-dust", "--patch",         "--crystals",    "--gates",
+                                        "--background",  "--music",         "--description", "--existing",
+                                        "--preview",     "--stats",         "--help",        "--version"}));
     for (const std::string& option : shown) {
         const MakerRun run = make({option});
         EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << option << ": " << run.err;
@@ -643,13 +665,50 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
                (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
     };
     EXPECT_EQ(word(16), 1000u);
-    // The top view, the side view (a fifth) and five summary lines below them.
-    EXPECT_EQ(word(20), 1297u);
+    // The top view, the side view (a fifth) and seven legend lines below them.
+    EXPECT_EQ(word(20), 1000u + 200u + 7u * 17u + 12u);
 
+    // A picture whose folder is missing is refused before the map is written.
     const MakerRun failed =
-        make({"Pictured", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
+        make({"Missing", "3", "--maps", maps.path().string(), "--preview", (maps.path() / "no" / "p.png").string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("p.png"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("nothing was written"), std::string::npos) << failed.err;
+    EXPECT_FALSE(fs::exists(maps.path() / "vyxMissing3"));
+}
+
+// Output that cannot be written (a full disk, a closed pipe) is a failure: exit 1 and a message.
+TEST(Maker, AnOutputThatCannotBeWrittenIsExitOne)
+{
+    test::TempFolder maps;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"Full", "3", "--maps", maps.path().string(), "--stats"},
+          std::vector<std::string>{"--help"}}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(runMaker(arguments, out, err), 1) << arguments[0];
+        if (arguments.size() > 1) {
+            EXPECT_NE(err.str().find("the standard output could not be written"), std::string::npos) << err.str();
+        }
+    }
+}
+
+// A maker that finds another writer in the maps folder says on its error
+// output that it waits, and writes once the other one is done.
+TEST(Maker, SaysThatItWaitsForAnotherWriter)
+{
+    test::TempFolder maps;
+    auto held = std::make_unique<FolderLock>(maps.path(), std::chrono::milliseconds(0));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held.reset();
+    });
+    const MakerRun run = make({"Patient", "3", "--maps", maps.path().string()});
+    release.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "kestrune-make: " + waitingText(maps.path().string()) + "\n");
+    EXPECT_TRUE(fs::exists(maps.path() / "vyxPatient3" / "vyxPatient3.level"));
 }
 
 TEST(Maker, EveryRunPutsTheRandomSourceItFoundBack)

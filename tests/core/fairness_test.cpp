@@ -96,6 +96,21 @@ TEST(Fairness, TableOfAHandMadePlan)
                                    "2          1600     5290         5000   30000       5000       50000\n");
 }
 
+TEST(Fairness, TheNearestCrystalOrGateEndOfEitherSizeCounts)
+{
+    MapPlan plan = lopsidedPlan();
+    plan.numSmallCrystals = 1;
+    plan.smallCrystals.append({30000, 0, 1000});
+    plan.numSmallGatePairs = 1;
+    plan.smallGates.append({{-30000, 0, 2000}, {-30000, 0, 0}});
+    const auto table = fairnessTable(plan);
+    EXPECT_DOUBLE_EQ(*table[0].nearestCrystal, 1000);
+    EXPECT_DOUBLE_EQ(*table[1].nearestCrystal, 5000);
+    EXPECT_DOUBLE_EQ(*table[0].nearestSlipgate, 10000);
+    // The pair's second end lies on the start itself.
+    EXPECT_DOUBLE_EQ(*table[1].nearestSlipgate, 0);
+}
+
 TEST(Fairness, LimitsAreInclusiveAndMissingObjectsShowAsDashes)
 {
     MapPlan plan = lopsidedPlan();

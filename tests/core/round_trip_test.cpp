@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "cli/maker_options.h"
+#include "generate/maker_command.h"
 #include "generate/steps.h"
+#include "plan/placed_objects.h"
+#include "support/hand_made_plan.h"
 #include "support/level_reader.h"
+#include "support/plan_text.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
 #include "writer/level_folder.h"
@@ -136,6 +140,49 @@ TEST(RoundTrip, EveryLineOfManyRandomMapsSaysWhatThePlanHolds)
                                       << " problems, the first: " << problems.front();
     }
     EXPECT_EQ(maps_written, 210);
+}
+
+// The command the wizard copies gives the maker back what each step chose:
+// the same plan from the same seed, and the same description.
+TEST(RoundTrip, TheMakerCommandOfAnyChoicesMakesTheSamePlan)
+{
+    ConstraintDraws draws(11);
+    for (int run = 0; run < 210; ++run) {
+        MakerOptions options = draws.options(run);
+        options.mapsRoot = draws.oneOf<std::string>({"/maps", "C:\\Ostvane\\Halcyra\\Multiplayer", "it's here"});
+        options.description = draws.oneOf<std::string>({"", "One line", "Two\r\nlines\r\n", "--help"});
+        const std::uint64_t seed = 7000 + static_cast<std::uint64_t>(run);
+        const std::vector<std::string> arguments = makerArguments(options, seed);
+        MakerOptions parsed;
+        ASSERT_NO_THROW(parsed = parseMakerOptions(arguments)) << "run " << run;
+        EXPECT_EQ(parsed.seed, seed);
+        EXPECT_EQ(parsed.mapsRoot, options.mapsRoot);
+        EXPECT_EQ(parsed.description, options.description);
+        MapPlan fromOptions;
+        MapPlan fromCommand;
+        resetForStartUp(fromOptions, "/maps");
+        resetForStartUp(fromCommand, "/maps");
+        buildMapPlan(fromOptions, options, seed);
+        buildMapPlan(fromCommand, parsed, seed);
+        ASSERT_EQ(test::planText(fromCommand), test::planText(fromOptions)) << "run " << run;
+    }
+}
+
+// Random maps need not place every kind of object; the hand-made plan does,
+// so a kind the writer writes and the reader does not know is caught here.
+TEST(RoundTrip, AMapWithEveryKindOfObjectReadsBack)
+{
+    test::TempFolder maps;
+    test::ScriptedQuestions questions;
+    MapPlan plan = test::handMadePlan(maps.path().string());
+    for (const PlacedKind kind : kPlacedKinds) {
+        int placed = 0;
+        forEachPlaced(plan, kind, [&](const PlacedObject&) { ++placed; });
+        EXPECT_GT(placed, 0) << "the hand-made plan places nothing of kind " << static_cast<int>(kind);
+    }
+    ASSERT_TRUE(writeMap(plan, "Every kind", questions).written);
+    const auto problems = test::roundTripMismatches(plan, {"Every kind"}, maps.path() / nativePath(plan.mapFolderName));
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
 }
 
 TEST(RoundTrip, TheReaderNoticesAChangedLine)

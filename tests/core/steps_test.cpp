@@ -27,7 +27,7 @@ TEST(Limits, HoldTheirEndsAndStepsOnly)
     EXPECT_EQ(digitCount(kTotalRUsLimit.max), 7);
 }
 
-TEST(AutomaticPockets, AKindWithoutAShareGetsNoPockets)
+TEST(AutomaticResourcesStep, AKindWithoutAShareGetsNoPockets)
 {
     struct Case {
         int asteroidPercent;
@@ -42,8 +42,7 @@ TEST(AutomaticPockets, AKindWithoutAShareGetsNoPockets)
         startNewMap(plan, "Steps", 2);
         resetForWizard(plan);
         setMapSize(plan, 135000, 30000, 100);
-        setResourceBudget(plan, 1000000, c.asteroidPercent);
-        setAutomaticPockets(plan, c.asteroidPercent, {5, 7, kMixedPockets, kMixedPockets});
+        setAutomaticResources(plan, {1000000, c.asteroidPercent, 5, 7, kMixedPockets, kMixedPockets});
         EXPECT_EQ(plan.numAsteroidPockets, c.asteroidPockets) << c.asteroidPercent;
         EXPECT_EQ(plan.numDustPockets, c.dustPockets) << c.asteroidPercent;
     }

@@ -1,6 +1,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,14 @@ protected:
                 names.push_back(utf8Path(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // Whether names that differ only in case are different folders here.
+    bool caseVariantsApart() const
+    {
+        fs::create_directory(maps.path() / "probe");
+        const bool apart = !fs::exists(maps.path() / "PROBE");
+        fs::remove(maps.path() / "probe");
+        return apart;
     }
     test::FolderTree mapsTree() const
     {
@@ -102,6 +111,85 @@ TEST_F(LevelFolderNaming, YesOnACaseVariantLeavesOneFolderWithTheNewLevelFileOnl
         EXPECT_EQ(readBytes(folder / "notes" / "mine.txt"), "the user's own");
         fs::remove_all(folder);
     }
+}
+
+// Two case variants of the level folder, made in either order: one Yes for
+// each replaces both, and every file of either that the map does not write
+// stays; a name both hold with different bytes keeps the second under a
+// name of its own, and a note says so.
+TEST_F(LevelFolderNaming, YesToTwoCaseVariantsReplacesBothAndLosesNoFile)
+{
+    if (!caseVariantsApart())
+        GTEST_SKIP() << "this file system keeps no two case variants apart";
+    for (const bool exactFirst : {true, false}) {
+        for (const auto& entry : fs::directory_iterator(maps.path()))
+            fs::remove_all(entry.path());
+        const std::string first = exactFirst ? "vyxDeepSpace2" : "VYXDEEPSPACE2";
+        const std::string second = exactFirst ? "VYXDEEPSPACE2" : "vyxDeepSpace2";
+        for (const std::string& folder : {first, second}) {
+            fs::create_directory(maps.path() / folder);
+            writeBytes(maps.path() / folder / (folder + ".level"), "old level");
+            writeBytes(maps.path() / folder / (folder == "vyxDeepSpace2" ? "mine.txt" : "yours.txt"), folder);
+            writeBytes(maps.path() / folder / "same.txt", "the same in both");
+            writeBytes(maps.path() / folder / "notes.txt", "notes of " + folder);
+        }
+        MapPlan plan = planNamed("Deep Space");
+        questions.asked.clear();
+        questions.overwriteAnswers = {FolderQuestions::Answer::Yes, FolderQuestions::Answer::Yes};
+        const WriteResult result = writeMap(plan, "", questions);
+        ASSERT_TRUE(result.written) << exactFirst << ": " << result.message;
+        EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2"})) << exactFirst;
+        const fs::path folder = maps.path() / "vyxDeepSpace2";
+        EXPECT_EQ(readBytes(folder / "mine.txt"), "vyxDeepSpace2") << exactFirst;
+        EXPECT_EQ(readBytes(folder / "yours.txt"), "VYXDEEPSPACE2") << exactFirst;
+        EXPECT_EQ(readBytes(folder / "same.txt"), "the same in both") << exactFirst;
+        // The folder spelled like the new map keeps its own; the other's comes beside it.
+        EXPECT_EQ(readBytes(folder / "notes.txt"), "notes of vyxDeepSpace2") << exactFirst;
+        EXPECT_EQ(readBytes(folder / "notes (VYXDEEPSPACE2).txt"), "notes of VYXDEEPSPACE2") << exactFirst;
+        EXPECT_FALSE(fs::exists(folder / "VYXDEEPSPACE2.level")) << exactFirst;
+        ASSERT_EQ(result.notes.size(), 1u) << exactFirst;
+        EXPECT_NE(result.notes[0].find("notes (VYXDEEPSPACE2).txt"), std::string::npos) << result.notes[0];
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << exactFirst;
+    }
+}
+
+// The questions are asked without the writers' lock; what they found is
+// checked again under it. A case variant that appears while the question is
+// open is asked about too, and replaced with the rest.
+TEST_F(LevelFolderNaming, WhatTheQuestionsFoundIsCheckedAgainUnderTheLock)
+{
+    class Meanwhile final : public FolderQuestions {
+    public:
+        explicit Meanwhile(fs::path maps)
+            : m_maps(std::move(maps))
+        {
+        }
+        std::vector<std::string> asked;
+        Answer overwriteExisting(const std::string& folderName) override
+        {
+            asked.push_back(folderName);
+            // Another program makes a variant while the first question is open.
+            if (asked.size() == 1)
+                fs::create_directory(m_maps / "VYXDEEPSPACE2");
+            return Answer::Yes;
+        }
+        void folderRenamed(const std::string&) override {}
+        bool createMapsFolder(const std::string&) override { return true; }
+
+    private:
+        fs::path m_maps;
+    };
+    if (!caseVariantsApart())
+        GTEST_SKIP() << "this file system keeps no two case variants apart";
+    fs::create_directory(maps.path() / "vyxDeepSpace2");
+    writeBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist", "kept");
+    Meanwhile meanwhile(maps.path());
+    MapPlan plan = planNamed("Deep Space");
+    ASSERT_TRUE(writeMap(plan, "", meanwhile).written);
+    EXPECT_GE(meanwhile.asked.size(), 2u);
+    EXPECT_NE(std::find(meanwhile.asked.begin(), meanwhile.asked.end(), "VYXDEEPSPACE2"), meanwhile.asked.end());
+    EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2"}));
+    EXPECT_EQ(readBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist"), "kept");
 }
 
 TEST_F(LevelFolderNaming, NoTwiceRenamesWithAThenB)
@@ -387,6 +475,30 @@ TEST_F(LevelFolderNaming, AnotherWriterHoldingTheFolderMakesThisOneWaitThenFail)
         EXPECT_TRUE(folders().empty());
     }
     EXPECT_TRUE(writeMap(plan, "", questions).written);
+}
+
+// The removal of the old map can wait for the caller: until it has run, on
+// another thread or when the job is dropped, the writers' lock stays taken
+// and the old map hidden; afterwards nothing of it is left.
+TEST_F(LevelFolderNaming, TheOldMapsRemovalCanComeLater)
+{
+    for (const bool run : {true, false}) {
+        fs::create_directories(maps.path() / "vyxDeepSpace2");
+        writeBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist", "kept");
+        MapPlan plan = test::handMadePlan(maps.path().string());
+        questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
+        WriteResult result = writeMap(plan, "", questions, OldMaps::RemovedLater);
+        ASSERT_TRUE(result.written) << result.message;
+        ASSERT_TRUE(result.removeReplaced);
+        EXPECT_EQ(test::stagingLeftovers(maps.path()).size(), 1u) << run;
+        EXPECT_THROW(FolderLock(maps.path(), std::chrono::milliseconds(0)), WriteError) << run;
+        if (run)
+            std::thread(result.removeReplaced).join();
+        result = {};
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << run;
+        EXPECT_NO_THROW(FolderLock(maps.path(), std::chrono::milliseconds(0))) << run;
+        EXPECT_EQ(readBytes(maps.path() / "vyxDeepSpace2" / "Ast9.dist"), "kept") << run;
+    }
 }
 
 TEST_F(LevelFolderNaming, AMapsFolderThatIsAFileFails)

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "generate/back_music.h"
 #include "gui_fixture.h"
 #include "support/folder_tree.h"
 
@@ -96,8 +97,8 @@ protected:
         }
         if (w.look) {
             click(QStringLiteral("cmdBackMusic"));
-            find<QListWidget>(QStringLiteral("lstBackGrounds"))->setCurrentRow(w.look->first - 1);
-            find<QListWidget>(QStringLiteral("lstMusic"))->setCurrentRow(w.look->second);
+            clickRow(QStringLiteral("lstBackGrounds"), w.look->first - 1);
+            clickRow(QStringLiteral("lstMusic"), w.look->second);
             clickIn(QStringLiteral("frmBackMusic"), QStringLiteral("Command1"));
         } else {
             doStep(6, 'R');
@@ -107,6 +108,17 @@ protected:
             find<QPlainTextEdit>(QStringLiteral("txtDescription"))->setPlainText(QString::fromUtf8(w.description));
         clickIn(QStringLiteral("frmDescription"), QStringLiteral("Command1"));
         ASSERT_EQ(enabledStep(), 8) << w.name;
+        // What the dialogs were given reached the map.
+        if (w.look) {
+            EXPECT_EQ(m_plan.backgroundName, backgroundNameFor(w.look->first));
+            EXPECT_EQ(m_plan.musicName, musicNameFor(w.look->second));
+        }
+        if (w.patch) {
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(m_plan.startPatchRocks.at(std::size_t(k)), (*w.patch)[std::size_t(k - 1)]);
+        } else if (w.resources != 'R') {
+            EXPECT_TRUE(m_plan.startPatchCenters.empty());
+        }
     }
 
     void giveResources(const Walk& w)
@@ -169,6 +181,16 @@ protected:
             retype(QStringLiteral("txtNumSubSets"), values[i++]);
         slide(form, QStringLiteral("sldPocketSize"), values[i]);
         clickIn(form, QStringLiteral("cmdOK"));
+    }
+
+    // A click on a list's row, as the mouse gives it.
+    void clickRow(const QString& name, int row)
+    {
+        auto* list = find<QListWidget>(name);
+        ASSERT_NE(list, nullptr) << name.toStdString();
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        settle();
     }
 
     void retype(const QString& name, int value)

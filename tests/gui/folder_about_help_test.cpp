@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -26,7 +29,8 @@ protected:
         return find<frmChangeFolder>(QStringLiteral("frmChangeFolder"));
     }
     QString caption() const { return m_main->findChild<QAction*>(QStringLiteral("mnuChangeFolder"))->text(); }
-    QString label() const { return find<QLabel>(QStringLiteral("lblFolder"))->text(); }
+    // The folder OK stores, whole: the label shows it shortened where it is long.
+    QString label() const { return find<QLabel>(QStringLiteral("lblFolder"))->toolTip(); }
 };
 
 TEST_F(FolderDialog, OkAtOnceKeepsTheFolder)
@@ -131,6 +135,73 @@ TEST_F(FolderDialog, TheTreeOpensAtTheFolderWithHiddenFoldersAndPathsShownAsThey
 }
 
 // Files such as /proc/kmsg block whoever reads them: the tree never opens one.
+// A path longer than the room for it is shortened in the middle, in the
+// dialog and in the Options menu, with the whole path as the tooltip.
+TEST_F(FolderDialog, LongPathsAreShortenedInTheMiddle)
+{
+    fs::path deep = m_maps.path();
+    for (int i = 0; i < 12; ++i)
+        deep /= "a-rather-long-folder-name-" + std::to_string(i);
+    fs::create_directories(deep);
+    m_plan.mapsRoot = deep.string();
+    m_main->refreshFolderCaption();
+    const QString whole = QString::fromStdString(deep.string());
+    auto* action = m_main->findChild<QAction*>(QStringLiteral("mnuChangeFolder"));
+    EXPECT_EQ(action->toolTip(), whole);
+    EXPECT_TRUE(action->text().contains(QStringLiteral("…"))) << action->text().toStdString();
+    EXPECT_TRUE(action->text().endsWith(QStringLiteral("name-11>"))) << action->text().toStdString();
+    EXPECT_LE(QFontMetrics(action->font()).horizontalAdvance(action->text()),
+              m_main->screen()->availableSize().width());
+
+    openFolderDialog();
+    auto* shown = find<QLabel>(QStringLiteral("lblFolder"));
+    EXPECT_EQ(shown->toolTip(), whole);
+    EXPECT_TRUE(shown->text().startsWith(whole.left(4))) << shown->text().toStdString();
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("…")));
+    EXPECT_TRUE(shown->text().endsWith(QStringLiteral("name-11")));
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+    EXPECT_EQ(m_plan.mapsRoot, deep.string());
+}
+
+// Tab goes as the eye does: the tree, the drive list below it, OK.
+TEST_F(FolderDialog, TabFollowsTheTreeTheDrivesAndOk)
+{
+    openFolderDialog();
+    find(QStringLiteral("Dir1"))->setFocus();
+    QStringList seen{focusName()};
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Tab);
+        seen << focusName();
+    }
+    EXPECT_EQ(seen, (QStringList{"Dir1", "Drive1", "cmdOK", "Dir1"}));
+}
+
+// A maps folder the user may not read is called that, not "does not exist
+// yet", and so is a file in its place.
+TEST_F(FolderDialog, AnUnreadableFolderSaysSo)
+{
+    writeBytes(m_maps.path() / "file", "not a folder");
+    m_plan.mapsRoot = (m_maps.path() / "file").string();
+    openFolderDialog();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblMissing"))->text(), QStringLiteral("This is a file, not a folder."));
+    clickIn(QStringLiteral("frmChangeFolder"), QStringLiteral("cmdOK"));
+
+    const fs::path locked = m_maps.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::none);
+    if (QFileInfo(QString::fromStdString(locked.string())).isReadable()) {
+        fs::permissions(locked, fs::perms::owner_all);
+        GTEST_SKIP() << "this account reads every folder (root)";
+    }
+    m_plan.mapsRoot = locked.string();
+    openFolderDialog();
+    auto* note = find<QLabel>(QStringLiteral("lblMissing"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("This folder cannot be read."));
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
 TEST_F(FolderDialog, AFolderOfFilesThatBlockOpensAtOnce)
 {
     frmChangeFolder* dialog = openFolderDialog();

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 #include "app/wizard_options.h"
 #include "gui_fixture.h"
@@ -83,6 +85,45 @@ TEST_F(PeopleDrive, CloseRequestsNeverStrandTheWizard)
     EXPECT_EQ(find(QStringLiteral("frmMapPreview")), nullptr);
     EXPECT_TRUE(action("mnuNewMap")->isEnabled());
     EXPECT_FALSE(action("mnuMapPreview")->isEnabled());
+}
+
+// The crystals window is a dialog of the main window: the window manager keeps
+// it above its owner and minimises it with it, so a click on the main window
+// or a minimise never hides it behind a disabled wizard.
+TEST_F(PeopleDrive, TheCrystalsWindowStaysWithTheMainWindow)
+{
+    toCrystals();
+    click(QStringLiteral("cmdCrystals"));
+    auto* crystals = find(QStringLiteral("frmCrystals"));
+    ASSERT_NE(crystals, nullptr);
+    EXPECT_EQ(crystals->windowType(), Qt::Dialog);
+    EXPECT_FALSE(crystals->windowFlags() & Qt::WindowMinimizeButtonHint);
+    ASSERT_NE(crystals->windowHandle(), nullptr);
+    EXPECT_EQ(crystals->windowHandle()->transientParent(), m_main->windowHandle());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(crystals);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Dialog);
+
+    // A click on the main window's background, then a minimise and restore.
+    m_main->activateWindow();
+    QTest::mouseClick(m_main->area()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_TRUE(crystals->isVisible());
+    m_main->showMinimized();
+    settle();
+    m_main->showMaximized();
+    settle();
+    ASSERT_EQ(find(QStringLiteral("frmCrystals")), crystals);
+    EXPECT_TRUE(crystals->isVisible());
+    EXPECT_TRUE(crystals->isEnabled());
+    // Escape is no way out either: OK is.
+    QTest::keyClick(crystals, Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(find(QStringLiteral("frmCrystals")), crystals);
+    EXPECT_TRUE(crystals->isVisible());
+    clickIn(QStringLiteral("frmCrystals"), QStringLiteral("Command1"));
+    EXPECT_EQ(find(QStringLiteral("frmCrystals")), nullptr);
+    EXPECT_EQ(enabledStep(), 5);
 }
 
 TEST_F(PeopleDrive, TheClosedPreviewComesBackFromTheOptionsMenu)
@@ -169,6 +210,36 @@ TEST_F(PeopleDrive, EnterAndEscapeActAsInADialog)
     press(Qt::Key_Space);
     EXPECT_EQ(enabledStep(), 3);
     EXPECT_EQ(focusName(), QStringLiteral("cmdResources"));
+}
+
+// Whichever way a step is done, by its dialog or its boxes, the keyboard is
+// then on the next step's button.
+TEST_F(PeopleDrive, EveryStepHandsTheFocusToTheNextStepsButton)
+{
+    const char* buttons[] = {"cmdMapSize",   "cmdStartShips", "cmdResources",   "cmdCrystals",
+                             "cmdSlipGates", "cmdBackMusic",  "cmdDescription", "cmdMakeMap"};
+    // One way through the wizard for each way of doing a step, and the paths
+    // a user took: steps 1 and 2 at random, then manual resources and no patch.
+    const char* walks[] = {"DDDDDDD", "RRRRRRD", "DNDNNRD", "RRMRRRD", "RRMDDDD"};
+    for (const char* walk : walks) {
+        startMap(QStringLiteral("Focus"), QStringLiteral("2"));
+        for (int step = 1; step <= 7; ++step) {
+            const char how = walk[step - 1];
+            if (how == 'M') {
+                click(QStringLiteral("cmdResources"));
+                clickIn(QStringLiteral("frmResources"), QStringLiteral("optManual"));
+                m_boxes->setNextAnswer(false);
+                clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue3"));
+            } else {
+                doStep(step, how);
+            }
+            settle();
+            ASSERT_EQ(enabledStep(), step + 1) << walk;
+            EXPECT_EQ(activeForm(), wizard()) << walk << " step " << step;
+            EXPECT_EQ(focusName(), QString::fromLatin1(buttons[step])) << walk << " step " << step;
+        }
+        closeWindow(wizard());
+    }
 }
 
 TEST_F(PeopleDrive, AccessKeysActInTheChildWindowBeforeTheMenus)

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QAction>
 #include <QImage>
 #include <QSlider>
@@ -49,6 +51,43 @@ MapPlan smallPlan()
     return plan;
 }
 
+// A pocket at the map's edge reaches past the disc: the whole map is drawn
+// with room for it, not cut flat at the picture's edge.
+TEST(MapPicture, APocketAtTheEdgeIsDrawnWhole)
+{
+    MapPlan plan = smallPlan();
+    plan.asteroidPockets.at(1).positions.at(1) = {100000, 0, 0};
+    plan.asteroidPockets.at(1).positions.at(2) = {0, -100000, 0};
+    const MapPicture picture(plan, 800);
+    const QImage image = picture.draw();
+    const QRectF top = picture.topViewRect();
+    for (const QPointF far : {picture.topView(108000, 0), picture.topView(0, -108000)}) {
+        EXPECT_TRUE(top.contains(far)) << far.x() << "," << far.y();
+    }
+    // Just inside the pocket's far rim it is still the pocket's colour.
+    EXPECT_NE(image.pixelColor(picture.topView(107000, 0).toPoint()), MapPicture::background());
+    EXPECT_NE(image.pixelColor(picture.topView(0, -107000).toPoint()), MapPicture::background());
+    // The disc, no longer the view's edge, is still a circle about the centre.
+    EXPECT_LT(picture.topView(100000, 0).x(), top.right() - 8);
+}
+
+// The legend has a key for each slipgate size in its own colour, and the
+// side view says what the shades of height mean.
+TEST(MapPicture, TheLegendKeysEachGateSize)
+{
+    const MapPlan plan = smallPlan();
+    const MapPicture picture(plan, 400);
+    const QImage image = picture.draw();
+    const QRect legend = picture.legendRect().toRect();
+    for (const QColor gate : {QColor(240, 80, 200), QColor(190, 120, 255), QColor(150, 200, 255)}) {
+        bool keyed = false;
+        for (int y = legend.top(); y <= legend.bottom() && !keyed; ++y)
+            for (int x = legend.left(); x <= legend.right() && !keyed; ++x)
+                keyed = image.pixelColor(x, y) == gate;
+        EXPECT_TRUE(keyed) << gate.name().toStdString();
+    }
+}
+
 TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
 {
     const MapPlan plan = smallPlan();
@@ -78,7 +117,8 @@ TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
         EXPECT_EQ(image.pixelColor(pixel) == colour, same) << pixel.x() << "," << pixel.y() << " at zoom " << view.zoom;
     }
     const MapPicture picture(plan, 800);
-    ASSERT_EQ(picture.draw().size(), QSize(800, 800 + 160 + 5 * 14 + 12));
+    // The top view, the side view (a fifth) and seven legend lines of 14 pixels.
+    ASSERT_EQ(picture.draw().size(), QSize(800, 800 + 160 + 7 * 14 + 12));
     // A start's heading of 180 degrees points left, to the centre.
     const QImage image = picture.draw();
     const QColor start(255, 200, 0);
@@ -127,6 +167,40 @@ TEST(MapPicture, TheObjectUnderAPointAndItsTooltip)
     EXPECT_EQ(picture.describe({Kind::LargeCrystal, 0, 1}), QStringLiteral("Large crystal"));
     EXPECT_EQ(MapPicture(plan, 1000).scaleBarMetres(), 20000);
     EXPECT_EQ(MapPicture(plan, 1000, {8, 0, 0}).scaleBarMetres(), 5000);
+}
+
+TEST(MapPicture, AnAsteroidPocketInReachWinsOverANearerDustPocket)
+{
+    MapPlan plan = smallPlan();
+    // The dust pocket at x 619.5, the asteroid pocket's centre at 596, its reach 31.4 pixels.
+    plan.dustPockets.at(1).positions.at(1) = {56000, 0, 0};
+    const MapPicture picture(plan, 800);
+    EXPECT_EQ(picture.objectAt({615, 400}), (MapObject{MapObject::Kind::AsteroidPocket, 1, 1}));
+    EXPECT_EQ(picture.objectAt({640, 400}), (MapObject{MapObject::Kind::DustPocket, 1, 1}));
+}
+
+TEST(MapPicture, ALargeGateEndInReachWinsOverANearerSmallerOne)
+{
+    MapPlan plan = smallPlan();
+    // The large end at y 164.8 reaches 8 pixels; the medium end at 176.6 reaches 7.
+    plan.numMediumGatePairs = 1;
+    plan.mediumGates.append({{0, 57000, 0}, {60000, 0, 0}});
+    const MapPicture picture(plan, 800);
+    EXPECT_EQ(picture.objectAt({400, 171}), (MapObject{MapObject::Kind::GateEnd, 0, 1}));
+    EXPECT_EQ(picture.objectAt({400, 180}), (MapObject{MapObject::Kind::GateEnd, 1, 1}));
+}
+
+TEST(MapPicture, TheSideViewDrawsAsteroidsOverDustAndCrystalsOverBoth)
+{
+    MapPlan plan = smallPlan();
+    // Seen from the side, the dust pocket and a crystal stand where the first asteroid pocket does.
+    plan.dustPockets.at(1).positions.at(1) = {50000, 20000, 0};
+    const MapPicture picture(plan, 800);
+    const QRectF side = picture.sideViewRect();
+    const QPoint dot(static_cast<int>(picture.topView(50000, 0).x()), static_cast<int>(side.center().y()));
+    EXPECT_EQ(picture.draw().pixelColor(dot), MapPicture::asteroidColour());
+    plan.largeCrystals.at(1) = {50000, -20000, 0};
+    EXPECT_EQ(MapPicture(plan, 800).draw().pixelColor(dot), QColor(120, 255, 140));
 }
 
 TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
@@ -304,6 +378,46 @@ TEST_F(PreviewWindow, WheelZoomsAboutThePointerDragPansAndHomeOrDoubleClickReset
     EXPECT_EQ(view->view().centerX, 0);
 }
 
+// The keyboard does what the wheel and a drag do: + and - zoom by a wheel
+// step about the view's centre, an arrow moves the view a quarter of its half
+// width, Home shows the whole map.
+TEST_F(PreviewWindow, KeysZoomAndPan)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const double size = m_plan.universeSizeX;
+    struct Case {
+        Qt::Key key;
+        double zoom, centerX, centerY;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, 1.25, 0, 0},
+        {Qt::Key_Equal, 1.5625, 0, 0},
+        {Qt::Key_Right, 1.5625, size / 1.5625 / 4, 0},
+        {Qt::Key_Up, 1.5625, size / 1.5625 / 4, size / 1.5625 / 4},
+        {Qt::Key_Left, 1.5625, 0, size / 1.5625 / 4},
+        {Qt::Key_Down, 1.5625, 0, 0},
+        {Qt::Key_Down, 1.5625, 0, -size / 1.5625 / 4},
+        {Qt::Key_Minus, 1.25, 0, -size / 1.5625 / 4},
+        {Qt::Key_Home, 1, 0, 0},
+        // At the whole map there is nothing to pan to, nor to zoom out to.
+        {Qt::Key_Minus, 1, 0, 0},
+        {Qt::Key_Left, 1, 0, 0},
+    };
+    view->setFocus();
+    for (const Case& c : cases) {
+        QTest::keyClick(view, c.key);
+        EXPECT_DOUBLE_EQ(view->view().zoom, c.zoom) << c.key;
+        EXPECT_NEAR(view->view().centerX, c.centerX, 1e-6) << c.key;
+        EXPECT_NEAR(view->view().centerY, c.centerY, 1e-6) << c.key;
+    }
+    // Panned right, the map moves left on the screen.
+    QTest::keyClick(view, Qt::Key_Plus);
+    const QPoint before = shownAt(view, 0, 0);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_LT(shownAt(view, 0, 0).x(), before.x());
+    EXPECT_EQ(shownAt(view, 0, 0).y(), before.y());
+}
+
 // A drag in either axis and either direction carries the map point under
 // the pointer with it; the wheel zooms about a point off both axes.
 TEST_F(PreviewWindow, DragsCarryTheMapWithThePointerInBothAxes)
@@ -362,6 +476,25 @@ TEST_F(PreviewWindow, FairnessTableBelowThePicture)
     EXPECT_GE(table->geometry().top(), view->geometry().bottom());
 }
 
+// Made as small as it goes with eight players, the window still shows the
+// whole table below the picture.
+TEST_F(PreviewWindow, AtItsSmallestTheTableIsWhole)
+{
+    startMap(QStringLiteral("Crowd"), QStringLiteral("8"));
+    doStep(1, 'R');
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    preview->frame()->resize(1, 1);
+    settle();
+    auto* table = find<QTableWidget>(QStringLiteral("grdFairness"));
+    ASSERT_EQ(table->rowCount(), 8);
+    const QRect last = table->visualRect(table->model()->index(7, 0));
+    EXPECT_TRUE(table->viewport()->rect().contains(last)) << last.bottom() << " in " << table->viewport()->height();
+    const QRect shown(table->mapTo(preview, QPoint()), table->size());
+    EXPECT_TRUE(preview->rect().contains(shown)) << shown.bottom() << " in " << preview->height();
+    auto* picture = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+    EXPECT_GE(picture->height(), picture->minimumHeight());
+}
+
 TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)
 {
     openWithSmallPlan();
@@ -389,6 +522,26 @@ TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)
     save->trigger();
     EXPECT_EQ(m_boxes->shown.size(), boxes + 1);
     EXPECT_EQ(scripted->asked.size(), 3);
+
+    // The file's suffix names its format; another name gets ".png".
+    struct Case {
+        const char* given;
+        const char* written;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"pic.jpg", "pic.jpg", "\xff\xd8\xff"}, {"pic.JPEG", "pic.JPEG", "\xff\xd8\xff"},
+        {"pic.PNG", "pic.PNG", "\x89PNG"},      {"pic", "pic.png", "\x89PNG"},
+        {"pic.gif", "pic.gif.png", "\x89PNG"},
+    };
+    for (const Case& c : cases) {
+        scripted->answer = QString::fromStdString((m_maps.path() / c.given).string());
+        save->trigger();
+        const std::string bytes = readBytes(m_maps.path() / c.written);
+        EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic) << c.given;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_maps.path() / "pic.gif"));
+    EXPECT_EQ(m_boxes->shown.size(), boxes + 1);
     installSaveDialogs(std::move(real));
 }
 

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -77,7 +78,8 @@ TEST_F(ResourcesDialog, OpensWithOnlyTheModeChoice)
     EXPECT_EQ(m_plan.centerDustRadius, 1000.0f);
     const auto* frame = qobject_cast<QMdiSubWindow*>(resources()->parentWidget());
     const QSize client = m_main->area()->viewport()->size();
-    EXPECT_EQ(frame->x(), client.width() / 2 - frame->width() / 3);
+    // Where the client area has scrolled since, the window went with it.
+    EXPECT_EQ(frame->x() + m_main->area()->horizontalScrollBar()->value(), client.width() / 2 - frame->width() / 3);
     screenshot(resources(), QStringLiteral("resources_dialog"));
 }
 

@@ -34,6 +34,14 @@ protected:
         const QStringList problems = unspoken(window);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     }
+    // A new map with steps 1 and 2 done and the resources dialog open.
+    void openResources(const QString& mapName)
+    {
+        startMap(mapName, QStringLiteral("2"));
+        doStep(1, 'R');
+        doStep(2, 'N');
+        click(QStringLiteral("cmdResources"));
+    }
     QString accessibleName(const char* name) const
     {
         QWidget* widget = find(QString::fromLatin1(name));
@@ -112,6 +120,7 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
     slide(QStringLiteral("frmResources"), QStringLiteral("sldPercentAsteroids"), 40);
     clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue"));
     expectSpoken("frmResources");
+    EXPECT_EQ(accessibleName("txtNumDustPockets"), QStringLiteral("Number of Dust Pockets"));
     clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdHelp(1)"));
     expectSpoken("frmHelp");
     clickIn(QStringLiteral("frmHelp"), QStringLiteral("cmdOK"));
@@ -122,6 +131,7 @@ TEST_F(ScreenReader, EveryWindowNamesItsControlsAndTellsRepeatsApart)
 
     click(QStringLiteral("cmdCrystals"));
     expectSpoken("frmCrystals");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find(QStringLiteral("frmCrystals")))->role(), QAccessible::Dialog);
     clickIn(QStringLiteral("frmCrystals"), QStringLiteral("Command1"));
     click(QStringLiteral("cmdSlipGates"));
     expectSpoken("frmSlipGates");
@@ -156,7 +166,7 @@ TEST_F(ScreenReader, RepeatedControlsSayWhatTheyBelongTo)
     QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(find(QStringLiteral("picMap")));
     EXPECT_EQ(picture->role(), QAccessible::Graphic);
     EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Map picture"));
-    EXPECT_FALSE(picture->text(QAccessible::Description).isEmpty());
+    EXPECT_TRUE(picture->text(QAccessible::Description).startsWith(QStringLiteral("The map for 2 players")));
 
     click(QStringLiteral("cmdMapSize"));
     EXPECT_EQ(accessibleName("sldrZsize"), QStringLiteral("Z:"));
@@ -211,10 +221,7 @@ TEST_F(ScreenReader, RepeatedControlsSayWhatTheyBelongTo)
 
 TEST_F(ScreenReader, TheManualSideAndItsPocketDialogsNameTheirControls)
 {
-    startMap(QStringLiteral("Manual"), QStringLiteral("3"));
-    doStep(1, 'R');
-    doStep(2, 'N');
-    click(QStringLiteral("cmdResources"));
+    openResources(QStringLiteral("Manual"));
     clickIn(QStringLiteral("frmResources"), QStringLiteral("optManual"));
     const char* kinds[][2] = {{"cmdAddAst", "frmAsteroidData"},
                               {"cmdAddDust", "frmDustCloudData"},
@@ -238,7 +245,10 @@ protected:
     {
         ScreenReader::SetUp();
         QObject::connect(qApp, &QApplication::focusChanged, &m_listening, [this](QWidget*, QWidget* now) {
-            m_moves << (now ? now->objectName() : QString());
+            // No control at all is no announcement; the next control is.
+            if (now)
+                m_moves << (now->objectName().isEmpty() ? QString::fromLatin1(now->metaObject()->className())
+                                                        : now->objectName());
             if (qobject_cast<QMdiSubWindow*>(now))
                 m_frames << now->windowTitle();
         });
@@ -319,6 +329,28 @@ TEST_F(FocusMoves, EachDialogsOkGivesTheFocusToTheNextStep)
     EXPECT_TRUE(m_frames.isEmpty()) << m_frames.join(QLatin1Char(',')).toStdString();
 }
 
+// A button pressed by its access key that closes its window never takes the
+// focus on the way: a screen reader would announce a control about to vanish.
+TEST_F(FocusMoves, AnAccessKeyThatClosesItsWindowLeavesItsButtonUnfocused)
+{
+    choose("mnuNewMap");
+    typeText(QStringLiteral("Keys"));
+    press(Qt::Key_Tab);
+    typeText(QStringLiteral("2"));
+    m_moves.clear();
+    press(Qt::Key_O, Qt::AltModifier);
+    ASSERT_NE(wizard(), nullptr);
+    EXPECT_EQ(m_moves, (QStringList{"cmdMapSize", "picMap", "cmdMapSize"}));
+    for (int step = 1; step <= 6; ++step)
+        doStep(step, 'R');
+    click(QStringLiteral("cmdDescription"));
+    find(QStringLiteral("txtDescription"))->setFocus();
+    m_moves.clear();
+    press(Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(find(QStringLiteral("frmDescription")), nullptr);
+    EXPECT_EQ(m_moves, QStringList{QStringLiteral("cmdMakeMap")});
+}
+
 TEST_F(FocusMoves, ResourcesPutTheFocusOnWhatJustOpened)
 {
     struct Case {
@@ -327,10 +359,7 @@ TEST_F(FocusMoves, ResourcesPutTheFocusOnWhatJustOpened)
     };
     const Case cases[] = {{40, "sldNumAsteroidPockets"}, {0, "sldNumDustPockets"}, {100, "sldNumAsteroidPockets"}};
     for (const Case& c : cases) {
-        startMap(QStringLiteral("Budget"), QStringLiteral("2"));
-        doStep(1, 'R');
-        doStep(2, 'N');
-        click(QStringLiteral("cmdResources"));
+        openResources(QStringLiteral("Budget"));
         clickIn(QStringLiteral("frmResources"), QStringLiteral("optAutomatic"));
         EXPECT_EQ(focusName(), QStringLiteral("sldTotalRUs"));
         slide(QStringLiteral("frmResources"), QStringLiteral("sldPercentAsteroids"), c.asteroidPercent);
@@ -345,10 +374,7 @@ TEST_F(FocusMoves, ResourcesPutTheFocusOnWhatJustOpened)
     }
 
     // The manual side: each pocket dialog and the help give the focus back.
-    startMap(QStringLiteral("Manual"), QStringLiteral("2"));
-    doStep(1, 'R');
-    doStep(2, 'N');
-    click(QStringLiteral("cmdResources"));
+    openResources(QStringLiteral("Manual"));
     clickIn(QStringLiteral("frmResources"), QStringLiteral("optManual"));
     EXPECT_EQ(focusName(), QStringLiteral("cmdAddAst"));
     const char* dialogs[][2] = {{"cmdAddAst", "frmAsteroidData"},

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -134,6 +135,68 @@ TEST_F(FleetDialog, CountBoxesTakeTwoDigitsAndRemovingMovesRowsUp)
     EXPECT_EQ(enabledStep(), 3);
 }
 
+// After a removal the rows that moved up show their whole names, none is
+// left marked, and the keyboard is on the row now in the removed one's place
+// (the one above where the last went).
+TEST_F(FleetDialog, RemovingARowKeepsNamesWholeAndTheFocusNearby)
+{
+    for (const char* type : {"sRecon", "sWorker", "bInterceptor", "sDreadnought"})
+        add(type);
+    struct Case {
+        const char* way;
+        int row;
+        std::vector<QString> left;
+        int focused;
+    };
+    const Case cases[] = {
+        {"double click", 1, {"sWorker", "bInterceptor", "sDreadnought"}, 1},
+        {"Delete", 2, {"sWorker", "sDreadnought"}, 2},
+        {"Delete on the last row", 2, {"sWorker"}, 1},
+        {"Delete on the only row", 1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        QTest::mouseMove(rowLabel(c.row));
+        if (c.row == 1 && c.left.size() == 3) {
+            QTest::mouseDClick(rowLabel(c.row), Qt::LeftButton);
+        } else {
+            rowCount(c.row)->setFocus();
+            press(Qt::Key_Delete);
+        }
+        settle();
+        for (std::size_t i = 1; i <= c.left.size(); ++i) {
+            QLabel* label = rowLabel(static_cast<int>(i));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), c.left[i - 1]);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " is cut";
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        }
+        EXPECT_EQ(rowLabel(static_cast<int>(c.left.size()) + 1), nullptr);
+        EXPECT_EQ(focusName(),
+                  c.focused ? QStringLiteral("txtNumShips(%1)").arg(c.focused) : QStringLiteral("lstShips"));
+        EXPECT_EQ(m_plan.numStartShipTypes, static_cast<Integer>(c.left.size()));
+    }
+}
+
+TEST_F(FleetDialog, DeleteWithinACountEditsIt)
+{
+    add("sRecon");
+    rowCount(1)->setFocus();
+    typeText(QStringLiteral("12"));
+    press(Qt::Key_Home);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(rowCount(1)->text(), QStringLiteral("2"));
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Home);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(rowCount(1)->text(), QString());
+    ASSERT_NE(rowLabel(1), nullptr);
+    // Now nothing is left to delete in it: the row goes.
+    press(Qt::Key_Delete);
+    EXPECT_EQ(rowLabel(1), nullptr);
+}
+
 TEST_F(FleetDialog, AnEmptyCountNamesItsShipAndStoresNothing)
 {
     add("sRecon");
@@ -187,9 +250,18 @@ TEST_F(FleetDialog, AllTwentyThreeTypesFitTheDialog)
         clickIn(QStringLiteral("frmStartships"), QStringLiteral("cmdAdd"));
         QTest::keyClicks(rowCount(row + 1), QString::number(row));
     }
+    // Each count box, reached by Tab or a click, is in view in its window.
     QWidget* form = find(QStringLiteral("frmStartships"));
-    const QRect last = rowCount(23)->geometry().translated(rowCount(23)->parentWidget()->mapTo(form, QPoint()));
-    EXPECT_TRUE(form->rect().contains(last)) << last.bottom() << " below " << form->height();
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    for (int row = 1; row <= 23; ++row) {
+        rowCount(row)->setFocus(Qt::TabFocusReason);
+        settle();
+        auto* rows = find<QScrollArea>(QStringLiteral("scrRows"));
+        const QRect box(rowCount(row)->mapTo(rows->viewport(), QPoint()), rowCount(row)->size());
+        EXPECT_TRUE(rows->viewport()->rect().contains(box)) << "row " << row;
+        EXPECT_TRUE(form->rect().contains(QRect(rowCount(row)->mapTo(form, QPoint()), rowCount(row)->size())));
+    }
     screenshot(form, QStringLiteral("starting_ships_dialog_full"));
     ok();
     EXPECT_EQ(m_plan.numStartShipTypes, 23);

@@ -1,10 +1,18 @@
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include "gui_fixture.h"
+#include "support/folder_tree.h"
+#include "writer/file_system.h"
 
 namespace kestrune::test {
 namespace {
@@ -163,6 +171,77 @@ TEST_F(Wizard, AFailedWriteKeepsTheWizardAtTheLastStep)
     click(QStringLiteral("cmdMakeMap"));
     EXPECT_EQ(wizard(), nullptr);
     EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
+}
+
+// While another writer holds the maps folder, the wizard shows that it
+// waits (a busy cursor and a dialog that repaints) instead of freezing;
+// the dialog's Cancel ends the wait with nothing written, and once the
+// other writer is done the map is written.
+TEST_F(Wizard, WaitingForAnotherWriterShowsADialogThatCancels)
+{
+    startMap(QStringLiteral("Patient"), QStringLiteral("2"));
+    for (int step = 1; step <= 7; ++step)
+        doStep(step, step == 7 ? 'D' : (step == 1 || step == 3 || step == 6 ? 'R' : 'N'));
+    for (const bool cancel : {true, false}) {
+        auto held = std::make_unique<FolderLock>(m_maps.path(), std::chrono::milliseconds(0));
+        bool busyCursor = false;
+        QProgressDialog* seen = nullptr;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qApp->findChild<QProgressDialog*>(QStringLiteral("dlgWaitForWriter"));
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (!dialog)
+                    dialog = widget->findChild<QProgressDialog*>(QStringLiteral("dlgWaitForWriter"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            seen = dialog;
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+            if (cancel)
+                dialog->cancel();
+            else
+                held.reset();
+        });
+        poll.start();
+        click(QStringLiteral("cmdMakeMap"));
+        poll.stop();
+        EXPECT_NE(seen, nullptr) << cancel;
+        EXPECT_TRUE(busyCursor) << cancel;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << cancel;
+        if (cancel) {
+            ASSERT_NE(wizard(), nullptr);
+            EXPECT_EQ(lastBox().title, QStringLiteral("Map Not Written"));
+            EXPECT_TRUE(lastBox().text.contains(QString::fromLatin1(kWaitStoppedReason)))
+                << lastBox().text.toStdString();
+            EXPECT_FALSE(fs::exists(m_maps.path() / "vyxPatient2"));
+        } else {
+            EXPECT_EQ(wizard(), nullptr);
+            EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
+            EXPECT_TRUE(fs::exists(m_maps.path() / "vyxPatient2" / "vyxPatient2.level"));
+        }
+        held.reset();
+    }
+}
+
+// A Yes overwrites the old map: "Nice Work!" comes at once, and the old map
+// is removed meanwhile, its own files carried over and nothing hidden left.
+TEST_F(Wizard, AnOverwriteRemovesTheOldMapOffTheUsersWait)
+{
+    fs::create_directory(m_maps.path() / "vyxAgain2");
+    writeBytes(m_maps.path() / "vyxAgain2" / "MyNotes.txt", "the user's own");
+    writeBytes(m_maps.path() / "vyxAgain2" / "Resources.missphere", "old sphere");
+    startMap(QStringLiteral("Again"), QStringLiteral("2"));
+    for (int step = 1; step <= 7; ++step)
+        doStep(step, step == 7 ? 'D' : (step == 1 || step == 3 || step == 6 ? 'R' : 'N'));
+    m_boxes->setNextAnswer(true);
+    click(QStringLiteral("cmdMakeMap"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("Nice Work!"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!stagingLeftovers(m_maps.path()).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(stagingLeftovers(m_maps.path()).empty());
+    EXPECT_EQ(readBytes(m_maps.path() / "vyxAgain2" / "MyNotes.txt"), "the user's own");
+    EXPECT_NE(readBytes(m_maps.path() / "vyxAgain2" / "Resources.missphere"), "old sphere");
 }
 
 TEST_F(Wizard, AnExistingFolderIsAskedAboutAndRenamed)

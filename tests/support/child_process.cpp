@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -48,7 +49,7 @@ void appendQuoted(std::wstring& line, const std::wstring& argument)
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& errorFile)
+                           const std::filesystem::path& errorFile, ChildOutput output)
 {
     std::wstring line;
     appendQuoted(line, wide(program));
@@ -66,11 +67,24 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = nul;
+    startup.hStdOutput = output == ChildOutput::Inherited ? GetStdHandle(STD_OUTPUT_HANDLE) : nul;
     startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION created{};
-    if (CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &created)) {
+    const auto start = [&] {
+        return CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                              &created) != 0;
+    };
+    bool started = start();
+    // Wine under load now and then cannot map a new process's shared data
+    // and gives ERROR_INTERNAL_ERROR; that start alone is tried once more.
+    if (!started && GetLastError() == ERROR_INTERNAL_ERROR) {
+        std::fprintf(stderr,
+                     "%s: CreateProcessW failed with error 1359 (ERROR_INTERNAL_ERROR: Wine could not start it); "
+                     "starting it once more\n",
+                     program.c_str());
+        started = start();
+    }
+    if (started) {
         CloseHandle(created.hThread);
         m_process = created.hProcess;
     } else {
@@ -152,7 +166,7 @@ void releaseFifoReader(const std::filesystem::path&) {}
 #else
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& errorFile)
+                           const std::filesystem::path& errorFile, ChildOutput output)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -163,7 +177,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (m_pid < 0)
         m_startError = program + ": fork failed";
     if (m_pid == 0) {
-        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        if (output == ChildOutput::Discarded)
+            ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
         if (!errorFile.empty())
             ::dup2(::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         ::execv(program.c_str(), argv.data());

@@ -7,13 +7,17 @@
 
 namespace kestrune::test {
 
-// Another program run by a test, its standard output discarded and its
-// errors, when a file is given, written there: started at once, killed or
-// waited for. Each system starts, kills and waits in its own way.
+// Where a child's standard output goes: nowhere, or where the test's goes
+// (a console the test runs in, say).
+enum class ChildOutput { Discarded, Inherited };
+
+// Another program run by a test, its standard output discarded unless asked
+// otherwise and its errors, when a file is given, written there: started at
+// once, killed or waited for. Each system starts, kills and waits in its own way.
 class ChildProcess {
 public:
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::filesystem::path& errorFile = {});
+                 const std::filesystem::path& errorFile = {}, ChildOutput output = ChildOutput::Discarded);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

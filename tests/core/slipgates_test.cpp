@@ -2,98 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "generate/crystals.h"
 #include "generate/slipgates.h"
-#include "plan/placement.h"
+#include "support/group_checks.h"
 #include "support/plans.h"
 #include "support/scoped_draws.h"
 
 namespace kestrune {
 namespace {
 
+using test::isGroup;
 using test::planFor;
 
 double distance(const Vec3& a, const Vec3& b)
 {
     return std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) +
                      double(a.z - b.z) * (a.z - b.z));
-}
-
-bool isCenterPoint(const Vec3& p)
-{
-    return std::fabs(p.x) <= 5000 && std::fabs(p.y) <= 5000 && std::fabs(p.z) <= 5000;
-}
-
-// True when entries first+1 .. first+players-1 are turned copies of entry first.
-bool isGroup(const MapPlan& plan, const OneBased<Vec3>& points, std::size_t first)
-{
-    const Vec3& base = points.at(first);
-    float angle = polarAngle(base, kPiApprox);
-    for (int k = 1; k < plan.numPlayers; ++k) {
-        const Vec3& copy = points.at(first + static_cast<std::size_t>(k));
-        if (copy.z != base.z || std::fabs(std::hypot(copy.x, copy.y) - std::hypot(base.x, base.y)) > 0.05)
-            return false;
-        angle += plan.playerAngleStep;
-        const double expectedX = std::hypot(base.x, base.y) * std::cos(angle * double(kPiApprox) / 180);
-        if (std::fabs(copy.x - expectedX) > 1)
-            return false;
-    }
-    return true;
-}
-
-TEST(PlaceCrystals, GroupsWhereTheCountAllowsTheRestAtTheCenter)
-{
-    struct Case {
-        Integer players, count;
-        std::vector<std::size_t> groupStarts;
-        std::size_t centerPoints;
-    };
-    const Case cases[] = {
-        {4, 3, {}, 3}, {4, 4, {1}, 0}, {4, 10, {1, 5}, 2}, {2, 20, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, 0},
-        {8, 0, {}, 0},
-    };
-    test::SeededDraws seeded(21u);
-    for (const Case& c : cases) {
-        MapPlan plan = planFor(c.players);
-        plan.numLargeCrystals = c.count;
-        plan.numSmallCrystals = c.count;
-        placeCrystals(plan);
-        for (const OneBased<Vec3>* kind : {&plan.largeCrystals, &plan.smallCrystals}) {
-            ASSERT_EQ(kind->size(), std::size_t(c.count));
-            for (std::size_t start : c.groupStarts)
-                EXPECT_TRUE(isGroup(plan, *kind, start))
-                    << c.players << " players, " << c.count << " crystals, entry " << start;
-            for (std::size_t e = kind->size() - c.centerPoints + 1; e <= kind->size(); ++e)
-                EXPECT_TRUE(isCenterPoint(kind->at(e)));
-        }
-    }
-}
-
-TEST(PlaceCrystals, CenterPointsIgnoreTheSpread)
-{
-    MapPlan plan = planFor(4);
-    plan.verticalSpread = 0;
-    plan.numLargeCrystals = 1;
-    test::ScriptedDraws draws{0.25f, 0.5f, 0.99f};
-    placeCrystals(plan);
-    EXPECT_EQ(draws->reseeds(), 3);
-    EXPECT_EQ(plan.largeCrystals.at(1), (Vec3{-2500, 0, 4900}));
-}
-
-TEST(RandomCrystalCounts, ZeroToTwentyWithoutReseed)
-{
-    const std::tuple<float, float, Integer, Integer> cases[] = {
-        {0.0f, test::kJustBelowOne, 0, 20},
-        {test::kJustBelowOne, 0.5f, 20, 10},
-    };
-    for (const auto& [largeDraw, smallDraw, large, small] : cases) {
-        MapPlan plan = planFor(2);
-        test::ScriptedDraws draws{largeDraw, smallDraw};
-        chooseRandomCrystalCounts(plan);
-        EXPECT_EQ(plan.numLargeCrystals, large);
-        EXPECT_EQ(plan.numSmallCrystals, small);
-        EXPECT_EQ(draws->reseeds(), 0);
-    }
 }
 
 TEST(SlipgateSpacing, SmallerMapsDemandMore)

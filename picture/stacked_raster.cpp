@@ -1,0 +1,535 @@
+#include "picture/stacked_raster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace kestrune {
+
+namespace {
+
+// Discs up to this outer radius are drawn from a list of the pixels they
+// cover, which lie up to kGridReach pixels from the centre's pixel each way.
+constexpr double kSmallestComputed = 4;
+constexpr int kGridReach = 5;
+struct CoveredPixel {
+    int dx;
+    int dy;
+    std::uint8_t coverage;
+};
+using Coverage = std::vector<CoveredPixel>;
+
+// Pixels are counted in square tiles; a tile whose every pixel is opaque is
+// marked, so that what lies wholly under marked tiles is passed over.
+constexpr int kTile = 16;
+
+// Without SSE 4.1 std::floor is a call; these are inline. Coordinates far
+// outside the area are clamped first, so that they fit an int.
+int floorInt(double v)
+{
+    v = std::clamp(v, -1e9, 1e9);
+    const int whole = static_cast<int>(v);
+    return whole - (v < whole ? 1 : 0);
+}
+
+int ceilInt(double v)
+{
+    v = std::clamp(v, -1e9, 1e9);
+    const int whole = static_cast<int>(v);
+    return whole + (v > whole ? 1 : 0);
+}
+
+unsigned channel(QRgb colour, int shift)
+{
+    return (colour >> shift) & 0xff;
+}
+
+// Pockets up to this radius in pixels are stamped from one drawn copy.
+constexpr double kLargestStamp = 150;
+
+// Filled discs of one radius and colour, drawn once with smooth edges and
+// then copied: far cheaper than rasterising every pocket's outline anew.
+class DiscStamps {
+public:
+    void draw(QPainter& painter, QPointF center, double radius, const QColor& colour)
+    {
+        if (radius > kLargestStamp) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(center, radius, radius);
+            return;
+        }
+        const QImage& stamp = stampFor(radius, colour);
+        const double half = stamp.width() / 2.0;
+        painter.drawImage(
+            QPoint(static_cast<int>(std::lround(center.x() - half)), static_cast<int>(std::lround(center.y() - half))),
+            stamp);
+    }
+
+private:
+    const QImage& stampFor(double radius, const QColor& colour)
+    {
+        // A quarter of a pixel is as fine as a radius can be told apart.
+        const auto key = std::make_pair(static_cast<int>(std::lround(radius * 4)), colour.rgb());
+        auto found = m_stamps.find(key);
+        if (found != m_stamps.end())
+            return found->second;
+        const int side = static_cast<int>(std::ceil(radius)) * 2 + 2;
+        QImage stamp(side, side, QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        QPainter painter(&stamp);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+        painter.end();
+        return m_stamps.emplace(key, std::move(stamp)).first->second;
+    }
+
+    std::map<std::pair<int, QRgb>, QImage> m_stamps;
+};
+
+// The state of one compose: for every pixel of the area how much of what
+// lies below still shows, 255 untouched to 0 opaque; the pixels that a
+// shape covered only in part, with what lay below them; the opaque tiles.
+class Composer {
+public:
+    Composer(QImage& image, const QRect& area)
+        : m_pixels(reinterpret_cast<QRgb*>(image.bits()))
+        , m_stride(static_cast<int>(image.bytesPerLine() / 4))
+        , m_area(area & image.rect())
+        , m_tilesX((m_area.width() + kTile - 1) / kTile)
+        , m_tilesY((m_area.height() + kTile - 1) / kTile)
+        , m_words((m_tilesX + 63) / 64)
+    {
+        // Kept from one compose to the next, so that a redraw allocates nothing.
+        static thread_local Scratch scratch;
+        m_scratch = &scratch;
+        scratch.shows.assign(static_cast<std::size_t>(m_area.width()) * static_cast<std::size_t>(m_area.height()), 255);
+        scratch.opaqueInTile.assign(static_cast<std::size_t>(m_tilesX * m_tilesY), 0);
+        scratch.opaqueTiles.assign(static_cast<std::size_t>(m_words * m_tilesY), 0);
+        scratch.partial.clear();
+        // Read only where a pixel is partly covered, and then set first.
+        if (scratch.partialAt.size() < scratch.shows.size())
+            scratch.partialAt.resize(scratch.shows.size());
+    }
+
+    bool empty() const { return m_area.isEmpty(); }
+
+    void disc(double cx, double cy, double radius, QRgb colour)
+    {
+        const double outer = radius + 0.5;
+        const double inner = radius - 0.5;
+        const int top = std::max(m_area.top(), ceilInt(cy - outer - 0.5));
+        const int bottom = std::min(m_area.bottom(), floorInt(cy + outer - 0.5));
+        const int left = std::max(m_area.left(), ceilInt(cx - outer - 0.5));
+        const int right = std::min(m_area.right(), floorInt(cx + outer - 0.5));
+        if (top > bottom || left > right || hidden(top, bottom, left, right, cx, cy, outer))
+            return;
+        if (outer <= kSmallestComputed) {
+            smallDisc(cx, cy, radius, colour);
+            return;
+        }
+        for (int y = top; y <= bottom; ++y) {
+            const double dy = y + 0.5 - cy;
+            const double dy2 = dy * dy;
+            if (dy2 >= outer * outer)
+                continue;
+            const double reach = std::sqrt(outer * outer - dy2);
+            const int first = std::max(m_area.left(), ceilInt(cx - reach - 0.5));
+            const int last = std::min(m_area.right(), floorInt(cx + reach - 0.5));
+            if (first > last || tilesOpaque(y, first, last))
+                continue;
+            // Pixels whose centre is a half pixel inside the rim are covered whole.
+            int innerFirst = 1;
+            int innerLast = 0;
+            if (inner > 0 && dy2 < inner * inner) {
+                const double half = std::sqrt(inner * inner - dy2);
+                innerFirst = ceilInt(cx - half - 0.5);
+                innerLast = floorInt(cx + half - 0.5);
+            }
+            const auto rim = [&](int from, int to) {
+                for (int x = from; x <= to; ++x) {
+                    const double dx = x + 0.5 - cx;
+                    const double covered = outer - std::sqrt(dx * dx + dy2);
+                    if (covered > 0)
+                        put(x, y, covered >= 1 ? 255u : static_cast<unsigned>(covered * 255 + 0.5), colour);
+                }
+            };
+            innerFirst = std::max(innerFirst, first);
+            innerLast = std::min(innerLast, last);
+            if (innerFirst > innerLast) {
+                rim(first, last);
+                continue;
+            }
+            rim(first, innerFirst - 1);
+            fill(y, innerFirst, innerLast, colour);
+            rim(innerLast + 1, last);
+        }
+    }
+
+    // The pixels whose centre the line passes, one per row or column along
+    // its longer extent, from its start up to but without its end.
+    void line(double x0, double y0, double x1, double y1, QRgb colour)
+    {
+        const unsigned alpha = colour >> 24;
+        const bool alongX = std::fabs(x1 - x0) >= std::fabs(y1 - y0);
+        const double from = alongX ? x0 : y0;
+        const double to = alongX ? x1 : y1;
+        if (from == to)
+            return;
+        const double slope = alongX ? (y1 - y0) / (x1 - x0) : (x1 - x0) / (y1 - y0);
+        const double across0 = alongX ? y0 : x0;
+        const int step = to > from ? 1 : -1;
+        // Centres m + 0.5 from `from` on, before `to`, inside the area.
+        const int low = alongX ? m_area.left() : m_area.top();
+        const int high = alongX ? m_area.right() : m_area.bottom();
+        int m = step > 0 ? std::max(low, ceilInt(from - 0.5)) : std::min(high, floorInt(from - 0.5));
+        const int stop = step > 0 ? std::min(high + 1, ceilInt(to - 0.5)) : std::max(low - 1, floorInt(to - 0.5));
+        const int acrossLow = alongX ? m_area.top() : m_area.left();
+        const int acrossHigh = alongX ? m_area.bottom() : m_area.right();
+        const auto acrossAt = [&](int k) { return floorInt(across0 + (k + 0.5 - from) * slope); };
+        while (step > 0 ? m < stop : m > stop) {
+            // A run up to the next tile edge lies in at most two tiles.
+            const int tileStart = low + (m - low) / kTile * kTile;
+            const int runEnd = step > 0 ? std::min(tileStart + kTile - 1, stop - 1) : std::max(tileStart, stop + 1);
+            if (!runOpaque(alongX, m, acrossAt(m), acrossLow, acrossHigh) ||
+                !runOpaque(alongX, runEnd, acrossAt(runEnd), acrossLow, acrossHigh)) {
+                double exact = across0 + (m + 0.5 - from) * slope;
+                const double move = step * slope;
+                for (int k = m;; k += step, exact += move) {
+                    const auto whole = static_cast<int>(exact);
+                    const int across = whole - (exact < whole ? 1 : 0);
+                    if (across >= acrossLow && across <= acrossHigh)
+                        put(alongX ? k : across, alongX ? across : k, alpha, colour);
+                    if (k == runEnd)
+                        break;
+                }
+            }
+            m = runEnd + step;
+        }
+    }
+
+    // What still shows below the shapes comes through where they are not opaque.
+    void finish()
+    {
+        const auto width = static_cast<std::uint32_t>(m_area.width());
+        for (const Partial& partial : m_scratch->partial) {
+            const unsigned shows = m_scratch->shows[partial.cell];
+            const std::size_t x = static_cast<std::size_t>(m_area.left()) + partial.cell % width;
+            const std::size_t y = static_cast<std::size_t>(m_area.top()) + partial.cell / width;
+            const auto final = [&](unsigned sum, int shift) {
+                return std::min(255u, (sum + channel(partial.below, shift) * shows + 127) / 255) << shift;
+            };
+            m_pixels[y * static_cast<std::size_t>(m_stride) + x] =
+                0xff000000u | final(partial.red, 16) | final(partial.green, 8) | final(partial.blue, 0);
+        }
+    }
+
+private:
+    // A pixel that a shape covered in part: what lies below it, and the
+    // colours of the shapes so far, each times the share of the pixel it took.
+    struct Partial {
+        std::uint32_t cell;
+        QRgb below;
+        unsigned red = 0;
+        unsigned green = 0;
+        unsigned blue = 0;
+    };
+    struct Scratch {
+        std::map<std::tuple<double, int, int>, Coverage> coverages;
+        std::vector<std::uint8_t> shows;
+        std::vector<std::uint16_t> opaqueInTile;
+        std::vector<std::uint64_t> opaqueTiles;
+        std::vector<Partial> partial;
+        std::vector<std::uint32_t> partialAt;
+    };
+
+    // A small disc from a grid of its coverage, computed once for each
+    // radius and each quarter pixel of the centre's position.
+    void smallDisc(double cx, double cy, double radius, QRgb colour)
+    {
+        if (radius != m_gridRadius) {
+            for (int quarter = 0; quarter < 16; ++quarter)
+                m_grids[quarter] = &coverageOf(radius, quarter % 4, quarter / 4);
+            m_gridRadius = radius;
+        }
+        const int baseX = floorInt(cx);
+        const int baseY = floorInt(cy);
+        const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
+        const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
+        const QRect reach(baseX - kGridReach, baseY - kGridReach, 2 * kGridReach + 1, 2 * kGridReach + 1);
+        const bool inside = m_area.contains(reach);
+        for (const CoveredPixel& pixel : *m_grids[quarterY * 4 + quarterX]) {
+            const int x = baseX + pixel.dx;
+            const int y = baseY + pixel.dy;
+            if (inside || m_area.contains(x, y))
+                put(x, y, pixel.coverage, colour);
+        }
+    }
+
+    // The pixels a disc of the radius covers about the pixel of its centre,
+    // which lies at the given quarters of that pixel.
+    const Coverage& coverageOf(double radius, int quarterX, int quarterY)
+    {
+        const auto key = std::make_tuple(radius, quarterX, quarterY);
+        auto found = m_scratch->coverages.find(key);
+        if (found != m_scratch->coverages.end())
+            return found->second;
+        Coverage coverage;
+        const double cx = (quarterX + 0.5) / 4;
+        const double cy = (quarterY + 0.5) / 4;
+        for (int dy = -kGridReach; dy <= kGridReach; ++dy)
+            for (int dx = -kGridReach; dx <= kGridReach; ++dx) {
+                const double covered = radius + 0.5 - std::hypot(dx + 0.5 - cx, dy + 0.5 - cy);
+                if (covered > 0)
+                    coverage.push_back(
+                        {dx, dy, covered >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(covered * 255 + 0.5)});
+            }
+        return m_scratch->coverages.emplace(key, std::move(coverage)).first->second;
+    }
+
+    // Pixels first to last of row y covered whole by an opaque colour: the
+    // untouched ones take it, the opaque ones are passed over eight at a time.
+    void fill(int y, int first, int last, QRgb colour)
+    {
+        const std::size_t rowCell =
+            static_cast<std::size_t>(y - m_area.top()) * static_cast<std::size_t>(m_area.width());
+        std::uint8_t* shows = m_scratch->shows.data() + rowCell - m_area.left();
+        QRgb* pixels = m_pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride);
+        const QRgb opaque = colour | 0xff000000u;
+        const int tileY = (y - m_area.top()) / kTile;
+        const std::uint64_t* opaqueRow = &m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)];
+        int x = first;
+        while (x <= last) {
+            // Whole opaque tiles are passed over, up to 64 at a time.
+            const int tileX = (x - m_area.left()) / kTile;
+            const int opaqueAhead = std::countr_one(opaqueRow[tileX / 64] >> (tileX % 64));
+            if (opaqueAhead > 0) {
+                x = m_area.left() + (tileX + std::min(opaqueAhead, 64 - tileX % 64)) * kTile;
+                continue;
+            }
+            const int tileLast = std::min(last, m_area.left() + (tileX + 1) * kTile - 1);
+            while (x <= tileLast) {
+                const int untouched = runOf(shows + x, tileLast + 1 - x, 255);
+                if (untouched > 0) {
+                    std::fill(pixels + x, pixels + x + untouched, opaque);
+                    std::memset(shows + x, 0, static_cast<std::size_t>(untouched));
+                    becameOpaque(x, x + untouched, y);
+                    x += untouched;
+                    continue;
+                }
+                const int covered = runOf(shows + x, tileLast + 1 - x, 0);
+                if (covered > 0) {
+                    x += covered;
+                    continue;
+                }
+                put(x, y, 255, colour);
+                ++x;
+            }
+        }
+    }
+
+    // How many of the first `count` bytes are `value`, eight at a time where it can.
+    static int runOf(const std::uint8_t* bytes, int count, std::uint8_t value)
+    {
+        const std::uint64_t eight = value == 0 ? 0 : ~std::uint64_t{0};
+        int run = 0;
+        for (std::uint64_t word = 0; run + 8 <= count; run += 8) {
+            std::memcpy(&word, bytes + run, 8);
+            if (word != eight)
+                break;
+        }
+        while (run < count && bytes[run] == value)
+            ++run;
+        return run;
+    }
+
+    // Composites a shape's pixel below what covers it already; `alpha` is
+    // its coverage times its colour's alpha.
+    void put(int x, int y, unsigned alpha, QRgb colour)
+    {
+        const std::size_t cell = static_cast<std::size_t>(y - m_area.top()) * static_cast<std::size_t>(m_area.width()) +
+                                 static_cast<std::size_t>(x - m_area.left());
+        // Most pixels a shape reaches are opaque already.
+        if (m_scratch->shows[cell] != 0 && alpha != 0)
+            blend(x, y, cell, alpha, colour);
+    }
+
+    void blend(int x, int y, std::size_t cell, unsigned alpha, QRgb colour)
+    {
+        std::uint8_t& shows = m_scratch->shows[cell];
+        if (shows == 255 && alpha == 255) {
+            m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)] =
+                colour | 0xff000000u;
+            shows = 0;
+            becameOpaque(x, x + 1, y);
+            return;
+        }
+        // The share a shape takes is what it leaves less of below, so that
+        // the shares and what still shows always add up to the whole pixel.
+        const auto next = static_cast<std::uint8_t>((shows * (255 - alpha) + 127) / 255);
+        const unsigned taken = shows - next;
+        if (taken == 0)
+            return;
+        if (shows == 255) {
+            m_scratch->partialAt[cell] = static_cast<std::uint32_t>(m_scratch->partial.size());
+            m_scratch->partial.push_back({static_cast<std::uint32_t>(cell),
+                                          m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) +
+                                                   static_cast<std::size_t>(x)]});
+        }
+        Partial& partial = m_scratch->partial[m_scratch->partialAt[cell]];
+        partial.red += channel(colour, 16) * taken;
+        partial.green += channel(colour, 8) * taken;
+        partial.blue += channel(colour, 0) * taken;
+        shows = next;
+        if (shows == 0)
+            becameOpaque(x, x + 1, y);
+    }
+
+    // Counts pixels from x `first` up to `end` of row y as opaque in their tiles.
+    void becameOpaque(int first, int end, int y)
+    {
+        const int tileY = (y - m_area.top()) / kTile;
+        const int tall = std::min(kTile, m_area.height() - tileY * kTile);
+        while (first < end) {
+            const int tileX = (first - m_area.left()) / kTile;
+            const int tileEnd = std::min(end, m_area.left() + (tileX + 1) * kTile);
+            const int wide = std::min(kTile, m_area.width() - tileX * kTile);
+            std::uint16_t& count = m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX + tileX)];
+            count = static_cast<std::uint16_t>(count + (tileEnd - first));
+            if (count == wide * tall)
+                m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words + tileX / 64)] |= std::uint64_t{1}
+                                                                                                  << (tileX % 64);
+            first = tileEnd;
+        }
+    }
+
+    // Whether every tile of row y's tile band from x `first` to `last` is opaque.
+    bool tilesOpaque(int y, int first, int last) const
+    {
+        const int tileY = (y - m_area.top()) / kTile;
+        const int from = (first - m_area.left()) / kTile;
+        const int to = (last - m_area.left()) / kTile;
+        const std::uint64_t* row = &m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)];
+        for (int word = from / 64; word <= to / 64; ++word) {
+            const int low = std::max(from, word * 64) - word * 64;
+            const int high = std::min(to, word * 64 + 63) - word * 64;
+            const std::uint64_t mask = (high == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (high + 1)) - 1) &
+                                       ~((std::uint64_t{1} << low) - 1);
+            if ((row[word] & mask) != mask)
+                return false;
+        }
+        return true;
+    }
+
+    bool runOpaque(bool alongX, int m, int across, int acrossLow, int acrossHigh) const
+    {
+        if (across < acrossLow || across > acrossHigh)
+            return true;
+        return alongX ? tilesOpaque(across, m, m) : tilesOpaque(m, across, across);
+    }
+
+    // Whether the disc lies wholly under opaque tiles: in each band of tile
+    // rows it reaches no further than at the band's row nearest its centre.
+    bool hidden(int top, int bottom, int left, int right, double cx, double cy, double outer) const
+    {
+        for (int bandTop = top; bandTop <= bottom;) {
+            const int bandBottom = std::min(bottom, m_area.top() + ((bandTop - m_area.top()) / kTile + 1) * kTile - 1);
+            const double nearest = std::clamp(cy, double(bandTop), double(bandBottom) + 1) - cy;
+            const double reach = std::sqrt(std::max(0.0, outer * outer - nearest * nearest));
+            const int first = std::max(left, floorInt(cx - reach));
+            const int last = std::min(right, floorInt(cx + reach));
+            if (first <= last && !tilesOpaque(bandTop, first, last))
+                return false;
+            bandTop = bandBottom + 1;
+        }
+        return true;
+    }
+
+    QRgb* m_pixels;
+    int m_stride;
+    QRect m_area;
+    int m_tilesX;
+    int m_tilesY;
+    int m_words;
+    Scratch* m_scratch = nullptr;
+    double m_gridRadius = -1;
+    const Coverage* m_grids[16] = {};
+};
+
+}  // namespace
+
+void StackedRaster::addDisc(QPointF center, double radius, QRgb colour)
+{
+    m_shapes.push_back({center.x(), center.y(), radius, colour | 0xff000000u, false});
+    // QPainter's own cost of a stamp, in pixels blended.
+    constexpr double kStampCost = 100;
+    m_paintCost += 3.14159265358979 * radius * radius + kStampCost;
+}
+
+void StackedRaster::addOutline(const QPolygonF& corners, QRgb colour)
+{
+    m_shapes.push_back({double(m_corners.size()), 0, double(corners.size()), colour, true});
+    // A line pixel painted costs QPainter several times a disc's.
+    constexpr double kLineCost = 8;
+    for (int k = 0; k < corners.size(); ++k) {
+        const QPointF side = corners[(k + 1) % corners.size()] - corners[k];
+        m_paintCost += kLineCost * std::max(std::fabs(side.x()), std::fabs(side.y()));
+    }
+    m_corners.insert(m_corners.end(), corners.begin(), corners.end());
+}
+
+void StackedRaster::draw(QPainter& painter, const QRect& area) const
+{
+    // Past this many layers on average, most of what is drawn one by one
+    // would be drawn over again.
+    constexpr double kDeep = 4;
+    if (m_paintCost > kDeep * area.width() * area.height())
+        compose(*static_cast<QImage*>(painter.device()), area);
+    else
+        paint(painter);
+}
+
+void StackedRaster::paint(QPainter& painter) const
+{
+    DiscStamps stamps;
+    for (const Shape& shape : m_shapes) {
+        if (shape.outline) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor::fromRgba(shape.colour), 0));
+            painter.drawPolygon(&m_corners[static_cast<std::size_t>(shape.x)], static_cast<int>(shape.radius));
+            continue;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        stamps.draw(painter, {shape.x, shape.y}, shape.radius, QColor::fromRgba(shape.colour));
+    }
+}
+
+void StackedRaster::compose(QImage& image, const QRect& area) const
+{
+    Composer composer(image, area);
+    if (composer.empty())
+        return;
+    for (auto shape = m_shapes.rbegin(); shape != m_shapes.rend(); ++shape) {
+        if (!shape->outline) {
+            composer.disc(shape->x, shape->y, shape->radius, shape->colour);
+            continue;
+        }
+        // Each side without its last pixel, which is the next side's first; last side first.
+        const QPointF* corners = &m_corners[static_cast<std::size_t>(shape->x)];
+        const int count = static_cast<int>(shape->radius);
+        for (int k = count - 1; k >= 0; --k) {
+            const QPointF& from = corners[k];
+            const QPointF& to = corners[(k + 1) % count];
+            composer.line(from.x(), from.y(), to.x(), to.y(), shape->colour);
+        }
+    }
+    composer.finish();
+}
+
+}  // namespace kestrune

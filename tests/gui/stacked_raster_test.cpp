@@ -1,0 +1,152 @@
+#include <random>
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "picture/stacked_raster.h"
+
+namespace kestrune::test {
+namespace {
+
+struct Scene {
+    const char* name;
+    int discs;
+    double smallest;
+    double largest;
+    // An outline before every this many discs; 0 for none.
+    int outlineEvery;
+    // Discs of one colour, as the side view's of one kind.
+    bool oneColour;
+};
+
+// Random discs and faint outlines, some reaching past the area's edge.
+StackedRaster stackOf(const Scene& scene, const QRect& area)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(area.left() - 20.0, area.right() + 20.0);
+    std::uniform_real_distribution<double> y(area.top() - 20.0, area.bottom() + 20.0);
+    std::uniform_real_distribution<double> radius(scene.smallest, scene.largest);
+    std::uniform_int_distribution<int> channel(0, 255);
+    StackedRaster stack;
+    for (int i = 0; i < scene.discs; ++i) {
+        if (scene.outlineEvery != 0 && i % scene.outlineEvery == 0)
+            stack.addOutline(QPolygonF({{x(random), y(random)}, {x(random), y(random)}, {x(random), y(random)}}),
+                             qRgba(channel(random), channel(random), channel(random), 60));
+        const QRgb colour =
+            scene.oneColour ? qRgb(80, 170, 225) : qRgb(channel(random), channel(random), channel(random));
+        stack.addDisc({x(random), y(random)}, radius(random), colour);
+    }
+    return stack;
+}
+
+// What lies below: a background with a disc and a line on it, and a frame
+// around the area that the shapes must leave alone.
+QImage underneath()
+{
+    QImage image(360, 280, QImage::Format_RGB32);
+    image.fill(QColor(10, 14, 30));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(18, 24, 48));
+    painter.drawEllipse(QPointF(180, 140), 120, 120);
+    painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
+    painter.drawLine(0, 140, 360, 140);
+    return image;
+}
+
+// A pixel at least two pixels from any edge of what is painted there.
+bool flat(const QImage& image, int x, int y)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (!image.rect().contains(x + dx, y + dy) || image.pixel(x + dx, y + dy) != image.pixel(x, y))
+                return false;
+    return true;
+}
+
+// Composited front to back, the shapes leave every pixel as painting them in
+// order does, but for the smoothing at their edges and where an unsmoothed
+// line steps; outside the area nothing changes.
+TEST(StackedRaster, ComposedAsPaintedButForEdges)
+{
+    const Scene scenes[] = {
+        {"deep: thousands of pockets and outlines", 3000, 2, 40, 8, false},
+        {"thin: a few large pockets", 25, 10, 80, 5, false},
+        {"side view dots", 3000, 2.5, 2.5, 0, true},
+        {"one disc", 1, 60, 60, 0, false},
+    };
+    const QRect area(20, 20, 320, 240);
+    const QImage below = underneath();
+    for (const Scene& scene : scenes) {
+        const StackedRaster stack = stackOf(scene, area);
+        QImage painted = underneath();
+        {
+            QPainter painter(&painted);
+            painter.setClipRect(area);
+            stack.paint(painter);
+        }
+        QImage composed = underneath();
+        stack.compose(composed, area);
+
+        int differ = 0;
+        int compared = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                differ += painted.pixel(x, y) != composed.pixel(x, y);
+                if (!area.contains(x, y)) {
+                    ASSERT_EQ(composed.pixel(x, y), below.pixel(x, y)) << scene.name << " at " << x << "," << y;
+                } else if (flat(painted, x, y)) {
+                    ++compared;
+                    ASSERT_EQ(QColor(composed.pixel(x, y)), QColor(painted.pixel(x, y)))
+                        << scene.name << " at " << x << "," << y;
+                }
+            }
+        // Small dots are edges nearly all over; still, most pixels agree.
+        EXPECT_GT(compared, 1000) << scene.name;
+        EXPECT_LT(differ, area.width() * area.height() * 2 / 5) << scene.name;
+    }
+}
+
+// Shapes wholly under a later opaque one leave no trace, however many; a
+// faint outline on top lets what is below show through.
+TEST(StackedRaster, WhatIsCoveredIsHiddenAndFaintLinesShowThrough)
+{
+    const QRect area(0, 0, 200, 200);
+    StackedRaster stack;
+    for (int i = 0; i < 20000; ++i)
+        stack.addDisc({100.0 + i % 50, 100.0 - i % 37}, 5 + i % 30, qRgb(i % 256, 0, 255));
+    stack.addDisc({100, 100}, 300, qRgb(205, 140, 60));
+    stack.addOutline(QPolygonF({{10.5, 50.5}, {190.5, 50.5}, {190.5, 150.5}}), qRgba(255, 255, 255, 60));
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    stack.compose(image, area);
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(205, 140, 60));
+    EXPECT_EQ(QColor(image.pixel(199, 199)), QColor(205, 140, 60));
+    // 60 of 255 of white over the pocket's colour.
+    const QColor blended(image.pixel(100, 50));
+    EXPECT_NEAR(blended.red(), 205 + (255 - 205) * 60 / 255, 1);
+    EXPECT_NEAR(blended.green(), 140 + (255 - 140) * 60 / 255, 1);
+    EXPECT_NEAR(blended.blue(), 60 + (255 - 60) * 60 / 255, 1);
+    EXPECT_EQ(QColor(image.pixel(100, 49)), QColor(205, 140, 60));
+    EXPECT_EQ(QColor(image.pixel(100, 51)), QColor(205, 140, 60));
+
+    // Over nothing but the image, a faint line and a disc's smooth rim let it show.
+    StackedRaster alone;
+    alone.addOutline(QPolygonF({{10.5, 20.5}, {190.5, 20.5}, {100.5, 60.5}}), qRgba(255, 255, 255, 60));
+    alone.addDisc({100.5, 100.5}, 10, qRgb(255, 255, 255));
+    image.fill(QColor(0, 0, 200));
+    alone.compose(image, area);
+    // 60 of 255 of white over the blue: 200 * 195 / 255 + 60 = 212.9.
+    EXPECT_EQ(QColor(image.pixel(100, 20)), QColor(60, 60, 213));
+    EXPECT_EQ(QColor(image.pixel(100, 100)), Qt::white);
+    // Half of the pixel at the rim, 10 pixels right of the centre.
+    const QColor rim(image.pixel(110, 100));
+    EXPECT_NEAR(rim.red(), 128, 2);
+    EXPECT_NEAR(rim.blue(), 228, 2);
+}
+
+}  // namespace
+}  // namespace kestrune::test

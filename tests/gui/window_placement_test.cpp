@@ -1,0 +1,179 @@
+#include <functional>
+
+#include <QAbstractButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "gui_fixture.h"
+
+namespace kestrune::test {
+namespace {
+
+// Every window of the program, on whatever screen the tests run: their own
+// ctest runs put them on small screens and at twice the scale.
+class Placement : public GuiTest {
+protected:
+    void toStep(int step)
+    {
+        startMap(QStringLiteral("Placed"), QStringLiteral("8"));
+        for (int done = 1; done < step; ++done)
+            doStep(done, 'R');
+    }
+    void openResources(bool manual)
+    {
+        toStep(3);
+        click(QStringLiteral("cmdResources"));
+        clickIn(QStringLiteral("frmResources"), manual ? QStringLiteral("optManual") : QStringLiteral("optAutomatic"));
+    }
+
+    // Where `window` may be seen whole: the client area's viewport for a
+    // child window, the screen's work area for a window of its own.
+    static QRect visibleArea(QWidget* window, QWidget* viewport)
+    {
+        if (viewport->isAncestorOf(window))
+            return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        return window->screen()->availableGeometry();
+    }
+    static QRect globalRect(QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+};
+
+TEST_F(Placement, EveryButtonOfEveryWindowCanBeBroughtIntoView)
+{
+    struct Case {
+        const char* window;
+        std::function<void()> open;
+        // False where the user has moved on in the window since it opened.
+        bool justOpened = true;
+    };
+    const Case cases[] = {
+        {"frmMapName", [this] { m_main->findChild<QAction*>(QStringLiteral("mnuNewMap"))->trigger(); }},
+        {"frmCreateMap", [this] { toStep(1); }},
+        {"frmMapPreview", [this] { toStep(1); }},
+        {"frmMapSize",
+         [this] {
+             toStep(1);
+             click(QStringLiteral("cmdMapSize"));
+         }},
+        {"frmStartships",
+         [this] {
+             toStep(2);
+             click(QStringLiteral("cmdStartShips"));
+         }},
+        {"frmResources", [this] { openResources(false); }},
+        {"frmResources", [this] { openResources(true); }, false},
+        {"frmAsteroidData",
+         [this] {
+             openResources(true);
+             clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdAddAst"));
+         }},
+        {"frmDustCloudData",
+         [this] {
+             openResources(true);
+             clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdAddDust"));
+         }},
+        {"frmCenterAsteroids",
+         [this] {
+             openResources(true);
+             clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdCenterAst"));
+         }},
+        {"frmCenterDust",
+         [this] {
+             openResources(true);
+             clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdCenterDust"));
+         }},
+        {"frmHelp",
+         [this] {
+             openResources(true);
+             clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdHelp(0)"));
+         }},
+        {"frmStartRUs",
+         [this] {
+             openResources(true);
+             m_boxes->setNextAnswer(true);
+             clickIn(QStringLiteral("frmResources"), QStringLiteral("cmdContinue3"));
+         }},
+        {"frmCrystals",
+         [this] {
+             toStep(4);
+             click(QStringLiteral("cmdCrystals"));
+         }},
+        {"frmSlipGates",
+         [this] {
+             toStep(5);
+             click(QStringLiteral("cmdSlipGates"));
+         }},
+        {"frmBackMusic",
+         [this] {
+             toStep(6);
+             click(QStringLiteral("cmdBackMusic"));
+         }},
+        {"frmDescription",
+         [this] {
+             toStep(7);
+             click(QStringLiteral("cmdDescription"));
+         }},
+        {"frmChangeFolder", [this] { m_main->findChild<QAction*>(QStringLiteral("mnuChangeFolder"))->trigger(); }},
+        {"frmAbout", [this] { m_main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger(); }},
+    };
+    const QRect screen = m_main->screen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open();
+        settle();
+        QWidget* form = find(QString::fromLatin1(c.window));
+        ASSERT_NE(form, nullptr);
+        QWidget* viewport = m_main->area()->viewport();
+        QWidget* window = form->isWindow() ? form : form->parentWidget();
+        const QRect area = visibleArea(window, viewport);
+        // The title bar opens in view, never above or left of the area.
+        const QRect frame = window->isWindow() ? window->frameGeometry() : globalRect(window);
+        // The preview may open past the area's edge where the wizard leaves no
+        // room beside it; never over the wizard.
+        if (form->objectName() == QStringLiteral("frmMapPreview")) {
+            EXPECT_FALSE(globalRect(wizard()->frame()).intersects(frame));
+        } else if (c.justOpened) {
+            EXPECT_GE(frame.top(), area.top());
+            EXPECT_GE(frame.left(), area.left());
+            EXPECT_TRUE(screen.contains(frame.topLeft()));
+        }
+
+        // A mouse reaches the rest of a window bigger than the area by its scroll bars.
+        if (!window->isWindow()) {
+            EXPECT_TRUE(m_main->area()->horizontalScrollBar()->isVisible() || window->width() <= viewport->width());
+            EXPECT_TRUE(m_main->area()->verticalScrollBar()->isVisible() || window->height() <= viewport->height());
+        }
+
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(form))
+                continue;
+            // As Tab brings it into view, or for a disabled one as a user scrolls to it.
+            if (button->isEnabled() && button->focusPolicy() & Qt::TabFocus && !button->hasFocus())
+                button->setFocus(Qt::TabFocusReason);
+            else
+                m_main->scrollIntoView(button);
+            settle();
+            // A button wider or taller than the area shows its top left part.
+            const QRect seen = globalRect(button);
+            const QRect view = visibleArea(window, viewport);
+            const QRect reachable(seen.topLeft(), seen.size().boundedTo(view.size()));
+            EXPECT_TRUE(view.contains(reachable))
+                << button->objectName().toStdString() << " at " << seen.x() << "," << seen.y() << " " << seen.width()
+                << "x" << seen.height() << " outside " << area.x() << "," << area.y() << " " << area.width() << "x"
+                << area.height();
+            EXPECT_TRUE(globalRect(window).contains(seen))
+                << button->objectName().toStdString() << " cut by its window";
+        }
+        screenshot(m_main.get(), QStringLiteral("Placement.%1.%2x%3")
+                                     .arg(QString::fromLatin1(c.window))
+                                     .arg(screen.width())
+                                     .arg(screen.height()));
+        // Afresh for the next window.
+        m_main.reset();
+        settle();
+        m_main = startApplication(m_plan, m_maps.path().string());
+        settle();
+    }
+}
+
+}  // namespace
+}  // namespace kestrune::test
