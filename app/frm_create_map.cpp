@@ -343,6 +343,12 @@ void frmCreateMap::showPreview()
         m_preview->bringToFront();
         return;
     }
+    // Where the area is wide enough for both but the centred wizard leaves
+    // neither side room enough, the wizard moves left to make it.
+    const int spare = clientSize().width() - frame()->width();
+    if (spare >= frmMapPreview::kMinimumWidth &&
+        std::max(frame()->x(), spare - frame()->x()) < frmMapPreview::kMinimumWidth)
+        moveFrameTo({0, frame()->y()});
     m_preview = new frmMapPreview(main());
     m_preview->open(frame()->geometry());
 }

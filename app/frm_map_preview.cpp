@@ -22,14 +22,6 @@
 
 namespace kestrune {
 
-namespace {
-
-// The smallest the window can be made, the table and the legend still readable.
-constexpr int kMinimumWidth = 240;
-constexpr int kMinimumHeight = 320;
-
-}  // namespace
-
 frmMapPreview::frmMapPreview(MDIForm1& main)
     : ChildForm(main)
     , m_picture(new MapPictureView(main.plan(), this))
@@ -90,12 +82,12 @@ void frmMapPreview::open(const QRect& wizard)
     const int roomRight = clientSize().width() - wizard.right() - 1;
     const int roomLeft = wizard.left();
     const int room = std::max(roomLeft, roomRight);
-    const int width = room >= kMinimumWidth ? std::min(room, frame()->width()) : frame()->width();
+    const int width = room >= frmMapPreview::kMinimumWidth ? std::min(room, frame()->width()) : frame()->width();
     const int height = std::min(frame()->height() * width / frame()->width(), clientSize().height());
-    frame()->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    frame()->setMinimumSize(frmMapPreview::kMinimumWidth, frmMapPreview::kMinimumHeight);
     frame()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    frame()->resize(width, std::max(height, kMinimumHeight));
-    const bool left = room >= kMinimumWidth && roomLeft > roomRight;
+    frame()->resize(width, std::max(height, frmMapPreview::kMinimumHeight));
+    const bool left = room >= frmMapPreview::kMinimumWidth && roomLeft > roomRight;
     moveFrameTo({left ? wizard.left() - width : wizard.right() + 1, std::max(0, wizard.top())});
     redraw();
 }
@@ -141,7 +133,8 @@ void frmMapPreview::fillFairness()
     // shrinks to its least first.
     if (frame()) {
         const int chrome = frame()->height() - this->height();
-        frame()->setMinimumHeight(std::max(kMinimumHeight, chrome + height + m_picture->minimumHeight() + 2));
+        frame()->setMinimumHeight(
+            std::max(frmMapPreview::kMinimumHeight, chrome + height + m_picture->minimumHeight() + 2));
     }
 }
 

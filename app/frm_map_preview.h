@@ -18,6 +18,10 @@ public:
     // more room, as large as that room allows.
     void open(const QRect& wizard);
 
+    // The smallest the window can be made, the table and the legend still readable.
+    static constexpr int kMinimumWidth = 240;
+    static constexpr int kMinimumHeight = 320;
+
 public slots:
     void redraw();
 

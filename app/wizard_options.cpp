@@ -14,7 +14,7 @@ std::string absoluteFolder(const std::string& value)
 {
     if (value.empty())
         throw UsageError("--maps needs a folder, not an empty text");
-    fs::path folder = fs::absolute(nativePath(value)).lexically_normal();
+    fs::path folder = fs::absolute(nativePath(pathArgument("--maps", value))).lexically_normal();
     // "/maps/" is the folder "/maps"; a root keeps its separator.
     if (folder.has_relative_path() && !folder.has_filename())
         folder = folder.parent_path();

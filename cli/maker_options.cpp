@@ -247,7 +247,7 @@ const OptionRule kOptionRules[] = {
      [](Parsed& parsed, const std::string& option, const std::string& value) {
          if (value.empty())
              refuse(option, value, "a folder");
-         parsed.options.mapsRoot = value;
+         parsed.options.mapsRoot = pathArgument(option, value);
      }},
     {"--seed", "N", [] { return std::string("0 to 18446744073709551615; one seed, one map"); },
      [](Parsed& parsed, const std::string& option, const std::string& value) {
@@ -364,7 +364,7 @@ const OptionRule kOptionRules[] = {
                                        "picture module is missing); the map itself can still be made");
          if (value.empty())
              refuse(option, value, "a file name for the PNG picture");
-         parsed.options.preview = value;
+         parsed.options.preview = pathArgument(option, value);
      }},
     {"--stats", nullptr,
      [] {

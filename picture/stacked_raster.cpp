@@ -94,7 +94,7 @@ private:
 
 // The state of one compose: for every pixel of the area how much of what
 // lies below still shows, 255 untouched to 0 opaque; the pixels that a
-// shape covered only in part, with what lay below them; the opaque tiles.
+// shape covered only in part; the opaque tiles.
 class Composer {
 public:
     Composer(QImage& image, const QRect& area)
@@ -221,20 +221,21 @@ public:
             const unsigned shows = m_scratch->shows[partial.cell];
             const std::size_t x = static_cast<std::size_t>(m_area.left()) + partial.cell % width;
             const std::size_t y = static_cast<std::size_t>(m_area.top()) + partial.cell / width;
+            // The image is left as it was below a pixel until here.
+            QRgb& pixel = m_pixels[y * static_cast<std::size_t>(m_stride) + x];
+            const QRgb below = pixel;
             const auto final = [&](unsigned sum, int shift) {
-                return std::min(255u, (sum + channel(partial.below, shift) * shows + 127) / 255) << shift;
+                return std::min(255u, (sum + channel(below, shift) * shows + 127) / 255) << shift;
             };
-            m_pixels[y * static_cast<std::size_t>(m_stride) + x] =
-                0xff000000u | final(partial.red, 16) | final(partial.green, 8) | final(partial.blue, 0);
+            pixel = 0xff000000u | final(partial.red, 16) | final(partial.green, 8) | final(partial.blue, 0);
         }
     }
 
 private:
-    // A pixel that a shape covered in part: what lies below it, and the
-    // colours of the shapes so far, each times the share of the pixel it took.
+    // A pixel that a shape covered in part: the colours of the shapes so
+    // far, each times the share of the pixel it took.
     struct Partial {
         std::uint32_t cell;
-        QRgb below;
         unsigned red = 0;
         unsigned green = 0;
         unsigned blue = 0;
@@ -377,9 +378,7 @@ private:
             return;
         if (shows == 255) {
             m_scratch->partialAt[cell] = static_cast<std::uint32_t>(m_scratch->partial.size());
-            m_scratch->partial.push_back({static_cast<std::uint32_t>(cell),
-                                          m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) +
-                                                   static_cast<std::size_t>(x)]});
+            m_scratch->partial.push_back({static_cast<std::uint32_t>(cell)});
         }
         Partial& partial = m_scratch->partial[m_scratch->partialAt[cell]];
         partial.red += channel(colour, 16) * taken;

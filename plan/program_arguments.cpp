@@ -1,6 +1,8 @@
 #include "plan/program_arguments.h"
 
 #ifdef _WIN32
+#include <algorithm>
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -36,11 +38,32 @@ std::vector<std::string> programArguments(int, char**)
     return arguments;
 }
 
+std::string pathArgument(const std::string& option, const std::string& value)
+{
+    const std::size_t quote = value.find('"');
+    if (quote != std::string::npos) {
+        const std::string path = value.substr(0, quote);
+        throw UsageError(option + ": '" + value +
+                         "' holds a quote, which no Windows path can: a backslash just "
+                         "before a closing quote (\\\") makes the quote part of the text and takes the arguments "
+                         "after it along; end the path without its last backslash (\"" +
+                         path + "\") or double it (\"" + path + "\\\\\")");
+    }
+    std::string native = value;
+    std::replace(native.begin(), native.end(), '/', '\\');
+    return native;
+}
+
 #else
 
 std::vector<std::string> programArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::string pathArgument(const std::string&, const std::string& value)
+{
+    return value;
 }
 
 #endif

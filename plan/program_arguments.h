@@ -22,4 +22,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A folder or file named for `option`, in the system's own separators. On
+// Windows no path holds a quote: one there is the usual slip of a path that
+// ends in a backslash before its closing quote ("C:\Maps\"), which the
+// command line reads as a quote, taking the arguments after it along. That
+// is refused with a message that says so.
+std::string pathArgument(const std::string& option, const std::string& value);
+
 }  // namespace kestrune

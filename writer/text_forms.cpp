@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "plan/utf8.h"
@@ -23,26 +24,117 @@ std::string integerText(long long n)
     return text;
 }
 
+namespace {
+
+constexpr int kDigits = 7;
+
+// 10 to the power of 0 to 18.
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000};
+
+// `value` divided by 2^shift (1 to 63), rounded to the nearest, ties to even.
+std::uint64_t roundedShift(std::uint64_t value, int shift)
+{
+    const std::uint64_t whole = value >> shift;
+    const std::uint64_t rest = value & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return whole + (rest > half || (rest == half && (whole & 1)) ? 1 : 0);
+}
+
+// The seven significant digits of `a` (positive), rounded from its exact
+// binary value to the nearest, ties to even, and its decimal exponent: the
+// rounding of printf's "%.6e", in whole-number arithmetic. False outside
+// 0.001 to 1e18, which the writer never meets.
+bool sevenDigits(float a, char* digits, int& exponent)
+{
+    if (!(a >= 1e-3f && a < 1e18f))
+        return false;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    // a = mantissa * 2^binary, the mantissa below 2^24.
+    const std::uint64_t mantissa = (bits & 0x7fffffu) | 0x800000u;
+    const int binary = static_cast<int>(bits >> 23) - 150;
+    std::uint64_t rounded = 0;
+    int decimal = 0;
+    if (binary >= 0) {
+        // A whole number below 1e18.
+        const std::uint64_t whole = mantissa << binary;
+        while (whole >= kPowersOfTen[decimal + 1])
+            ++decimal;
+        if (decimal < kDigits) {
+            rounded = whole * kPowersOfTen[kDigits - 1 - decimal];
+        } else {
+            const std::uint64_t unit = kPowersOfTen[decimal - (kDigits - 1)];
+            rounded = whole / unit;
+            const std::uint64_t rest = whole % unit;
+            rounded += rest > unit / 2 || (rest == unit / 2 && (rounded & 1)) ? 1 : 0;
+        }
+    } else {
+        // mantissa / 2^shift, below 2^23; its decimal exponent is the
+        // largest from 6 down to -3 whose power of ten it reaches.
+        const int shift = -binary;
+        const auto reaches = [&](int power) {
+            return power >= 0 ? mantissa >= kPowersOfTen[power] << shift
+                              : mantissa * kPowersOfTen[-power] >= std::uint64_t{1} << shift;
+        };
+        decimal = kDigits - 1;
+        while (!reaches(decimal))
+            --decimal;
+        rounded = roundedShift(mantissa * kPowersOfTen[kDigits - 1 - decimal], shift);
+    }
+    // Seven nines can round up to the next power of ten.
+    if (rounded == kPowersOfTen[kDigits]) {
+        rounded = kPowersOfTen[kDigits - 1];
+        ++decimal;
+    }
+    for (int i = kDigits - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    exponent = decimal;
+    return true;
+}
+
+}  // namespace
+
 void appendSingle(std::string& out, Single v)
 {
     if (v == 0 || !std::isfinite(v)) {
         out += '0';
         return;
     }
-    // The mantissa rounded to seven digits and its decimal exponent, e.g.
-    // "1.350000e+05"; the exponent of a float has two or three digits.
-    char scientific[32];
-    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, double(std::fabs(v)),
-                                          std::chars_format::scientific, 6)
-                                .ptr;
-    constexpr int kDigits = 7;
     char digits[kDigits];
-    digits[0] = scientific[0];
-    std::memcpy(digits + 1, scientific + 2, kDigits - 1);
     int exponent = 0;
-    std::from_chars(scientific + 10, end, exponent);
-    if (scientific[9] == '-')
-        exponent = -exponent;
+    if (!sevenDigits(std::fabs(v), digits, exponent)) {
+        // The mantissa rounded to seven digits and its decimal exponent, e.g.
+        // "1.350000e-05"; the exponent of a float has two or three digits.
+        char scientific[32];
+        const char* const end = std::to_chars(scientific, scientific + sizeof scientific, double(std::fabs(v)),
+                                              std::chars_format::scientific, kDigits - 1)
+                                    .ptr;
+        digits[0] = scientific[0];
+        std::memcpy(digits + 1, scientific + 2, kDigits - 1);
+        std::from_chars(scientific + 10, end, exponent);
+        if (scientific[9] == '-')
+            exponent = -exponent;
+    }
 
     // The digits that stay: up to the last one that is not zero, at least those before the point.
     const int wholeDigits = std::max(exponent + 1, 0);

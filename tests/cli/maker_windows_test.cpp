@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -167,6 +168,37 @@ TEST(MakerOnWindows, DeclaresItselfLongPathAware)
                             "</longPathAware>"),
               std::string::npos)
         << manifest;
+}
+
+TEST(MakerOnWindows, APathEndingInABackslashBeforeItsQuoteIsExplained)
+{
+    test::TempFolder maps;
+    const std::string folder = utf8Path(maps.path()) + "\\Bat";
+    // What the command line  --maps "...\Bat\" --seed 5  hands the maker.
+    const std::string slip = folder + "\" --seed 5";
+    const MakerRun run = make({"Bat", "2", "--maps", slip});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("kestrune-make: --maps: '" + slip + "' holds a quote", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("without its last backslash (\"" + folder + "\") or double it (\"" + folder + "\\\\\")"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::is_empty(maps.path()));
+}
+
+TEST(MakerOnWindows, MessagesUseWindowsSeparators)
+{
+    test::TempFolder maps;
+    const std::string native = utf8Path(maps.path()) + "\\Deep";
+    std::string typed = native;
+    std::replace(typed.begin(), typed.end(), '\\', '/');
+    const MakerRun run = make({"Slashes", "2", "--maps", typed, "--seed", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Slashes [2]  saved in " + native + "\\vyxSlashes2\\\nseed 1\n");
+    test::writeBytes(maps.path() / "Deep" / "vyxBlocked2", "in the way");
+    const MakerRun blocked = make({"Blocked", "2", "--maps", typed});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.err, "kestrune-make: Could not write the map: " + native +
+                               "\\vyxBlocked2: a file of that name is in the way\n");
 }
 
 // The text a console shows in its first rows.

@@ -197,6 +197,18 @@ TEST_F(OldFolders, OneThatCannotBeRemovedIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(test::readBytes(old / "Resources.missphere"), "old sphere");
 }
 
+// A maps folder this account may not write into: the message names the
+// level folder and the reason, never the writers' own hidden files.
+TEST_F(OldFolders, AReadOnlyMapsFolderNamesTheLevelFolder)
+{
+    fs::remove_all(old);
+    handOver();
+    const ChildWrite write =
+        writeAsUser(maps, report, [&] { fs::permissions(maps, fs::perms::owner_read | fs::perms::owner_exec); });
+    fs::permissions(maps, fs::perms::all);
+    EXPECT_EQ(write.report, "failed: Could not write the map: " + old.string() + ": Permission denied");
+}
+
 // A leftover that the next writer cannot remove (root's, in a user's maps
 // folder) never blocks it: the write goes through and names the leftover
 // once, in a note; later writes are quiet.

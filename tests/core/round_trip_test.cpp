@@ -149,7 +149,9 @@ TEST(RoundTrip, TheMakerCommandOfAnyChoicesMakesTheSamePlan)
     ConstraintDraws draws(11);
     for (int run = 0; run < 210; ++run) {
         MakerOptions options = draws.options(run);
-        options.mapsRoot = draws.oneOf<std::string>({"/maps", "C:\\Ostvane\\Halcyra\\Multiplayer", "it's here"});
+        // Folders as the wizard gives them, in the system's separators.
+        options.mapsRoot =
+            draws.oneOf<std::string>({test::kSeparator + "maps", "C:\\Ostvane\\Halcyra\\Multiplayer", "it's here"});
         options.description = draws.oneOf<std::string>({"", "One line", "Two\r\nlines\r\n", "--help"});
         const std::uint64_t seed = 7000 + static_cast<std::uint64_t>(run);
         const std::vector<std::string> arguments = makerArguments(options, seed);

@@ -337,6 +337,26 @@ TEST_F(WriterDurability, APowerCutAfterAnyCallLeavesTheOldMapOrTheNewOneWhole)
     }
 }
 
+// A maps folder the write creates, with its missing parents: each is
+// flushed into its parent before the map goes into it.
+TEST_F(WriterDurability, ACreatedMapsFolderIsFlushedIntoItsParent)
+{
+    const fs::path created = maps.path() / "drive_c" / "Maps";
+    std::vector<Call> calls;
+    {
+        CallRecorder recorder(maps.path());
+        MapPlan plan = test::handMadePlan(created.string());
+        ASSERT_TRUE(writeMap(plan, "new", questions).written);
+        calls = recorder.calls;
+    }
+    ASSERT_GE(calls.size(), 4u);
+    std::vector<std::string> first;
+    for (std::size_t i = 0; i < 4; ++i)
+        first.push_back(calls[i].name + " " + calls[i].first);
+    EXPECT_EQ(first, (std::vector<std::string>{"mkdir drive_c", "flush-folder ", "mkdir drive_c/Maps",
+                                               "flush-folder drive_c"}));
+}
+
 // A failed close (a network file system reporting a lost write) fails the
 // write, naming the level folder's file; nothing changes.
 TEST_F(WriterDurability, AFailedCloseFailsTheWrite)

@@ -379,7 +379,11 @@ TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
     limit.reset();
 
     EXPECT_FALSE(result.written);
-    EXPECT_NE(result.message.find("Resources.missphere"), std::string::npos) << result.message;
+    // The file is named in the level folder the user knows, not in the hidden staging folder.
+    EXPECT_NE(result.message.find((maps.path() / "vyxDeepSpace2" / "Resources.missphere").string() + ": "),
+              std::string::npos)
+        << result.message;
+    EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find("large"), std::string::npos) << result.message;
     EXPECT_TRUE(folders().empty()) << "the new level folder appears only when the map is written";
     EXPECT_EQ(plan.mapFolderPath, "");

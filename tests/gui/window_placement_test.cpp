@@ -131,6 +131,12 @@ TEST_F(Placement, EveryButtonOfEveryWindowCanBeBroughtIntoView)
         // room beside it; never over the wizard.
         if (form->objectName() == QStringLiteral("frmMapPreview")) {
             EXPECT_FALSE(globalRect(wizard()->frame()).intersects(frame));
+            // Where the area has room for both side by side, both open in view
+            // (the preview's right edge may go under a scroll bar that comes later).
+            if (viewport->width() >= wizard()->frame()->width() + 240) {
+                EXPECT_TRUE(area.contains(QRect(frame.left(), area.top(), 200, 1)));
+                EXPECT_TRUE(area.contains(QRect(globalRect(wizard()->frame()).left(), area.top(), 1, 1)));
+            }
         } else if (c.justOpened) {
             EXPECT_GE(frame.top(), area.top());
             EXPECT_GE(frame.left(), area.left());
