@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/folder_tree.h"
 #include "support/largest_plan.h"
+#include "support/maker_run.h"
 #include "support/scoped_draws.h"
 #include "support/temp_folder.h"
 #include "writer/file_system.h"
@@ -24,19 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MakerRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-MakerRun make(std::vector<std::string> arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runMaker(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::make;
+using test::MakerRun;
 
 std::map<std::string, std::string> folderBytes(const fs::path& folder)
 {
