@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMdiArea>
@@ -39,7 +40,14 @@ MDIForm1::MDIForm1(MapPlan& plan)
     // reached by scrolling, and the keyboard's focus is kept in view.
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollIntoView(now); });
+    // Not for the widget just clicked: it is in view, and the area does not
+    // move under the mouse.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool clicked = now && QGuiApplication::mouseButtons() != Qt::NoButton &&
+                             now->rect().contains(now->mapFromGlobal(QCursor::pos()));
+        if (!clicked)
+            scrollIntoView(now);
+    });
 
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
