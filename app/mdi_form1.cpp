@@ -42,7 +42,7 @@ MDIForm1::MDIForm1(MapPlan& plan)
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Not for the widget just clicked: it is in view, and the area does not
     // move under the mouse.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_followFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         const bool clicked = now && QGuiApplication::mouseButtons() != Qt::NoButton &&
                              now->rect().contains(now->mapFromGlobal(QCursor::pos()));
         if (!clicked)
@@ -82,8 +82,17 @@ MDIForm1::MDIForm1(MapPlan& plan)
     connect(mnuAbout, &QAction::triggered, this, &MDIForm1::mnuAbout_Click, Qt::QueuedConnection);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
-    QApplication::instance()->installEventFilter(new ChildAccessKeys(this));
+    m_accessKeys = new ChildAccessKeys(this);
+    QApplication::instance()->installEventFilter(m_accessKeys);
     menuBar()->installEventFilter(this);
+}
+
+// The base classes destroy the child windows, which moves the focus and sends
+// key events while this window is no longer whole.
+MDIForm1::~MDIForm1()
+{
+    disconnect(m_followFocus);
+    delete m_accessKeys;
 }
 
 void MDIForm1::setNewMapEnabled(bool enabled)

@@ -223,6 +223,10 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Map", "2", "--ships", "sBattleship:1"}, "--ships"},
         {{"Map", "2", "--resources", "auto:1:2"}, "--resources"},
         {{"Map", "2", "--patch", "1,2,3,4"}, "--patch"},
+        // As many weights as there are types or classes, no more and no fewer.
+        {{"Map", "2", "--resources", "auto:200000:50:1:1:small:small", "--patch", "1,2,3,4,5"}, "--patch"},
+        {{"Map", "2", "--resources", "manual", "--asteroid-type", "1,1,1,1,1,1:5:1:1000"}, "--asteroid-type"},
+        {{"Map", "2", "--resources", "manual", "--center-dust", "1,1,1:5:1000"}, "--center-dust"},
         {{"Map", "2", "--asteroid-type", "1,1,1,1,1:5:1:1000"}, "--resources manual"},
         {{"Map", "2", "--resources", "manual", "--dust-type", "1,1,1,1:5:1:1500"}, "--dust-type RADIUS"},
         {{"Map", "2", "--crystals", "21,0"}, "--crystals"},
