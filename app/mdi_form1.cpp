@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMdiArea>
@@ -39,7 +40,14 @@ MDIForm1::MDIForm1(MapPlan& plan)
     // reached by scrolling, and the keyboard's focus is kept in view.
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollIntoView(now); });
+    // Not for the widget just clicked: it is in view, and the area does not
+    // move under the mouse.
+    m_followFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool clicked = now && QGuiApplication::mouseButtons() != Qt::NoButton &&
+                             now->rect().contains(now->mapFromGlobal(QCursor::pos()));
+        if (!clicked)
+            scrollIntoView(now);
+    });
 
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -74,8 +82,17 @@ MDIForm1::MDIForm1(MapPlan& plan)
     connect(mnuAbout, &QAction::triggered, this, &MDIForm1::mnuAbout_Click, Qt::QueuedConnection);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
-    QApplication::instance()->installEventFilter(new ChildAccessKeys(this));
+    m_accessKeys = new ChildAccessKeys(this);
+    QApplication::instance()->installEventFilter(m_accessKeys);
     menuBar()->installEventFilter(this);
+}
+
+// The base classes destroy the child windows, which moves the focus and sends
+// key events while this window is no longer whole.
+MDIForm1::~MDIForm1()
+{
+    disconnect(m_followFocus);
+    delete m_accessKeys;
 }
 
 void MDIForm1::setNewMapEnabled(bool enabled)

@@ -26,6 +26,7 @@ class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit MDIForm1(MapPlan& plan);
+    ~MDIForm1() override;
 
     MapPlan& plan() { return m_plan; }
     QMdiArea* area() const { return m_area; }
@@ -94,6 +95,9 @@ private:
     int m_helpTopic = 0;
     // The widget to scroll to once more when the area has its scroll range.
     QPointer<QWidget> m_scrollLater;
+    // Both watch the whole application; they go before this window's widgets do.
+    QMetaObject::Connection m_followFocus;
+    QObject* m_accessKeys;
 };
 
 // Sets the values of the plan that outlive any one map and opens the main

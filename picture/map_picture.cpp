@@ -570,7 +570,9 @@ MapObject MapPicture::objectAt(QPointF pixel) const
         }
     for (int tier = 0; tier < kHitTiers && found.kind == MapObject::Kind::None; ++tier)
         for (const KindLook& look : kLooks) {
-            if (look.found == MapObject::Kind::None)
+            // Only kinds with something in this tier are walked.
+            if (look.found == MapObject::Kind::None || tier < look.hitTier ||
+                (!look.tierPerSet && tier != look.hitTier))
                 continue;
             forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
                 if (look.hitTier + (look.tierPerSet ? static_cast<int>(object.set) : 0) == tier)

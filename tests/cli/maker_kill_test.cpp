@@ -166,32 +166,6 @@ struct Outcome {
     std::string err;
 };
 
-// Starts makers with the seeds first to first + count - 1 at the same moment
-// and waits for them all.
-std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& existing, int count, int first = 1)
-{
-    std::vector<std::unique_ptr<test::ChildProcess>> children;
-    std::vector<fs::path> errorFiles;
-    for (int i = 0; i < count; ++i) {
-        errorFiles.push_back(maps.parent_path() / (maps.filename().string() + ".err" + std::to_string(i)));
-        children.push_back(std::make_unique<test::ChildProcess>(
-            KESTRUNE_MAKER_PATH,
-            std::vector<std::string>{"Race", "4", "--maps", maps.string(), "--seed", std::to_string(first + i),
-                                     "--existing", existing, "--description", "Race"},
-            errorFiles.back()));
-    }
-    std::vector<Outcome> outcomes;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const int status = children[i]->wait();
-        std::string err = test::readBytes(errorFiles[i]);
-        if (!children[i]->started())
-            err += "did not start: " + children[i]->startError();
-        outcomes.push_back({status < 0 ? 128 : status, err});
-        fs::remove(errorFiles[i]);
-    }
-    return outcomes;
-}
-
 // Deletes the lock file of a maps folder over and over while it lives, as a
 // user cleaning hidden files or a sync tool would; the writers' exclusion
 // must hold all the same.
@@ -220,6 +194,36 @@ private:
     std::thread m_thread;
 };
 
+// Starts makers with the seeds first to first + count - 1 at the same moment
+// and waits for them all; with `deleting`, the lock file is deleted over and over meanwhile.
+std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& existing, int count, int first = 1,
+                                  bool deleting = false)
+{
+    std::optional<LockFileDeleter> deleter;
+    if (deleting)
+        deleter.emplace(maps);
+    std::vector<std::unique_ptr<test::ChildProcess>> children;
+    std::vector<fs::path> errorFiles;
+    for (int i = 0; i < count; ++i) {
+        errorFiles.push_back(maps.parent_path() / (maps.filename().string() + ".err" + std::to_string(i)));
+        children.push_back(std::make_unique<test::ChildProcess>(
+            KESTRUNE_MAKER_PATH,
+            std::vector<std::string>{"Race", "4", "--maps", maps.string(), "--seed", std::to_string(first + i),
+                                     "--existing", existing, "--description", "Race"},
+            errorFiles.back()));
+    }
+    std::vector<Outcome> outcomes;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const int status = children[i]->wait();
+        std::string err = test::readBytes(errorFiles[i]);
+        if (!children[i]->started())
+            err += "did not start: " + children[i]->startError();
+        outcomes.push_back({status < 0 ? 128 : status, err});
+        fs::remove(errorFiles[i]);
+    }
+    return outcomes;
+}
+
 // Each round with and without a lock file being deleted meanwhile.
 constexpr struct {
     bool deleting;
@@ -231,11 +235,7 @@ TEST(MakersAtOnce, EachRenamedMapGetsAFolderOfItsOwn)
     for (const auto& race : kRaces)
         for (int round = 0; round < race.rounds; ++round) {
             test::TempFolder maps;
-            std::optional<LockFileDeleter> deleter;
-            if (race.deleting)
-                deleter.emplace(maps.path());
-            const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "rename", 8);
-            deleter.reset();
+            const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "rename", 8, 1, race.deleting);
             for (const Outcome& outcome : outcomes)
                 EXPECT_EQ(outcome.status, 0) << outcome.err;
             std::set<std::string> folders;
@@ -265,11 +265,7 @@ TEST(MakersAtOnce, OverwritingLeavesExactlyTheMapOfOneWriterThatSucceeded)
     for (const auto& race : kRaces)
         for (int round = 0; round < race.rounds; ++round) {
             test::TempFolder maps;
-            std::optional<LockFileDeleter> deleter;
-            if (race.deleting)
-                deleter.emplace(maps.path());
-            const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "overwrite", kWriters);
-            deleter.reset();
+            const std::vector<Outcome> outcomes = makersAtOnce(maps.path(), "overwrite", kWriters, 1, race.deleting);
             const FolderTree final = test::folderTree(maps.path() / "vyxRace4");
             bool matched = false;
             for (int i = 0; i < kWriters; ++i) {

@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/folder_tree.h"
 #include "support/largest_plan.h"
+#include "support/maker_run.h"
 #include "support/scoped_draws.h"
 #include "support/temp_folder.h"
 #include "writer/file_system.h"
@@ -24,19 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MakerRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-MakerRun make(std::vector<std::string> arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runMaker(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::make;
+using test::MakerRun;
 
 std::map<std::string, std::string> folderBytes(const fs::path& folder)
 {
@@ -233,6 +223,10 @@ TEST(Maker, UsageErrorsNameTheArgumentAndExitTwo)
         {{"Map", "2", "--ships", "sBattleship:1"}, "--ships"},
         {{"Map", "2", "--resources", "auto:1:2"}, "--resources"},
         {{"Map", "2", "--patch", "1,2,3,4"}, "--patch"},
+        // As many weights as there are types or classes, no more and no fewer.
+        {{"Map", "2", "--resources", "auto:200000:50:1:1:small:small", "--patch", "1,2,3,4,5"}, "--patch"},
+        {{"Map", "2", "--resources", "manual", "--asteroid-type", "1,1,1,1,1,1:5:1:1000"}, "--asteroid-type"},
+        {{"Map", "2", "--resources", "manual", "--center-dust", "1,1,1:5:1000"}, "--center-dust"},
         {{"Map", "2", "--asteroid-type", "1,1,1,1,1:5:1:1000"}, "--resources manual"},
         {{"Map", "2", "--resources", "manual", "--dust-type", "1,1,1,1:5:1:1500"}, "--dust-type RADIUS"},
         {{"Map", "2", "--crystals", "21,0"}, "--crystals"},
@@ -705,6 +699,21 @@ TEST(Maker, SaysThatItWaitsForAnotherWriter)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "kestrune-make: " + waitingText(maps.path().string()) + "\n");
     EXPECT_TRUE(fs::exists(maps.path() / "vyxPatient3" / "vyxPatient3.level"));
+}
+
+// The maker reads its arguments as UTF-8 on every system; on Windows from the
+// wide command line, which holds names that the ANSI code page cannot.
+TEST(Maker, ANameOutsideTheCodePageReachesItsFolder)
+{
+    test::TempFolder maps;
+    const std::string name = "\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1 \xe2\x82\xac";  // "Σοφία €"
+    const std::string folder = "vyx\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1\xe2\x82\xac"
+                               "2";
+    test::ChildProcess maker(KESTRUNE_MAKER_PATH,
+                             {name, "2", "--maps", utf8Path(maps.path()), "--seed", "3", "--description", "d"});
+    ASSERT_TRUE(maker.started()) << maker.startError();
+    EXPECT_EQ(maker.wait(), 0);
+    EXPECT_TRUE(fs::exists(maps.path() / nativePath(folder) / nativePath(folder + ".level")));
 }
 
 TEST(Maker, EveryRunPutsTheRandomSourceItFoundBack)

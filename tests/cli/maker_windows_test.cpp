@@ -4,14 +4,13 @@
 #include <ctime>
 #include <filesystem>
 #include <locale>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "cli/maker.h"
 #include "support/child_process.h"
 #include "support/folder_tree.h"
+#include "support/maker_run.h"
 #include "support/temp_folder.h"
 #include "writer/file_system.h"
 
@@ -26,19 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MakerRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-MakerRun make(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runMaker(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::make;
+using test::MakerRun;
 
 // The month names of the German calendar, January first.
 const char* const kGermanMonths[] = {"Januar", "Februar", "M\xc3\xa4rz", "April",   "Mai",      "Juni",
