@@ -500,11 +500,24 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
 {
     // Without FILE_SHARE_DELETE nobody deletes the lock file while it is held.
     const fs::path file = folder / kLockFileName;
-    const HANDLE handle = CreateFileW(longPath(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        failWith(folder, GetLastError());
     const auto deadline = std::chrono::steady_clock::now() + patience;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (;;) {
+        // A test may make the open fail, as another program's open would.
+        const DWORD injected = static_cast<DWORD>(detail::injectedFailure("open-lock", file));
+        if (injected == 0)
+            handle = CreateFileW(longPath(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            break;
+        // Writers opening the file at the same moment can meet a sharing
+        // violation (Wine gives one now and then): waited out like the lock.
+        const DWORD reason = injected != 0 ? injected : GetLastError();
+        if (reason != ERROR_SHARING_VIOLATION || std::chrono::steady_clock::now() >= deadline ||
+            (waiting && !waiting()))
+            failWith(folder, reason);
+        std::this_thread::sleep_for(kLockPoll);
+    }
     for (;;) {
         OVERLAPPED start{};
         if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))

@@ -104,9 +104,11 @@ bool sevenDigits(float a, char* digits, int& exponent)
         rounded = kPowersOfTen[kDigits - 1];
         ++decimal;
     }
+    // Seven digits fit 32 bits, whose division by ten is cheaper.
+    auto left = static_cast<std::uint32_t>(rounded);
     for (int i = kDigits - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
+        digits[i] = static_cast<char>('0' + left % 10);
+        left /= 10;
     }
     exponent = decimal;
     return true;

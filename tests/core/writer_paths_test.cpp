@@ -196,6 +196,29 @@ TEST_F(WriterPaths, AFileInUseForAMomentIsWaitedFor)
     }
 }
 
+TEST_F(WriterPaths, TheLockFileMetInUseIsWaitedForAndNoOtherFailure)
+{
+    const fs::path maps = base.path();
+    for (const DWORD error : {DWORD(ERROR_SHARING_VIOLATION), DWORD(ERROR_ACCESS_DENIED)}) {
+        int attempts = 0;
+        writerTestHooks().failCall = [&](const std::string& call, const fs::path&) {
+            return call == "open-lock" && ++attempts <= 3 ? static_cast<int>(error) : 0;
+        };
+        const WriteResult result = write(maps, "Locked");
+        writerTestHooks().failCall = {};
+        if (error == ERROR_SHARING_VIOLATION) {
+            EXPECT_TRUE(result.written) << result.message;
+            EXPECT_EQ(attempts, 4);
+        } else {
+            // A maps folder this account may not write is no moment's hold.
+            EXPECT_FALSE(result.written);
+            EXPECT_EQ(attempts, 1);
+            EXPECT_EQ(result.message.rfind("Could not write the map: " + utf8Path(maps) + ": ", 0), 0u)
+                << result.message;
+        }
+    }
+}
+
 TEST_F(WriterPaths, AFolderHeldForGoodIsNamedAfterAboutASecond)
 {
     const fs::path maps = base.path();
