@@ -170,7 +170,8 @@ std::string shellQuoted(const std::string& word, Shell shell)
     // quote itself: POSIX closes, escapes and reopens; PowerShell doubles it,
     // and takes the typographic single quotes for quotes too.
     if (shell == Shell::Posix) {
-        if (plainWord(word, "_@%+=:,./-"))
+        // zsh, the login shell of many, expands a word that starts with "=".
+        if (plainWord(word, "_@%+=:,./-") && word.front() != '=')
             return word;
         std::string quoted = "'";
         for (char c : word)

@@ -53,6 +53,8 @@ TEST(MakerCommand, EachShellReadsEveryWordBackAsItWas)
         {"#1", "'#1'", "'#1'"},
         {"@all", "@all", "'@all'"},
         {"-5", "-5", "-5"},
+        {"=5", "'=5'", "'=5'"},
+        {"a=5", "a=5", "'a=5'"},
         {"a`b", "'a`b'", "'a`b'"},
         // PowerShell also ends its quotes at a typographic single quote.
         {"it\u2019s", "'it\u2019s'", "'it\u2019\u2019s'"},
