@@ -107,6 +107,24 @@ TEST_F(DrawAgain, OneTypedSeedTwiceGivesTheSameFolder)
     EXPECT_EQ(folderTree(second.path()), folderTree(first));
 }
 
+// Enter in the seed box draws from the typed seed, as Use Seed does.
+TEST_F(DrawAgain, EnterInTheSeedBoxUsesIt)
+{
+    walkTo(7);
+    const std::size_t boxes = m_boxes->shown.size();
+    auto* box = find<QLineEdit>(QStringLiteral("txtSeed"));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QStringLiteral("42"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(wizard()->seed(), 42u);
+    EXPECT_EQ(seedShown(), QStringLiteral("Seed 42"));
+    // Nothing else took the key: no map was made, the wizard is still open.
+    ASSERT_NE(wizard(), nullptr);
+    EXPECT_EQ(m_boxes->shown.size(), boxes);
+    EXPECT_TRUE(std::filesystem::is_empty(m_maps.path()));
+}
+
 TEST_F(DrawAgain, ASeedThatIsNoNumberChangesNothing)
 {
     walkTo(2);
