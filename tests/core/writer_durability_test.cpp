@@ -377,6 +377,43 @@ TEST_F(WriterDurability, AFailedCloseFailsTheWrite)
 
 // A file system that cannot flush a folder (EINVAL), or cannot swap two
 // (EINVAL): the write still goes through, by the fallback, whole.
+// Should the maps folder's new names fail to reach the disk once the new map
+// is in place, the old map is not removed by this write (a power cut could
+// then leave neither): it stays hidden, and the next write clears it.
+TEST_F(WriterDurability, AMapsFolderFlushThatFailsKeepsTheOldMapForTheNextWrite)
+{
+    for (const FolderMoves moves : {FolderMoves::Swap, FolderMoves::TwoRenames, FolderMoves::Copy}) {
+        const std::string mode = test::folderMovesName(moves);
+        for (const auto& entry : fs::directory_iterator(maps.path()))
+            fs::remove_all(entry.path());
+        makeOldMap();
+        test::simulateFolderMoves(moves);
+        const auto movesLikeThat = writerTestHooks().failCall;
+        bool placed = false;
+        int removalsAfterPlacing = 0;
+        writerTestHooks().afterStep = [&](const std::string& step) { placed = placed || step == "placed"; };
+        writerTestHooks().onCall = [&](const std::string& call, const fs::path&, const fs::path&) {
+            removalsAfterPlacing += placed && call == "remove" ? 1 : 0;
+        };
+        writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+            return placed && call == "flush-folder" && path == maps.path() ? EIO : movesLikeThat(call, path);
+        };
+        const WriteResult result = write();
+        writerTestHooks() = {};
+        EXPECT_TRUE(result.written) << mode << ": " << result.message;
+        EXPECT_NE(test::readBytes(maps.path() / folder / "Resources.missphere"), "old sphere") << mode;
+        EXPECT_EQ(removalsAfterPlacing, 0) << mode;
+        bool oldKept = false;
+        for (const std::string& hidden : test::stagingLeftovers(maps.path()))
+            oldKept = oldKept || test::readBytes(maps.path() / hidden / "Resources.missphere") == "old sphere";
+        EXPECT_TRUE(oldKept) << mode;
+
+        ASSERT_TRUE(write().written) << mode;
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << mode;
+        EXPECT_EQ(test::readBytes(maps.path() / folder / "MyNotes.txt"), "the user's own") << mode;
+    }
+}
+
 TEST_F(WriterDurability, TheFallbacksWriteTheMapWhole)
 {
     for (const std::string refused : {"flush-folder", "exchange"}) {
