@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -359,20 +360,41 @@ TEST_F(WriterDurability, ACreatedMapsFolderIsFlushedIntoItsParent)
 
 // A failed close (a network file system reporting a lost write) fails the
 // write, naming the level folder's file; nothing changes.
-TEST_F(WriterDurability, AFailedCloseFailsTheWrite)
+TEST_F(WriterDurability, AFailedFlushOrCloseFailsTheWrite)
 {
-    makeOldMap();
-    const FolderTree before = test::folderTree(maps.path() / folder);
-    writerTestHooks().failCall = [](const std::string& call, const fs::path& path) {
-        return call == "close" && path.filename() == "Resources.missphere" ? EIO : 0;
+    struct Case {
+        const char* call;
+        // The name the call fails on, or "" for the staging folder; the path the message names.
+        std::string failing;
+        std::string named;
+        int error;
     };
-    const WriteResult result = write();
-    EXPECT_FALSE(result.written);
-    const std::string named = (maps.path() / folder / "Resources.missphere").string();
-    EXPECT_NE(result.message.find(named + ": "), std::string::npos) << result.message;
-    EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
-    EXPECT_EQ(test::folderTree(maps.path() / folder), before);
-    EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
+    const Case cases[] = {
+        {"close", "Resources.missphere", folder + "/Resources.missphere", EIO},
+        {"flush-file", "Resources.missphere", folder + "/Resources.missphere", ENOSPC},
+        {"flush-folder", "", folder, ENOSPC},
+        {"flush-folder", "notes", folder + "/notes", EIO},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.call) + " " + c.failing + ": " + std::strerror(c.error);
+        for (const auto& entry : fs::directory_iterator(maps.path()))
+            fs::remove_all(entry.path());
+        makeOldMap();
+        const FolderTree before = test::folderTree(maps.path() / folder);
+        writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+            const std::string name = path.filename().string();
+            const bool failing = c.failing.empty() ? name.rfind(".kestrune-stage-", 0) == 0 : name == c.failing;
+            return call == c.call && failing ? c.error : 0;
+        };
+        const WriteResult result = write();
+        writerTestHooks() = {};
+        EXPECT_FALSE(result.written) << what;
+        const std::string named = (maps.path() / c.named).string() + ": " + std::strerror(c.error);
+        EXPECT_NE(result.message.find(named), std::string::npos) << what << ": " << result.message;
+        EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
+        EXPECT_EQ(test::folderTree(maps.path() / folder), before) << what;
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << what;
+    }
 }
 
 // A file system that cannot flush a folder (EINVAL), or cannot swap two
