@@ -295,6 +295,49 @@ TEST_F(OldFolders, TheLockHoldsForEveryAccountAndSurvivesDeletedFiles)
     EXPECT_EQ(free.report, "written");
 }
 
+// Whether this process holds `file` open for writing, as /proc shows it.
+bool openForWriting(const fs::path& file)
+{
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code linkError;
+        if (fs::read_symlink(fd.path(), linkError) != file)
+            continue;
+        const std::string info = test::readBytes("/proc/self/fdinfo" / fd.path().filename());
+        const std::size_t flags = info.find("flags:");
+        if (flags != std::string::npos && (std::stoi(info.substr(flags + 6), nullptr, 8) & O_ACCMODE) != O_RDONLY)
+            return true;
+    }
+    return false;
+}
+
+// A network file system (NFS) locks no folder, and locks a file only when it
+// is open for writing: the writers still lock each other out, through the
+// lock file, and write.
+TEST_F(OldFolders, OnANetworkFileSystemTheLockIsTakenOnAWritableLockFile)
+{
+    const fs::path lockFile = fs::canonical(maps) / kLockFileName;
+    writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+        if (call != "flock")
+            return 0;
+        return path.filename() == kLockFileName && openForWriting(lockFile) ? 0 : EBADF;
+    };
+    writerTestHooks().lockPatience = std::chrono::milliseconds(100);
+    MapPlan plan = test::handMadePlan(maps.string());
+    test::ScriptedQuestions questions;
+    questions.overwriteAnswers = {FolderQuestions::Answer::Yes, FolderQuestions::Answer::Yes};
+    {
+        const FolderLock held(maps, std::chrono::milliseconds(0));
+        const WriteResult blocked = writeMap(plan, "new", questions);
+        EXPECT_EQ(blocked.message, "Could not write the map: " + maps.string() + ": " + kBusyReason);
+    }
+    const WriteResult written = writeMap(plan, "new", questions);
+    writerTestHooks() = {};
+    EXPECT_TRUE(written.written) << written.message;
+    EXPECT_NE(test::readBytes(old / "Resources.missphere"), "old sphere");
+    EXPECT_EQ(test::readBytes(old / "MyNotes.txt"), "the user's own");
+}
+
 // A layered file system whose lower layer holds the old map: the folder
 // cannot be moved (EXDEV), and the overwrite still goes through, the old
 // map's own files kept. Run in a private mount namespace.
