@@ -684,6 +684,31 @@ TEST(Maker, AnOutputThatCannotBeWrittenIsExitOne)
     }
 }
 
+// A map saved with a note (an old map of another write that cannot come
+// back) is exit 0 with the note on the error output, and exit 1 when that
+// output cannot be written.
+TEST(Maker, ANoteThatCannotBeWrittenIsExitOne)
+{
+    for (const bool errorOutputWorks : {true, false}) {
+        test::TempFolder maps;
+        for (const char* folder : {".kestrune-parked-1-0-vyxOld3", ".kestrune-stage-1-0", "vyxOld3"})
+            fs::create_directory(maps.path() / folder);
+        std::ostringstream out;
+        std::ostringstream err;
+        if (!errorOutputWorks)
+            err.setstate(std::ios::badbit);
+        const int status = runMaker({"Noted", "3", "--maps", maps.path().string()}, out, err);
+        EXPECT_EQ(status, errorOutputWorks ? 0 : 1) << err.str();
+        EXPECT_TRUE(fs::exists(maps.path() / "vyxNoted3" / "vyxNoted3.level")) << errorOutputWorks;
+        EXPECT_TRUE(fs::exists(maps.path() / ".kestrune-parked-1-0-vyxOld3")) << errorOutputWorks;
+        if (errorOutputWorks) {
+            EXPECT_EQ(err.str().rfind("kestrune-make: note: an old map of " + (maps.path() / "vyxOld3").string(), 0),
+                      0u)
+                << err.str();
+        }
+    }
+}
+
 // A maker that finds another writer in the maps folder says on its error
 // output that it waits, and writes once the other one is done.
 TEST(Maker, SaysThatItWaitsForAnotherWriter)
