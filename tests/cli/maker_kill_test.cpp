@@ -35,6 +35,13 @@ std::optional<FolderTree> levelTree(const fs::path& maps, const std::string& fol
 }
 
 // An old map set aside, moved or copied, while its replacement moves in.
+// Whether this system swaps two folders in one step; Windows cannot.
+#ifdef _WIN32
+constexpr bool kFoldersSwap = false;
+#else
+constexpr bool kFoldersSwap = true;
+#endif
+
 bool hasSetAsideMap(const fs::path& maps)
 {
     for (const std::string& name : test::stagingLeftovers(maps))
@@ -150,7 +157,13 @@ TEST(MakerKilled, LeavesTheOldMapOrTheNewOneWhole)
         fs::copy(oldMaps.path() / "vyxKilled8", maps.path() / "vyxKilled8");
         runMakerProcess(maps.path(), "2", std::uniform_int_distribution<int>(0, 40000)(delays));
         const std::optional<FolderTree> left = levelTree(maps.path(), "vyxKilled8");
-        EXPECT_TRUE(left == before || left == after) << "run " << run;
+        // Where folders cannot be swapped (Windows), a kill between the two
+        // renames leaves no level folder but the old map set aside, which
+        // the next write puts right (checked below).
+        const bool betweenRenames = !kFoldersSwap && !left && hasSetAsideMap(maps.path());
+        EXPECT_TRUE(left == before || left == after || betweenRenames)
+            << "run " << run << (left ? ": a level folder of neither map" : ": no level folder")
+            << (hasSetAsideMap(maps.path()) ? ", the old map set aside" : "");
         interrupted += left == after ? 0 : 1;
 
         // The next write completes the map and clears what the killed one left.

@@ -348,6 +348,27 @@ protected:
     }
 };
 
+// Only the margins beside the picture are filled, and fully: the picture
+// covers the rest.
+TEST_F(PreviewWindow, TheMarginsBesideThePictureShowTheBackground)
+{
+    MapPictureView* view = openWithSmallPlan();
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    preview->frame()->resize(1000, 760);
+    settle();
+    const QImage shown = view->grab().toImage();
+    const QPoint origin = view->pictureOrigin();
+    ASSERT_GT(origin.x(), 2) << "the view is wider than its picture";
+    const QSize picture = view->picture().size() / view->devicePixelRatio();
+    for (const QPoint margin :
+         {QPoint(0, 0), QPoint(origin.x() - 1, view->height() / 2),
+          QPoint(origin.x() + picture.width(), view->height() / 2), QPoint(view->width() - 1, view->height() - 1)})
+        EXPECT_EQ(QColor(shown.pixel(margin * view->devicePixelRatio())), MapPicture::background())
+            << margin.x() << "," << margin.y();
+    // The top view's corner, outside the map's disc, is the picture's own background.
+    EXPECT_EQ(QColor(shown.pixel((origin + QPoint(1, 1)) * view->devicePixelRatio())), MapPicture::background());
+}
+
 TEST_F(PreviewWindow, WheelZoomsAboutThePointerDragPansAndHomeOrDoubleClickResets)
 {
     MapPictureView* view = openWithSmallPlan();
