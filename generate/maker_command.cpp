@@ -101,6 +101,17 @@ bool plainWord(const std::string& word, const std::string& alsoPlain)
     });
 }
 
+// PowerShell ends a single-quoted string at ' and also at the typographic
+// single quotes U+2018 to U+201B: the bytes of the one starting at `at`, or 0.
+std::size_t powerShellQuoteLength(const std::string& word, std::size_t at)
+{
+    if (word[at] == '\'')
+        return 1;
+    const bool typographic = at + 2 < word.size() && word[at] == '\xe2' && word[at + 1] == '\x80' &&
+                             word[at + 2] >= '\x98' && word[at + 2] <= '\x9b';
+    return typographic ? 3 : 0;
+}
+
 }  // namespace
 
 std::vector<std::string> makerArguments(const MapChoices& choices, std::uint64_t seed)
@@ -156,9 +167,11 @@ Shell nativeShell()
 std::string shellQuoted(const std::string& word, Shell shell)
 {
     // Inside single quotes both shells take every character as it is but the
-    // quote itself: POSIX closes, escapes and reopens; PowerShell doubles it.
+    // quote itself: POSIX closes, escapes and reopens; PowerShell doubles it,
+    // and takes the typographic single quotes for quotes too.
     if (shell == Shell::Posix) {
-        if (plainWord(word, "_@%+=:,./-"))
+        // zsh, the login shell of many, expands a word that starts with "=".
+        if (plainWord(word, "_@%+=:,./-") && word.front() != '=')
             return word;
         std::string quoted = "'";
         for (char c : word)
@@ -169,8 +182,16 @@ std::string shellQuoted(const std::string& word, Shell shell)
     if (plainWord(word, "_:./\\-") && word != "--%")
         return word;
     std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const std::size_t length = powerShellQuoteLength(word, i);
+        // A quote, typographic ones too, is written twice.
+        if (length > 0) {
+            quoted += word.substr(i, length) + word.substr(i, length);
+            i += length - 1;
+        } else {
+            quoted += word[i];
+        }
+    }
     return quoted + "'";
 }
 

@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // How often the folders of the level folder's name may change between the
-// questions and the write before the writer gives up.
-constexpr int kAttempts = 5;
+// questions and the write before the writer gives up: each change is another
+// writer's map under one of the 27 names (no letter, then A to Z), so racing
+// writers never use them up, while a folder that keeps changing still ends it.
+constexpr int kAttempts = 27;
 
 // Creates the maps folder and its missing parents, each flushed into its parent.
 void createMapsRoot(const fs::path& root)

@@ -110,6 +110,42 @@ TEST(Maker, GivenStepsAreTakenAsTheDialogsWouldTakeThem)
     EXPECT_EQ(sphere.find("dSlipgateSmall"), std::string::npos);
 }
 
+// The line of the level file that starts with `key`, without its line break.
+std::string levelLine(const std::string& level, const std::string& key)
+{
+    const std::size_t start = level.find("\r\n" + key);
+    if (start == std::string::npos)
+        return {};
+    return level.substr(start + 2, level.find("\r\n", start + 2) - start - 2);
+}
+
+// The step draws both and a number given replaces only its own draw.
+TEST(Maker, ABackgroundOrTrackGivenAloneLeavesTheOtherToTheSeed)
+{
+    struct Look {
+        std::vector<std::string> options;
+        std::string background;
+        std::string song;
+    };
+    std::vector<Look> looks{{{}, {}, {}}, {{"--background", "3"}, {}, {}}, {{"--music", "40"}, {}, {}}};
+    for (Look& look : looks) {
+        test::TempFolder maps;
+        std::vector<std::string> arguments{"Look", "3", "--maps", maps.path().string(), "--seed", "5"};
+        arguments.insert(arguments.end(), look.options.begin(), look.options.end());
+        const MakerRun run = make(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string level = test::readBytes(maps.path() / "vyxLook3" / "vyxLook3.level");
+        look.background = levelLine(level, "Background ");
+        look.song = levelLine(level, "SongNumber ");
+    }
+    const Look& drawn = looks[0];
+    ASSERT_EQ(drawn.song.size(), std::string("SongNumber 00").size()) << drawn.song;
+    EXPECT_EQ(looks[1].background, "Background    Mission03");
+    EXPECT_EQ(looks[1].song, drawn.song);
+    EXPECT_EQ(looks[2].background, drawn.background);
+    EXPECT_EQ(looks[2].song, "SongNumber 40");
+}
+
 TEST(Maker, ManualResourcesAndTheExistingFolder)
 {
     test::TempFolder maps;

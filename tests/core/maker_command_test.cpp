@@ -46,6 +46,28 @@ TEST(MakerCommand, EachShellReadsEveryWordBackAsItWas)
         {"%PATH% & | ; *", "'%PATH% & | ; *'", "'%PATH% & | ; *'"},
         {"caf\xc3\xa9", "'caf\xc3\xa9'", "'caf\xc3\xa9'"},
         {"\"quoted\"", "'\"quoted\"'", "'\"quoted\"'"},
+        // A word alone, without the blank that had it quoted anyway.
+        {"$HOME", "'$HOME'", "'$HOME'"},
+        {"wow!", "'wow!'", "'wow!'"},
+        {"~/maps", "'~/maps'", "'~/maps'"},
+        {"#1", "'#1'", "'#1'"},
+        {"@all", "@all", "'@all'"},
+        {"-5", "-5", "-5"},
+        {"=5", "'=5'", "'=5'"},
+        {"a=5", "a=5", "'a=5'"},
+        {"a`b", "'a`b'", "'a`b'"},
+        // PowerShell also ends its quotes at a typographic single quote.
+        {"it\u2019s", "'it\u2019s'", "'it\u2019\u2019s'"},
+        {"\u2018a\u201a\u201b", "'\u2018a\u201a\u201b'", "'\u2018\u2018a\u201a\u201a\u201b\u201b'"},
+        {"\u201c"
+         "double"
+         "\u201d",
+         "'\u201c"
+         "double"
+         "\u201d'",
+         "'\u201c"
+         "double"
+         "\u201d'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shellQuoted(c.word, Shell::Posix), c.posix) << c.word;

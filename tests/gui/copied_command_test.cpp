@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QClipboard>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -367,6 +368,83 @@ TEST_F(CopiedCommand, TheMakerRunFromItWritesTheWizardsFolder)
         ASSERT_FALSE(makerTree.empty());
         EXPECT_EQ(wizardTree, makerTree) << command.toStdString();
     }
+}
+
+// The seed typed with the keys, the command taken from the clipboard and
+// compared with the line a user would write by hand, then pasted into the
+// shell; Draw Again and Make Another change only its seed.
+TEST_F(CopiedCommand, TheLineCopiedIsTheOneWrittenByHandForEveryLimitAndSeed)
+{
+    const Walk w{"Keys Typed",
+                 2,
+                 std::array{200000, 100000, 100},
+                 'N',
+                 {},
+                 'A',
+                 {200000, 50, 1, 120, 0, 2},
+                 {},
+                 {},
+                 {},
+                 {},
+                 std::array{0, 0, 0, 99},
+                 'G',
+                 {0, 20},
+                 'G',
+                 {16, 0, 1},
+                 std::pair{17, 0},
+                 "it's $HOME!\n~ `x` #1"};
+    walk(w);
+    if (HasFatalFailure())
+        return;
+    tabTo(QStringLiteral("txtSeed"));
+    typeText(QStringLiteral("18446744073709551615"));
+    press(Qt::Key_Return);
+    auto* seedLabel = find<QLabel>(QStringLiteral("lblSeed"));
+    EXPECT_EQ(seedLabel->text(), QStringLiteral("Seed 18446744073709551615"));
+    EXPECT_TRUE(seedLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    TempFolder makerMaps;
+    const std::string wizardMaps = m_plan.mapsRoot;
+    const std::string makerFolder = (makerMaps.path() / "maps dir").string();
+    const auto expected = [](const std::string& maps, const char* seed) {
+        return QString::fromStdString("kestrune-make 'Keys Typed' 2 --maps " + maps + " --seed " + seed +
+                                      " --size 200000,100000,100 --ships none"
+                                      " --resources auto:200000:50:1:120:small:mix --patch 0,0,0,99"
+                                      " --crystals 0,20 --gates 16,0,1 --background 17 --music 0"
+                                      " --description 'it'\\''s $HOME!\n~ `x` #1'");
+    };
+    m_plan.mapsRoot = makerFolder;
+    const QString command = copiedCommand();
+    m_plan.mapsRoot = wizardMaps;
+    ASSERT_EQ(command, expected("'" + makerFolder + "'", "18446744073709551615"));
+    // The wizard's own folder, a temporary one, needs no quotes.
+    ASSERT_EQ(wizardMaps.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789/-_."), std::string::npos)
+        << wizardMaps;
+
+    m_boxes->setNextAnswer(MessageAnswer::extra(1));
+    click(QStringLiteral("cmdMakeMap"));
+    ASSERT_EQ(wizard(), nullptr);
+    EXPECT_TRUE(lastBox().text.endsWith(QStringLiteral("\n\nSeed 18446744073709551615")))
+        << lastBox().text.toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected(wizardMaps, "18446744073709551615"));
+    ASSERT_EQ(runInShell(command), 0) << command.toStdString();
+    const FolderTree makerTree = levelFolders(makerFolder);
+    FolderTree wizardTree = levelFolders(wizardMaps);
+    std::erase_if(wizardTree, [&](const auto& entry) { return !makerTree.contains(entry.first); });
+    ASSERT_FALSE(makerTree.empty());
+    ASSERT_EQ(wizardTree, makerTree) << command.toStdString();
+
+    // Another like it draws from the next fresh seed, Draw Again from the one
+    // after; every choice stays as it was given.
+    std::uint64_t next = 7;
+    m_main->setSeedSource([&next] { return next++; });
+    m_main->findChild<QAction*>(QStringLiteral("mnuMakeAnother"))->trigger();
+    settle();
+    ASSERT_NE(wizard(), nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblSeed"))->text(), QStringLiteral("Seed 7"));
+    EXPECT_EQ(copiedCommand(), expected(wizardMaps, "7"));
+    click(QStringLiteral("cmdDrawAgain"));
+    EXPECT_EQ(copiedCommand(), expected(wizardMaps, "8"));
 }
 
 }  // namespace
