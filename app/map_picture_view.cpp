@@ -120,6 +120,9 @@ void MapPictureView::paintEvent(QPaintEvent*)
     if (m_stale || m_shown.size() != shown.size()) {
         if (m_shown.size() != shown.size())
             m_shown = QImage(shown.size(), QImage::Format_RGB32);
+        // The picture is drawn in device pixels: a painter on an image that
+        // holds the screen's pixel ratio would enlarge it by that ratio.
+        m_shown.setDevicePixelRatio(1);
         shown.render(m_shown);
         m_shown.setDevicePixelRatio(devicePixelRatio());
         m_stale = false;

@@ -127,6 +127,14 @@ TEST_F(DrawAgain, MakeAnotherOpensOnlyAfterAMapIsMadeAndNotWhileAWizardIsOpen)
 {
     auto* makeAnother = m_main->findChild<QAction*>(QStringLiteral("mnuMakeAnother"));
     EXPECT_FALSE(makeAnother->isEnabled());
+    // A wizard closed without a map leaves nothing to make another of.
+    startMap(QStringLiteral("Dropped"), QStringLiteral("3"));
+    doStep(1, 'R');
+    wizard()->frame()->close();
+    settle();
+    ASSERT_EQ(wizard(), nullptr);
+    EXPECT_TRUE(m_main->findChild<QAction*>(QStringLiteral("mnuNewMap"))->isEnabled());
+    EXPECT_FALSE(makeAnother->isEnabled());
     walkTo(7);
     const std::vector<std::string> made = choices();
     EXPECT_FALSE(makeAnother->isEnabled());

@@ -360,6 +360,21 @@ const QStringList kPocketPage = {
     QString(),
 };
 
+// Where it fits, a window opens in the middle of the work area, both ways.
+TEST_F(AboutAndHelp, AboutOpensInTheMiddleOfTheWorkArea)
+{
+    m_main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    settle();
+    auto* about = find<ChildForm>(QStringLiteral("frmAbout"));
+    ASSERT_NE(about, nullptr);
+    const QWidget* frame = about->frame();
+    const QSize area = m_main->area()->viewport()->size();
+    ASSERT_LT(frame->width(), area.width());
+    ASSERT_LT(frame->height(), area.height());
+    EXPECT_NEAR(frame->x() + frame->width() / 2, area.width() / 2, 1);
+    EXPECT_NEAR(frame->y() + frame->height() / 2, area.height() / 2, 1);
+}
+
 TEST_F(AboutAndHelp, EachHelpButtonShowsItsPage)
 {
     startMap(QStringLiteral("Helped"), QStringLiteral("5"));

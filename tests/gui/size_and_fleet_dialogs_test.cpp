@@ -135,6 +135,24 @@ TEST_F(FleetDialog, CountBoxesTakeTwoDigitsAndRemovingMovesRowsUp)
     EXPECT_EQ(enabledStep(), 3);
 }
 
+// Tab goes down the count boxes in the order the rows were added, then to OK.
+TEST_F(FleetDialog, TabGoesDownTheCountsThenToOk)
+{
+    add("sRecon");
+    add("bInterceptor");
+    add("sWorker");
+    auto* ok = find<QPushButton>(QStringLiteral("Command1"));
+    rowCount(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), rowCount(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), rowCount(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), rowCount(3));
+}
+
 // After a removal the rows that moved up show their whole names, none is
 // left marked, and the keyboard is on the row now in the removed one's place
 // (the one above where the last went).

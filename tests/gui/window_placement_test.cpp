@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "app/map_picture_view.h"
 #include "gui_fixture.h"
 
 namespace kestrune::test {
@@ -179,6 +180,31 @@ TEST_F(Placement, EveryButtonOfEveryWindowCanBeBroughtIntoView)
         m_main = startApplication(m_plan, m_maps.path().string());
         settle();
     }
+}
+
+// At a scale other than 1 the picture is drawn again into an image that
+// already holds the screen's pixel ratio: it must still show the whole map,
+// as a picture drawn afresh at that size does.
+TEST_F(Placement, ThePreviewRedrawnShowsWhatAFreshPictureShows)
+{
+    toStep(1);
+    auto* view = find<MapPictureView>(QStringLiteral("picMap"));
+    ASSERT_NE(view, nullptr);
+    doStep(1, 'R');
+    settle();
+    view->grab();
+    // Drawn again at the size it has.
+    click(QStringLiteral("cmdDrawAgain"));
+    settle();
+    const QImage redrawn = view->grab().toImage();
+    // A new size makes a new image; back at the old one the picture is drawn afresh.
+    const QSize size = view->size();
+    view->resize(size + QSize(10, 10));
+    view->grab();
+    view->resize(size);
+    const QImage fresh = view->grab().toImage();
+    ASSERT_EQ(redrawn.size(), fresh.size());
+    EXPECT_TRUE(redrawn == fresh) << "scale " << view->devicePixelRatio();
 }
 
 }  // namespace
