@@ -6,6 +6,10 @@
 #include <memory>
 #include <system_error>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
@@ -46,6 +50,13 @@ std::string pictureTargetProblem(const std::string& path)
     const fs::path folder = fs::path(std::u8string(path.begin(), path.end())).parent_path();
     if (!fs::exists(status) && !folder.empty() && !fs::is_directory(fs::status(folder, error)))
         return path + ": " + (error ? error.message() : std::string("its folder does not exist"));
+#ifndef _WIN32
+    // Nor may the file or its folder be one this account cannot write (on
+    // Windows a read-only mark on a folder does not keep files out).
+    const std::string writable = fs::exists(status) ? path : folder.empty() ? std::string(".") : folder.string();
+    if (::access(writable.c_str(), W_OK) != 0)
+        return path + ": " + std::strerror(errno);
+#endif
     return {};
 }
 

@@ -6,7 +6,8 @@
 
 namespace kestrune {
 
-// Why a picture cannot go to the UTF-8 `path` (a folder, a device), or
+// Why a picture cannot go to the UTF-8 `path` (a folder, a device, a folder
+// that does not exist or that this account may not write into), or
 // nothing when it can: a regular file is replaced whole and a pipe is
 // written into.
 std::string pictureTargetProblem(const std::string& path);

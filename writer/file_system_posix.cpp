@@ -459,13 +459,17 @@ std::string writerTag()
 namespace {
 
 // A lock file beside the level folders, for file systems that lock no
-// folder. Read access is enough to lock it, so every account may; after
+// folder. It is opened for writing where this account may, as a network file
+// system (NFS) locks only files open for writing; elsewhere read access is
+// enough, so another account's lock file does not keep this one out. After
 // locking, the file must still be the one of that name, or it was deleted
 // meanwhile and the lock is taken again on its successor.
 int openLockFile(const fs::path& folder)
 {
     const fs::path file = folder / kLockFileName;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         failWith(folder, errno);
     return fd;
@@ -491,7 +495,7 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
     bool onFile = false;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (!injected("flock", onFile ? folder / kLockFileName : folder) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (!onFile || stillNamed(fd, folder))
                 break;
             ::close(fd);

@@ -6,6 +6,10 @@
 #include <sstream>
 #include <thread>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "cli/maker.h"
@@ -703,6 +707,42 @@ TEST(Maker, PreviewIsAPngOfASensibleSize)
     EXPECT_FALSE(fs::exists(maps.path() / "vyxMissing3"));
 }
 
+#ifndef _WIN32
+// A picture into a folder this account may not write is refused before the
+// map is written, as a missing folder is: a retry makes no second level
+// folder. As another account when this one is root, which writes anywhere.
+TEST(Maker, APictureIntoAReadOnlyFolderIsRefusedBeforeTheMap)
+{
+    if (!previewAvailable())
+        GTEST_SKIP() << "this build has no map picture";
+    test::TempFolder scratch;
+    const fs::path maps = scratch.path() / "maps";
+    const fs::path readOnly = scratch.path() / "pictures";
+    const fs::path report = scratch.path() / "report";
+    fs::create_directories(maps);
+    fs::create_directories(readOnly);
+    fs::permissions(scratch.path(), fs::perms::all);
+    constexpr uid_t kOtherAccount = 65534;
+    if (test::runningAsRoot()) {
+        (void)::chown(maps.c_str(), kOtherAccount, kOtherAccount);
+        (void)::chown(readOnly.c_str(), kOtherAccount, kOtherAccount);
+    }
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const int status = test::runInForkedCopy([&] {
+        if (test::runningAsRoot() && (::setgid(kOtherAccount) != 0 || ::setuid(kOtherAccount) != 0))
+            return 9;
+        const test::MakerRun run =
+            test::make({"Refused", "3", "--maps", maps.string(), "--preview", (readOnly / "p.png").string()});
+        test::writeBytes(report, std::to_string(run.status) + "\n" + run.err);
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(test::readBytes(report), "1\nkestrune-make: nothing was written: the picture cannot be saved: " +
+                                           (readOnly / "p.png").string() + ": Permission denied\n");
+    EXPECT_TRUE(fs::is_empty(maps));
+}
+#endif
+
 // Output that cannot be written (a full disk, a closed pipe) is a failure: exit 1 and a message.
 TEST(Maker, AnOutputThatCannotBeWrittenIsExitOne)
 {
@@ -716,6 +756,31 @@ TEST(Maker, AnOutputThatCannotBeWrittenIsExitOne)
         EXPECT_EQ(runMaker(arguments, out, err), 1) << arguments[0];
         if (arguments.size() > 1) {
             EXPECT_NE(err.str().find("the standard output could not be written"), std::string::npos) << err.str();
+        }
+    }
+}
+
+// A map saved with a note (an old map of another write that cannot come
+// back) is exit 0 with the note on the error output, and exit 1 when that
+// output cannot be written.
+TEST(Maker, ANoteThatCannotBeWrittenIsExitOne)
+{
+    for (const bool errorOutputWorks : {true, false}) {
+        test::TempFolder maps;
+        for (const char* folder : {".kestrune-parked-1-0-vyxOld3", ".kestrune-stage-1-0", "vyxOld3"})
+            fs::create_directory(maps.path() / folder);
+        std::ostringstream out;
+        std::ostringstream err;
+        if (!errorOutputWorks)
+            err.setstate(std::ios::badbit);
+        const int status = runMaker({"Noted", "3", "--maps", maps.path().string()}, out, err);
+        EXPECT_EQ(status, errorOutputWorks ? 0 : 1) << err.str();
+        EXPECT_TRUE(fs::exists(maps.path() / "vyxNoted3" / "vyxNoted3.level")) << errorOutputWorks;
+        EXPECT_TRUE(fs::exists(maps.path() / ".kestrune-parked-1-0-vyxOld3")) << errorOutputWorks;
+        if (errorOutputWorks) {
+            EXPECT_EQ(err.str().rfind("kestrune-make: note: an old map of " + (maps.path() / "vyxOld3").string(), 0),
+                      0u)
+                << err.str();
         }
     }
 }

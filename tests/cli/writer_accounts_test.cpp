@@ -46,7 +46,7 @@ struct ChildWrite {
 ChildWrite writeAsUser(const fs::path& maps, const fs::path& report, const std::function<void()>& before = {})
 {
     if (test::runningAsRoot())
-        fs::permissions(maps, fs::perms::all);
+        fs::permissions(maps, fs::perms::all, fs::perm_options::add);
     ChildWrite result;
     result.status = test::runInForkedCopy([&] {
         if (test::runningAsRoot() && (::setgid(kOtherAccount) != 0 || ::setuid(kOtherAccount) != 0))
@@ -120,6 +120,13 @@ TEST_F(OldFolders, EveryKindOfEntryIsCarriedOver)
         ASSERT_EQ(::pwrite(fd, "end", 3, 1 << 30), 3);
         ::close(fd);
     }
+    // A script of the user's with its own mode and time, and a file that ends in a hole.
+    test::writeBytes(old / "script", "#!/bin/sh\n");
+    fs::permissions(old / "script", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const timespec lastYear[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (old / "script").c_str(), lastYear, 0), 0);
+    test::writeBytes(old / "tail", "data");
+    fs::resize_file(old / "tail", 1 << 20);
     handOver();
     for (const bool links : {true, false}) {
         const ChildWrite write = writeAsUser(maps, report, [links] {
@@ -144,6 +151,12 @@ TEST_F(OldFolders, EveryKindOfEntryIsCarriedOver)
         EXPECT_EQ(sparse.st_size, (1 << 30) + 3) << links;
         EXPECT_LT(sparse.st_blocks, 1024) << links << ": the holes were filled";
         EXPECT_EQ(sparse.st_uid, test::runningAsRoot() ? kOtherAccount : ::getuid()) << links;
+        struct stat script {};
+        ASSERT_EQ(::stat((old / "script").c_str(), &script), 0);
+        EXPECT_EQ(script.st_mode & 07777, 0750u) << links;
+        EXPECT_EQ(script.st_mtim.tv_sec, 1700000000) << links;
+        EXPECT_EQ(fs::file_size(old / "tail"), std::uintmax_t{1} << 20) << links << ": the hole at the end was cut";
+        EXPECT_EQ(test::readBytes(old / "tail").substr(0, 5), std::string("data\0", 5)) << links;
         EXPECT_TRUE(test::stagingLeftovers(maps).empty()) << links;
     }
 }
@@ -195,6 +208,35 @@ TEST_F(OldFolders, OneThatCannotBeRemovedIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(write.report.rfind("failed: Could not write the map: " + old.string() + ": cannot be replaced: ", 0), 0u)
         << write.report;
     EXPECT_EQ(test::readBytes(old / "Resources.missphere"), "old sphere");
+}
+
+// A maps folder shared with the sticky bit (mode 1777, as /tmp): the user's
+// own map is overwritten; another account's map, which the sticky bit keeps
+// from this account, is refused before anything is written.
+TEST_F(OldFolders, ASharedFolderWithTheStickyBitKeepsOnlyOthersMapsApart)
+{
+    if (!test::runningAsRoot())
+        GTEST_SKIP() << "a maps folder of another account takes root to make";
+    fs::permissions(maps, fs::perms::all | fs::perms::sticky_bit);
+    for (const bool usersOwn : {true, false}) {
+        if (usersOwn)
+            for (const auto& entry : fs::recursive_directory_iterator(old))
+                (void)::lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
+        (void)::chown(old.c_str(), usersOwn ? kOtherAccount : 0, usersOwn ? kOtherAccount : 0);
+        test::writeBytes(old / "Resources.missphere", "old sphere");
+        const ChildWrite write = writeAsUser(maps, report);
+        ASSERT_EQ(write.status, 0) << usersOwn;
+        if (usersOwn) {
+            EXPECT_EQ(write.report, "written");
+            EXPECT_NE(test::readBytes(old / "Resources.missphere"), "old sphere");
+        } else {
+            EXPECT_EQ(write.report, "failed: Could not write the map: " + old.string() +
+                                        ": cannot be replaced: " + old.string() + ": belongs to another account");
+            EXPECT_EQ(test::readBytes(old / "Resources.missphere"), "old sphere");
+        }
+        EXPECT_EQ(test::readBytes(old / "MyNotes.txt"), "the user's own") << usersOwn;
+        EXPECT_TRUE(test::stagingLeftovers(maps).empty()) << usersOwn;
+    }
 }
 
 // A maps folder this account may not write into: the message names the
@@ -251,6 +293,49 @@ TEST_F(OldFolders, TheLockHoldsForEveryAccountAndSurvivesDeletedFiles)
     fs::permissions(old, fs::perms::all);
     const ChildWrite free = writeAsUser(maps, report);
     EXPECT_EQ(free.report, "written");
+}
+
+// Whether this process holds `file` open for writing, as /proc shows it.
+bool openForWriting(const fs::path& file)
+{
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code linkError;
+        if (fs::read_symlink(fd.path(), linkError) != file)
+            continue;
+        const std::string info = test::readBytes("/proc/self/fdinfo" / fd.path().filename());
+        const std::size_t flags = info.find("flags:");
+        if (flags != std::string::npos && (std::stoi(info.substr(flags + 6), nullptr, 8) & O_ACCMODE) != O_RDONLY)
+            return true;
+    }
+    return false;
+}
+
+// A network file system (NFS) locks no folder, and locks a file only when it
+// is open for writing: the writers still lock each other out, through the
+// lock file, and write.
+TEST_F(OldFolders, OnANetworkFileSystemTheLockIsTakenOnAWritableLockFile)
+{
+    const fs::path lockFile = fs::canonical(maps) / kLockFileName;
+    writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+        if (call != "flock")
+            return 0;
+        return path.filename() == kLockFileName && openForWriting(lockFile) ? 0 : EBADF;
+    };
+    writerTestHooks().lockPatience = std::chrono::milliseconds(100);
+    MapPlan plan = test::handMadePlan(maps.string());
+    test::ScriptedQuestions questions;
+    questions.overwriteAnswers = {FolderQuestions::Answer::Yes, FolderQuestions::Answer::Yes};
+    {
+        const FolderLock held(maps, std::chrono::milliseconds(0));
+        const WriteResult blocked = writeMap(plan, "new", questions);
+        EXPECT_EQ(blocked.message, "Could not write the map: " + maps.string() + ": " + kBusyReason);
+    }
+    const WriteResult written = writeMap(plan, "new", questions);
+    writerTestHooks() = {};
+    EXPECT_TRUE(written.written) << written.message;
+    EXPECT_NE(test::readBytes(old / "Resources.missphere"), "old sphere");
+    EXPECT_EQ(test::readBytes(old / "MyNotes.txt"), "the user's own");
 }
 
 // A layered file system whose lower layer holds the old map: the folder

@@ -44,6 +44,9 @@ TEST(NameCase, NamesMatchCodePointByCodePointIgnoringCase)
         // Full-width letters have cases of their own.
         {"\xef\xbd\x81", "\xef\xbc\xa1", true},
         {"\xef\xbd\x81", "a", false},
+        // Letters beyond the first 65536 code points (Deseret) are two UTF-16
+        // units each, which Windows does not upper-case.
+        {"\xf0\x90\x90\x80", "\xf0\x90\x90\xa8", false},
         // A U+FFFD of the name is a character like any other.
         {"a\xef\xbf\xbd", "A\xef\xbf\xbd", true},
         // Text that is not UTF-8 matches only itself.

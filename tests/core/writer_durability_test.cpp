@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -359,24 +360,88 @@ TEST_F(WriterDurability, ACreatedMapsFolderIsFlushedIntoItsParent)
 
 // A failed close (a network file system reporting a lost write) fails the
 // write, naming the level folder's file; nothing changes.
-TEST_F(WriterDurability, AFailedCloseFailsTheWrite)
+TEST_F(WriterDurability, AFailedFlushOrCloseFailsTheWrite)
 {
-    makeOldMap();
-    const FolderTree before = test::folderTree(maps.path() / folder);
-    writerTestHooks().failCall = [](const std::string& call, const fs::path& path) {
-        return call == "close" && path.filename() == "Resources.missphere" ? EIO : 0;
+    struct Case {
+        const char* call;
+        // The name the call fails on, or "" for the staging folder; the path the message names.
+        std::string failing;
+        std::string named;
+        int error;
     };
-    const WriteResult result = write();
-    EXPECT_FALSE(result.written);
-    const std::string named = (maps.path() / folder / "Resources.missphere").string();
-    EXPECT_NE(result.message.find(named + ": "), std::string::npos) << result.message;
-    EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
-    EXPECT_EQ(test::folderTree(maps.path() / folder), before);
-    EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty());
+    std::vector<Case> cases = {
+        {"close", "Resources.missphere", folder + "/Resources.missphere", EIO},
+        {"flush-file", "Resources.missphere", folder + "/Resources.missphere", ENOSPC},
+    };
+#ifndef _WIN32
+    // Windows takes a folder that cannot be flushed for one whose renames were written through.
+    cases.push_back({"flush-folder", "", folder, ENOSPC});
+    cases.push_back({"flush-folder", "notes", folder + "/notes", EIO});
+#endif
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.call) + " " + c.failing + ": " + std::strerror(c.error);
+        for (const auto& entry : fs::directory_iterator(maps.path()))
+            fs::remove_all(entry.path());
+        makeOldMap();
+        const FolderTree before = test::folderTree(maps.path() / folder);
+        writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+            const std::string name = path.filename().string();
+            const bool failing = c.failing.empty() ? name.rfind(".kestrune-stage-", 0) == 0 : name == c.failing;
+            return call == c.call && failing ? c.error : 0;
+        };
+        const WriteResult result = write();
+        writerTestHooks() = {};
+        EXPECT_FALSE(result.written) << what;
+        const std::string named = (maps.path() / nativePath(c.named)).make_preferred().string() + ": ";
+        EXPECT_NE(result.message.find(named), std::string::npos) << what << ": " << result.message;
+        EXPECT_EQ(result.message.find(".kestrune-"), std::string::npos) << result.message;
+        EXPECT_EQ(test::folderTree(maps.path() / folder), before) << what;
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << what;
+    }
 }
 
 // A file system that cannot flush a folder (EINVAL), or cannot swap two
 // (EINVAL): the write still goes through, by the fallback, whole.
+// Should the maps folder's new names fail to reach the disk once the new map
+// is in place, the old map is not removed by this write (a power cut could
+// then leave neither): it stays hidden, and the next write clears it.
+TEST_F(WriterDurability, AMapsFolderFlushThatFailsKeepsTheOldMapForTheNextWrite)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes a folder that cannot be flushed for one whose renames were written through";
+#endif
+    for (const FolderMoves moves : {FolderMoves::Swap, FolderMoves::TwoRenames, FolderMoves::Copy}) {
+        const std::string mode = test::folderMovesName(moves);
+        for (const auto& entry : fs::directory_iterator(maps.path()))
+            fs::remove_all(entry.path());
+        makeOldMap();
+        test::simulateFolderMoves(moves);
+        const auto movesLikeThat = writerTestHooks().failCall;
+        bool placed = false;
+        int removalsAfterPlacing = 0;
+        writerTestHooks().afterStep = [&](const std::string& step) { placed = placed || step == "placed"; };
+        writerTestHooks().onCall = [&](const std::string& call, const fs::path&, const fs::path&) {
+            removalsAfterPlacing += placed && call == "remove" ? 1 : 0;
+        };
+        writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+            return placed && call == "flush-folder" && path == maps.path() ? EIO : movesLikeThat(call, path);
+        };
+        const WriteResult result = write();
+        writerTestHooks() = {};
+        EXPECT_TRUE(result.written) << mode << ": " << result.message;
+        EXPECT_NE(test::readBytes(maps.path() / folder / "Resources.missphere"), "old sphere") << mode;
+        EXPECT_EQ(removalsAfterPlacing, 0) << mode;
+        bool oldKept = false;
+        for (const std::string& hidden : test::stagingLeftovers(maps.path()))
+            oldKept = oldKept || test::readBytes(maps.path() / hidden / "Resources.missphere") == "old sphere";
+        EXPECT_TRUE(oldKept) << mode;
+
+        ASSERT_TRUE(write().written) << mode;
+        EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << mode;
+        EXPECT_EQ(test::readBytes(maps.path() / folder / "MyNotes.txt"), "the user's own") << mode;
+    }
+}
+
 TEST_F(WriterDurability, TheFallbacksWriteTheMapWhole)
 {
     for (const std::string refused : {"flush-folder", "exchange"}) {

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -369,6 +371,56 @@ TEST_F(LevelFolderNaming, AFailureAtAnyStepLeavesTheMapsFolderAsItWas)
     }
 }
 
+// A write that fails after setting the old map aside and then cannot put it
+// back (the rename fails, or the file system will not move it) keeps its
+// staging folder, so that the next write, of any map, puts the old map back.
+TEST_F(LevelFolderNaming, AnOldMapThatCouldNotBePutBackComesBackWithTheNextWrite)
+{
+    struct Case {
+        test::FolderMoves moves;
+        const char* failingStep;
+        int undoError;
+    };
+    const Case cases[] = {
+        {test::FolderMoves::TwoRenames, "parked", EIO},
+        {test::FolderMoves::TwoRenames, "parked", EXDEV},
+        {test::FolderMoves::Copy, "removed old", EIO},
+    };
+    const fs::path old = maps.path() / "vyxDeepSpace2";
+    for (const Case& c : cases) {
+        const std::string what = std::string(test::folderMovesName(c.moves)) + ", " + std::strerror(c.undoError);
+        for (const auto& entry : fs::directory_iterator(maps.path()))
+            fs::remove_all(entry.path());
+        fs::create_directory(old);
+        writeBytes(old / "Resources.missphere", "old sphere");
+        writeBytes(old / "MyNotes.txt", "the user's own");
+        test::simulateFolderMoves(c.moves);
+        const auto moves = writerTestHooks().failCall;
+        writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+            const std::string name = path.filename().string();
+            if (call == "rename" &&
+                (name.rfind(".kestrune-parked-", 0) == 0 || name.rfind(".kestrune-copied-", 0) == 0))
+                return c.undoError;
+            return moves(call, path);
+        };
+        writerTestHooks().afterStep = [&](const std::string& step) {
+            if (step == c.failingStep)
+                throw WriteError(maps.path(), "injected at " + step);
+        };
+        MapPlan plan = test::handMadePlan(maps.path().string());
+        questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
+        EXPECT_FALSE(writeMap(plan, "new", questions).written) << what;
+        writerTestHooks() = {};
+
+        MapPlan other = planNamed("Other");
+        const WriteResult next = writeMap(other, "", questions);
+        ASSERT_TRUE(next.written) << what << ": " << next.message;
+        EXPECT_EQ(readBytes(old / "Resources.missphere"), "old sphere") << what;
+        EXPECT_EQ(readBytes(old / "MyNotes.txt"), "the user's own") << what;
+        EXPECT_EQ(folders(), (std::vector<std::string>{"vyxDeepSpace2", "vyxOther2"})) << what;
+    }
+}
+
 TEST_F(LevelFolderNaming, AWriteThatRunsOutOfRoomLeavesNothingHalfWritten)
 {
     if (!test::FileSizeLimit::kSupported)
@@ -402,6 +454,8 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
         std::vector<std::string> after;
         // A case variant of the level folder is beside it.
         bool variant = false;
+        // The set-aside map cannot come back: it stays hidden with its staging folder, write after write.
+        bool blocked = false;
     };
     const Case cases[] = {
         {"a half-built map", {".kestrune-stage-99999-0=half"}, {}},
@@ -423,6 +477,12 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
          {"vyxHalf2=new"}},
         {"parked by an older version", {".kestrune-parked-99999-vyxOld2=old"}, {"vyxOld2=old"}},
         {"an old map on its way out", {".kestrune-trash-99999-6=old"}, {}},
+        {"a leftover that can be removed now", {".kestrune-leftover-99999-8=old"}, {}},
+        {"parked, a folder of its name made meanwhile",
+         {".kestrune-parked-99999-7-vyxBlocked2=old", ".kestrune-stage-99999-7=new", "vyxBlocked2=other"},
+         {},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         test::TempFolder root;
@@ -434,17 +494,23 @@ TEST_F(LevelFolderNaming, WhatAnInterruptedWriteLeftIsClearedOrPutBack)
             }
         };
         make(c.before);
-        const std::vector<std::string> notes = clearInterruptedWrites(root.path());
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(root.path()))
-            left.push_back(utf8Path(entry.path().filename()) + "=" + readBytes(entry.path() / "file"));
-        std::sort(left.begin(), left.end());
+        const auto leftAfterClearing = [&](std::vector<std::string>& notes) {
+            notes = clearInterruptedWrites(root.path());
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(root.path()))
+                left.push_back(utf8Path(entry.path().filename()) + "=" + readBytes(entry.path() / "file"));
+            std::sort(left.begin(), left.end());
+            return left;
+        };
+        std::vector<std::string> notes;
+        const std::vector<std::string> left = leftAfterClearing(notes);
         // Where case variants are one name, a parked map that cannot come back stays hidden, and a note says so.
         std::vector<std::string> before = c.before;
         std::sort(before.begin(), before.end());
-        if (c.variant && fs::exists(root.path() / "vyxdeepspace2")) {
+        if (c.blocked || (c.variant && fs::exists(root.path() / "vyxdeepspace2"))) {
             EXPECT_EQ(left, before) << c.what;
             EXPECT_EQ(notes.size(), 1u) << c.what;
+            EXPECT_EQ(leftAfterClearing(notes), before) << c.what << ", cleared again";
             continue;
         }
         EXPECT_EQ(left, c.after) << c.what;
