@@ -272,6 +272,8 @@ void frmCreateMap::open(const std::optional<MapChoices>& done)
     }
     m_seed = main().newMapSeed();
     m_steps.enter(done ? WizardSteps::kLastStep : 1);
+    if (done)
+        tickChosenBoxes();
     rebuild();
     main().setMapPreviewEnabled(true);
     main().setMakerCommandEnabled(true);
@@ -279,6 +281,22 @@ void frmCreateMap::open(const std::optional<MapChoices>& done)
     bringToFront();
     // Seen from its own title bar, not the preview's beside it.
     main().scrollToOpened(frame());
+}
+
+void frmCreateMap::tickChosenBoxes()
+{
+    const auto tick = [this](const char* name, bool ticked) {
+        findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(ticked);
+    };
+    tick("chkRandMapSize", m_choices.size == StepChoice::Random);
+    tick("chkRandStartShips", m_choices.ships == StepChoice::Random);
+    tick("chkNoShips", m_choices.ships == StepChoice::None);
+    tick("chkRandResources", m_choices.resources == ResourceMode::Random);
+    tick("chkRandCrystals", m_choices.crystals == StepChoice::Random);
+    tick("chkNoCrystals", m_choices.crystals == StepChoice::None);
+    tick("chkRandSlipGates", m_choices.gates == StepChoice::Random);
+    tick("chkNoSlipGates", m_choices.gates == StepChoice::None);
+    tick("chkRandBackMusic", !m_choices.background && !m_choices.music);
 }
 
 void frmCreateMap::setDescription(const QString& description)

@@ -74,6 +74,8 @@ private:
     void complete(int step);
     // The plan made afresh from the choices and the seed, the steps done.
     void rebuild();
+    // Ticks the Randomize and None boxes of the steps that `m_choices` drew or skipped.
+    void tickChosenBoxes();
     // The seed shown, and Draw Again open once step 1 is done.
     void showSeed();
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -105,6 +106,28 @@ TEST_F(DrawAgain, OneTypedSeedTwiceGivesTheSameFolder)
     click(QStringLiteral("cmdMakeMap"));
     ASSERT_EQ(wizard(), nullptr);
     EXPECT_EQ(folderTree(second.path()), folderTree(first));
+}
+
+// The boxes of the map made last are ticked again as they were: what was
+// drawn shows Randomize, what was skipped None, what a dialog gave neither.
+TEST_F(DrawAgain, MakeAnotherTicksTheBoxesOfTheStepsAsTheyWereChosen)
+{
+    ASSERT_NE(startMap(QStringLiteral("Ticked"), QStringLiteral("3")), nullptr);
+    const char* how = "RNDRNDD";
+    for (int step = 1; step <= 7; ++step)
+        doStep(step, how[step - 1]);
+    click(QStringLiteral("cmdMakeMap"));
+    ASSERT_EQ(wizard(), nullptr);
+    m_main->findChild<QAction*>(QStringLiteral("mnuMakeAnother"))->trigger();
+    settle();
+    ASSERT_NE(wizard(), nullptr);
+    const std::vector<std::pair<const char*, bool>> expected = {
+        {"chkRandMapSize", true},    {"chkRandStartShips", false}, {"chkNoShips", true},
+        {"chkRandResources", false}, {"chkRandCrystals", true},    {"chkNoCrystals", false},
+        {"chkRandSlipGates", false}, {"chkNoSlipGates", true},     {"chkRandBackMusic", false},
+    };
+    for (const auto& [name, ticked] : expected)
+        EXPECT_EQ(find<QCheckBox>(QString::fromLatin1(name))->isChecked(), ticked) << name;
 }
 
 // Enter in the seed box draws from the typed seed, as Use Seed does.
