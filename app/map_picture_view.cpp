@@ -60,14 +60,14 @@ int MapPictureView::pictureWidth() const
     // As wide as the widget allows while the whole picture's height fits.
     const int tall = static_cast<int>(height() * devicePixelRatio());
     int width = std::max(100, std::min(static_cast<int>(this->width() * devicePixelRatio()), tall * 10 / 13));
-    while (width > 100 && MapPicture(m_plan, width).height() > tall)
+    while (width > 100 && MapPicture(m_plan, width, {}, devicePixelRatio()).height() > tall)
         --width;
     return width;
 }
 
 MapPicture MapPictureView::picture() const
 {
-    return MapPicture(m_plan, pictureWidth(), m_view);
+    return MapPicture(m_plan, pictureWidth(), m_view, devicePixelRatio());
 }
 
 QPoint MapPictureView::pictureOrigin() const

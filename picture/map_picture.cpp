@@ -195,10 +195,11 @@ QColor colourOf(PlacedKind kind, std::size_t set = 0)
 
 }  // namespace
 
-MapPicture::MapPicture(const MapPlan& plan, int width, MapView view)
+MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixelRatio)
     : m_plan(plan)
     , m_width(std::max(100, width))
     , m_view(view)
+    , m_pixelRatio(std::max(1.0, pixelRatio))
 {
     m_view.zoom = std::max(1.0, m_view.zoom);
     // The whole map shows the disc and every pocket whole, also one that
@@ -215,20 +216,26 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view)
     m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
 }
 
+// The smallest text stays readable on the screen, whatever its scaling.
 int MapPicture::lineHeight() const
 {
-    return std::max(9, m_width / 70) + 3;
+    return std::max(static_cast<int>(9 * m_pixelRatio), m_width / 70) + static_cast<int>(3 * m_pixelRatio);
+}
+
+int MapPicture::markerTextSize() const
+{
+    return std::max(static_cast<int>(10 * m_pixelRatio), m_width / 60);
 }
 
 double MapPicture::startDisc() const
 {
-    return std::max(10, m_width / 60) * 0.75;
+    return markerTextSize() * 0.75;
 }
 
 int MapPicture::height() const
 {
     // Below the side view the legend: seven keys beside five summary lines.
-    return m_width + m_width / 5 + kLegendLines * lineHeight() + 12;
+    return m_width + m_width / 5 + kLegendLines * lineHeight() + static_cast<int>(12 * m_pixelRatio);
 }
 
 QRectF MapPicture::sideViewRect() const
@@ -415,7 +422,7 @@ void MapPicture::drawStarts(QPainter& painter) const
     const MapPlan& plan = m_plan;
     // Numbered markers with their heading.
     QFont font = painter.font();
-    font.setPixelSize(std::max(10, m_width / 60));
+    font.setPixelSize(markerTextSize());
     font.setBold(true);
     painter.setFont(font);
     const QFontMetricsF metrics(font);

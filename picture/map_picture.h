@@ -38,7 +38,9 @@ struct MapObject {
 // the headless maker show the same picture.
 class MapPicture {
 public:
-    explicit MapPicture(const MapPlan& plan, int width = 1000, MapView view = {});
+    // `pixelRatio`: device pixels per logical pixel of the screen it is shown
+    // on, so that its text and markers keep their size on a scaled screen.
+    explicit MapPicture(const MapPlan& plan, int width = 1000, MapView view = {}, double pixelRatio = 1);
 
     QImage draw() const;
     // Draws into `image`, which has size(); reusing one image saves
@@ -74,6 +76,7 @@ public:
 
 private:
     int lineHeight() const;
+    int markerTextSize() const;
     double startDisc() const;
     // The parts of the picture, in the order they are drawn.
     void drawDisc(QPainter& painter) const;
@@ -87,6 +90,7 @@ private:
     const MapPlan& m_plan;
     int m_width;
     MapView m_view;
+    double m_pixelRatio;
     double m_scale;
 };
 

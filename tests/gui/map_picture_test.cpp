@@ -218,6 +218,20 @@ TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
     EXPECT_EQ(blank.pixelColor(299, 1), MapPicture::background());
 }
 
+// On a screen at 200 % the picture has twice the device pixels, and its
+// legend's 12-pixel lines become 24 so that the text reads as large as on a
+// plain screen; the map itself keeps the scale of any picture that wide.
+TEST(MapPicture, OnAScaledScreenTheTextKeepsItsSize)
+{
+    const MapPlan plan = smallPlan();
+    const MapPicture plain(plan, 440);
+    const MapPicture scaled(plan, 880, {}, 2);
+    EXPECT_EQ(plain.legendRect().height(), 7 * 12 + 12);
+    EXPECT_EQ(scaled.legendRect().height(), 2 * plain.legendRect().height());
+    EXPECT_EQ(scaled.scale(), MapPicture(plan, 880).scale());
+    EXPECT_EQ(scaled.topView(50000, 0), MapPicture(plan, 880).topView(50000, 0));
+}
+
 // The pixel's map point, read back in both axes and both directions, about
 // the middle and about a view moved off it: 10000 m are 39.2 pixels at zoom
 // 1 and 78.4 pixels at zoom 2.
