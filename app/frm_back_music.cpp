@@ -71,16 +71,16 @@ frmBackMusic::frmBackMusic(MDIForm1& main, frmCreateMap& wizard)
 
     auto* command1 = new QPushButton(QStringLiteral("&OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
-    // A list's click also comes when the keyboard moves its selection (not
-    // when the focus alone marks the first item).
+    // A list's click also comes when the keyboard selects an item: by moving
+    // the selection, or by Space on the item the focus alone has marked.
     connect(m_lstBackGrounds, &QListWidget::itemClicked, this, &frmBackMusic::lstBackGrounds_Click);
-    connect(m_lstBackGrounds, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item && item->isSelected())
+    connect(m_lstBackGrounds, &QListWidget::itemSelectionChanged, this, [this] {
+        if (QListWidgetItem* item = m_lstBackGrounds->currentItem(); item && item->isSelected())
             lstBackGrounds_Click(item);
     });
     connect(m_lstMusic, &QListWidget::itemClicked, this, &frmBackMusic::lstMusic_Click);
-    connect(m_lstMusic, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item && item->isSelected())
+    connect(m_lstMusic, &QListWidget::itemSelectionChanged, this, [this] {
+        if (QListWidgetItem* item = m_lstMusic->currentItem(); item && item->isSelected())
             lstMusic_Click(item);
     });
     connect(command1, &QPushButton::clicked, this, &frmBackMusic::Command1_Click);

@@ -63,6 +63,27 @@ TEST_F(BackMusicDialog, OnlyTheLastClickedPreviewShows)
     EXPECT_EQ(m_plan.musicName, "SongNumber 49");
 }
 
+// The focus alone marks a list's first item without choosing it; Space then
+// chooses it as a click would: the first track and the first background.
+TEST_F(BackMusicDialog, SpaceChoosesTheItemTheFocusMarks)
+{
+    clickItem("lstBackGrounds", 4);
+    tabTo(QStringLiteral("lstMusic"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblMusic"))->text(), QStringLiteral("SongNumber 00"));
+    auto* backgrounds = find<QListWidget>(QStringLiteral("lstBackGrounds"));
+    backgrounds->clearSelection();
+    backgrounds->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    tabTo(QStringLiteral("lstBackGrounds"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblBackGround"))->text(), QStringLiteral("Mission01"));
+    EXPECT_TRUE(find(QStringLiteral("picMission(0)"))->isVisible());
+    EXPECT_EQ(visiblePictures(), 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(m_plan.backgroundName, "Mission01");
+    EXPECT_EQ(m_plan.musicName, "SongNumber 00");
+}
+
 TEST_F(BackMusicDialog, PreviewsDifferFromEachOther)
 {
     const QImage first = find<QLabel>(QStringLiteral("picMission(0)"))->pixmap().toImage();
