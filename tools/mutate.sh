@@ -142,9 +142,9 @@ fi
 
 caught=0 missed=0 not_found=0 not_built=0
 missed_lines=() not_found_lines=() not_built_lines=()
-for spec in "${lists[@]}"; do
-  list="$spec" only=""
-  if [[ ! -f "$list" && "$spec" =~ ^(.*):([0-9]+)$ ]]; then
+for given in "${lists[@]}"; do
+  list="$given" only=""
+  if [[ ! -f "$list" && "$given" =~ ^(.*):([0-9]+)$ ]]; then
     list="${BASH_REMATCH[1]}" only="${BASH_REMATCH[2]}"
   fi
   [[ -f "$list" ]] || { echo "mutate: no list $list" >&2; exit 2; }
