@@ -114,11 +114,21 @@ void removeTree(const std::filesystem::path& path);
 // Tells this process's staging names from those of any other writer.
 std::string writerTag();
 
+// Runs `work` in a copy of this process that this one need not wait for, and
+// returns true once the copy runs; false, with `work` not run, where the
+// system makes no such copy (Windows), while other threads run here, or when
+// the copy could not be made. The copy has a session of its own and its
+// standard streams on the null device, so neither a terminal's signals nor a
+// reader of this process's output wait for it; it holds what this process
+// holds open (a FolderLock that passesToCopies) until `work` returns and it ends.
+bool runInDetachedCopy(const std::function<void()>& work);
+
 // Holds the writers' exclusive lock on a maps folder for as long as it lives.
 // The system releases it when the process ends, however it ends; deleting a
 // file in the folder does not end it. While another writer holds it, waits up
-// to `patience`, calling `waiting` about every 20 ms; `waiting` returns false
-// to stop waiting. Throws, naming the folder, when it gives up.
+// to `patience`: a few short looks over the first 30 ms or so, then one about
+// every 20 ms, each calling `waiting`, which returns false to stop waiting.
+// Throws, naming the folder, when it gives up.
 class FolderLock {
 public:
     FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience,
@@ -127,8 +137,14 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // Whether a copy made by runInDetachedCopy holds the lock on until it
+    // ends: a lock on the maps folder itself does; one on a lock file may not
+    // (a network file system locks it for one process only), nor on Windows.
+    bool passesToCopies() const { return m_passesToCopies; }
+
 private:
     std::intptr_t m_handle;
+    bool m_passesToCopies = false;
 };
 
 // The message of a lock not taken because another writer holds it, and of a

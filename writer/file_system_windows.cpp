@@ -496,6 +496,12 @@ std::string writerTag()
     return std::to_string(GetCurrentProcessId());
 }
 
+// Windows copies no running process; the caller does the work itself.
+bool runInDetachedCopy(const std::function<void()>&)
+{
+    return false;
+}
+
 FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience, const std::function<bool()>& waiting)
 {
     // Without FILE_SHARE_DELETE nobody deletes the lock file while it is held.
@@ -518,7 +524,7 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
             failWith(folder, reason);
         std::this_thread::sleep_for(kLockPoll);
     }
-    for (;;) {
+    for (auto poll = std::chrono::milliseconds(1);; poll = std::min(2 * poll, kLockPoll)) {
         OVERLAPPED start{};
         if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
             break;
@@ -527,11 +533,13 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
             CloseHandle(handle);
             failWith(folder, reason);
         }
-        if (std::chrono::steady_clock::now() >= deadline || (waiting && !waiting())) {
+        // The first short looks wait without a word, as a writer may be just finishing.
+        const bool quietly = poll < kLockPoll;
+        if (std::chrono::steady_clock::now() >= deadline || (!quietly && waiting && !waiting())) {
             CloseHandle(handle);
             throw WriteError(folder, std::chrono::steady_clock::now() < deadline ? kWaitStoppedReason : kBusyReason);
         }
-        std::this_thread::sleep_for(kLockPoll);
+        std::this_thread::sleep_for(poll);
     }
     m_handle = reinterpret_cast<std::intptr_t>(handle);
 }

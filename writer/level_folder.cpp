@@ -410,6 +410,17 @@ void LevelFolder::clearReplaced(bool noting)
     m_outgoing.clear();
 }
 
+bool LevelFolder::clearReplacedInCopy()
+{
+    for (const fs::path& path : m_outgoing)
+        if (!startsWith(utf8Path(path.filename()), kHiddenPrefix))
+            return false;
+    if (!m_outgoing.empty() && !runInDetachedCopy([this] { clearReplaced(false); }))
+        return false;
+    m_outgoing.clear();
+    return true;
+}
+
 void LevelFolder::placeOverOld()
 {
     const fs::path old = m_root / nativePath(m_replaced[0]);

@@ -39,6 +39,13 @@ public:
     // left for a later write to clear, named in a note unless not `noting`
     // (the next write then names it). Never throws.
     void clearReplaced(bool noting = true);
+    // Hands the old maps' removal to a copy of this process that outlives it
+    // (runInDetachedCopy), to be called holding a lock that passesToCopies:
+    // a copy killed at any point leaves hidden folders that the next write
+    // clears. It names nothing it cannot remove; the next write does. False,
+    // with nothing done, when no copy runs or an old map is not hidden (a
+    // folder removed where it is stays this process's to remove).
+    bool clearReplacedInCopy();
     // What the user should know of a write that succeeded: entries kept
     // under another name, old folders that could not be removed.
     const std::vector<std::string>& notes() const { return m_notes; }

@@ -105,7 +105,9 @@ void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuest
         writeLevelFile(plan, *folder);
         writeDescriptionFile(description, *folder);
         folder->commit();
-        if (oldMaps == OldMaps::RemovedNow)
+        const bool inCopy =
+            oldMaps == OldMaps::RemovedAfterExit && lock->passesToCopies() && folder->clearReplacedInCopy();
+        if (oldMaps == OldMaps::RemovedNow || (oldMaps == OldMaps::RemovedAfterExit && !inCopy))
             folder->clearReplaced();
         notes.insert(notes.end(), folder->notes().begin(), folder->notes().end());
         if (oldMaps == OldMaps::RemovedLater) {

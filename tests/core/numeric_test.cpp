@@ -37,6 +37,7 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour)
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(roundHalfEven(value), expected) << value;
     EXPECT_FALSE(std::signbit(roundHalfEven(-0.4)));
+    EXPECT_TRUE(std::signbit(roundHalfEven(-0.0)));
     EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""))));
 }
 
