@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every call the writer makes on the file system, each in one place for each
@@ -60,14 +61,17 @@ void makeFolder(const std::filesystem::path& folder);
 // write them out together. Destroyed unflushed, it closes and removes the file.
 class UnflushedFile {
 public:
-    // Creates the file (it must not exist) and writes the bytes; on failure
-    // the file is removed again.
-    UnflushedFile(std::filesystem::path path, const std::string& bytes);
+    // Creates the file, empty; it must not exist.
+    explicit UnflushedFile(std::filesystem::path path);
     ~UnflushedFile();
     UnflushedFile(UnflushedFile&& other) noexcept;
     UnflushedFile& operator=(UnflushedFile&&) = delete;
     UnflushedFile(const UnflushedFile&) = delete;
     UnflushedFile& operator=(const UnflushedFile&) = delete;
+
+    // Writes bytes after those written; on failure the file is removed and
+    // every later call but the destructor is an error.
+    void append(std::string_view bytes);
 
     // Flushes the bytes to the disk and closes the file; a failure of either
     // removes the file and throws.

@@ -282,7 +282,7 @@ void removeEntry(const fs::path& path)
 
 }  // namespace
 
-UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
+UnflushedFile::UnflushedFile(fs::path path)
     : m_path(std::move(path))
     , m_handle(-1)
 {
@@ -290,18 +290,24 @@ UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
     if (fd < 0)
         failWith(m_path, errno);
     detail::traceCall("create", m_path);
+    m_handle = fd;
+}
+
+void UnflushedFile::append(std::string_view bytes)
+{
+    const int fd = static_cast<int>(m_handle);
     if (!writeAll(fd, bytes.data(), bytes.size())) {
         const int reason = errno;
         ::close(fd);
         ::unlink(m_path.c_str());
+        m_handle = -1;
         failWith(m_path, reason);
     }
 #ifdef SYNC_FILE_RANGE_WRITE
-    // Starts writing the bytes out now, while the next files are made; the
+    // Starts writing the bytes out now, while the next ones are made; the
     // flush then mostly waits for what is already on its way.
     (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
-    m_handle = fd;
 }
 
 UnflushedFile::~UnflushedFile()

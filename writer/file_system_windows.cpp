@@ -271,7 +271,7 @@ void carryOverEntry(const fs::path& from, const fs::path& to, DWORD attributes, 
         failWith(to, reason);
 }
 
-bool writeAll(HANDLE file, const std::string& bytes)
+bool writeAll(HANDLE file, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -345,7 +345,7 @@ void makeFolder(const fs::path& folder)
         markHidden(native, true);
 }
 
-UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
+UnflushedFile::UnflushedFile(fs::path path)
     : m_path(std::move(path))
     , m_handle(0)
 {
@@ -354,13 +354,19 @@ UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
     if (file == INVALID_HANDLE_VALUE)
         failWith(m_path, GetLastError());
     detail::traceCall("create", m_path);
+    m_handle = reinterpret_cast<std::intptr_t>(file);
+}
+
+void UnflushedFile::append(std::string_view bytes)
+{
+    const HANDLE file = reinterpret_cast<HANDLE>(m_handle);
     if (!writeAll(file, bytes)) {
         const DWORD reason = GetLastError();
         CloseHandle(file);
         DeleteFileW(longPath(m_path).c_str());
+        m_handle = 0;
         failWith(m_path, reason);
     }
-    m_handle = reinterpret_cast<std::intptr_t>(file);
 }
 
 UnflushedFile::~UnflushedFile()

@@ -275,8 +275,15 @@ void LevelFolder::rethrowShown(const WriteError& error) const
 
 void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 {
+    addFileInParts(name, [&](const PartWriter& write) { write(bytes); });
+}
+
+void LevelFolder::addFileInParts(const std::string& name, const std::function<void(const PartWriter&)>& parts)
+{
     try {
-        m_pending.emplace_back(m_stage / nativePath(name), bytes);
+        m_pending.emplace_back(m_stage / nativePath(name));
+        UnflushedFile& file = m_pending.back();
+        parts([&file](std::string_view part) { file.append(part); });
     } catch (const WriteError& error) {
         rethrowShown(error);
     }

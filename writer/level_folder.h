@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "writer/file_system.h"
@@ -32,6 +34,11 @@ public:
     // Writes the file's bytes into the staging folder; they reach the disk
     // at the latest in commit().
     void addFile(const std::string& name, const std::string& bytes);
+    // As addFile, for a file whose bytes are made a part at a time, so that
+    // they never sit in memory whole: `parts` writes each part with the
+    // function it is given.
+    using PartWriter = std::function<void(std::string_view part)>;
+    void addFileInParts(const std::string& name, const std::function<void(const PartWriter&)>& parts);
     // Puts the whole folder in place under its name, every byte and name of
     // it flushed first. The old maps it replaced wait for clearReplaced().
     void commit();
