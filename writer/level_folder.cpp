@@ -1,14 +1,11 @@
 #include "writer/level_folder.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <set>
 #include <system_error>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -155,9 +152,6 @@ std::string keptName(const std::string& entry, const std::string& folder, const 
 
 std::atomic<int> hiddenCount{0};
 
-// How many files are flushed at once.
-constexpr std::size_t kFlushWorkers = 8;
-
 }  // namespace
 
 std::vector<std::string> clearInterruptedWrites(const fs::path& mapsRoot)
@@ -293,25 +287,11 @@ void LevelFolder::addFileInParts(const std::string& name, const std::function<vo
 
 void LevelFolder::writeStaged()
 {
-    // Flushes side by side let the file system write the files out together
-    // (one journal commit for many) instead of waiting for the disk per file.
-    const std::size_t workers = std::min(m_pending.size(), kFlushWorkers);
-    std::vector<std::exception_ptr> failures(workers);
-    std::vector<std::thread> threads;
-    for (std::size_t worker = 0; worker < workers; ++worker)
-        threads.emplace_back([this, worker, workers, &failures] {
-            try {
-                for (std::size_t i = worker; i < m_pending.size(); i += workers)
-                    m_pending[i].flush();
-            } catch (...) {
-                failures[worker] = std::current_exception();
-            }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    // Every file was written before the first flush, so the file system has
+    // them all on their way (on a journalling one, in one commit) and the
+    // flushes that follow the first mostly find their bytes on the disk.
+    for (UnflushedFile& file : m_pending)
+        file.flush();
     m_pending.clear();
     step("flushed files");
 }
