@@ -19,9 +19,8 @@ double roundHalfEven(double x)
     constexpr double kWhole = 4503599627370496.0;
     if (!(std::fabs(x) < kWhole) || x == 0)
         return x;
-    const double rounded = x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
-    // -0.4 rounds to 0, not to -0.
-    return rounded == 0 ? 0.0 : rounded;
+    // A value that rounds to zero gives +0 either way (-0.4 too).
+    return x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
 }
 
 Long integerDivide(Long a, Long b)
