@@ -11,18 +11,6 @@ double floor(double x)
     return std::floor(x);
 }
 
-double roundHalfEven(double x)
-{
-    // From 2^52 on every double is whole. Below it, a sum with 2^52 keeps no
-    // fraction, and the addition rounds as the processor does unless told
-    // otherwise (and nothing here tells it): to the nearest, ties to even.
-    constexpr double kWhole = 4503599627370496.0;
-    if (!(std::fabs(x) < kWhole) || x == 0)
-        return x;
-    // A value that rounds to zero gives +0 either way (-0.4 too).
-    return x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
-}
-
 Long integerDivide(Long a, Long b)
 {
     return a / b;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,7 +21,18 @@ inline constexpr Single kPiApprox = static_cast<Single>(22.0 / 7.0);
 double floor(double x);
 
 // Nearest integer, ties to the even neighbour: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2.
-double roundHalfEven(double x);
+// Inline, as the writer rounds every coordinate with it.
+inline double roundHalfEven(double x)
+{
+    // From 2^52 on every double is whole. Below it, a sum with 2^52 keeps no
+    // fraction, and the addition rounds as the processor does unless told
+    // otherwise (and nothing here tells it): to the nearest, ties to even.
+    constexpr double kWhole = 4503599627370496.0;
+    if (!(std::fabs(x) < kWhole) || x == 0)
+        return x;
+    // A value that rounds to zero gives +0 either way (-0.4 too).
+    return x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
+}
 
 // Integer division truncating toward zero, and the remainder with the sign of a.
 Long integerDivide(Long a, Long b);
