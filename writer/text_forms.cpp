@@ -177,23 +177,26 @@ void appendCoord(std::string& out, Single v)
     // unit of its seventh digit from it, so its seven digits are those of
     // the hundredths: a whole number and two decimals, trailing zeros dropped.
     if (std::fabs(hundredths) < 1e7) {
-        auto n = static_cast<long long>(hundredths);
+        auto n = static_cast<long>(hundredths);
         if (n == 0) {
             out += '0';
             return;
         }
+        char text[16];
+        char* end = text;
         if (n < 0) {
-            out += '-';
+            *end++ = '-';
             n = -n;
         }
-        appendInteger(out, n / 100);
+        end = std::to_chars(end, text + sizeof text, n / 100).ptr;
         const auto cents = static_cast<int>(n % 100);
         if (cents != 0) {
-            out += '.';
-            out += static_cast<char>('0' + cents / 10);
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + cents / 10);
             if (cents % 10 != 0)
-                out += static_cast<char>('0' + cents % 10);
+                *end++ = static_cast<char>('0' + cents % 10);
         }
+        out.append(text, end);
         return;
     }
     appendSingle(out, static_cast<Single>(hundredths / 100));
