@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include <QFontMetricsF>
@@ -30,8 +31,17 @@ QColor shaded(const QColor& colour, Single z, Single sizeZ)
     if (sizeZ <= 0 || z == 0)
         return colour;
     const double height = std::clamp(double(z) / sizeZ, -1.0, 1.0);
-    return height > 0 ? colour.lighter(100 + static_cast<int>(height * 60))
-                      : colour.darker(100 + static_cast<int>(-height * 80));
+    const int lighter = height > 0 ? static_cast<int>(height * 60) : 0;
+    const int darker = height > 0 ? 0 : static_cast<int>(-height * 80);
+    // Thousands of pockets share a few colours and a few shades of each:
+    // each shade is worked out once.
+    static thread_local std::map<std::tuple<QRgb, int, int>, QColor> shades;
+    const auto key = std::make_tuple(colour.rgba(), lighter, darker);
+    const auto found = shades.find(key);
+    if (found != shades.end())
+        return found->second;
+    const QColor shade = lighter > 0 ? colour.lighter(100 + lighter) : colour.darker(100 + darker);
+    return shades.emplace(key, shade).first->second;
 }
 
 QColor gateColour(std::size_t size)

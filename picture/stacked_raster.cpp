@@ -22,9 +22,14 @@ struct CoveredPixel {
 };
 using Coverage = std::vector<CoveredPixel>;
 
-// Pixels are counted in square tiles; a tile whose every pixel is opaque is
-// marked, so that what lies wholly under marked tiles is passed over.
+// Pixels are counted in square tiles and in strips, a tile's width of one
+// row; a tile or strip whose every pixel is opaque is marked, so that what
+// lies wholly under marked ones is passed over. Tiles
+// are counted again in blocks, so that a long line or a large disc under a
+// covered part of the picture is passed over a block at a time.
 constexpr int kTile = 16;
+constexpr int kBlockTiles = 8;
+constexpr int kBlock = kTile * kBlockTiles;
 
 // Without SSE 4.1 std::floor is a call; these are inline. Coordinates far
 // outside the area are clamped first, so that they fit an int.
@@ -92,6 +97,62 @@ private:
     std::map<std::pair<int, QRgb>, QImage> m_stamps;
 };
 
+// Small discs from grids of their coverage, computed once for each radius
+// and each quarter pixel of the centre's position.
+class SmallDiscs {
+public:
+    // Calls `take(x, y, coverage)` for each pixel inside `area` that the disc covers.
+    template <typename Take>
+    void forEachPixel(double cx, double cy, double radius, const QRect& area, Take take)
+    {
+        if (radius != m_radius) {
+            for (int quarter = 0; quarter < 16; ++quarter)
+                m_grids[quarter] = &coverageOf(radius, quarter % 4, quarter / 4);
+            m_radius = radius;
+        }
+        const int baseX = floorInt(cx);
+        const int baseY = floorInt(cy);
+        const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
+        const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
+        const QRect reach(baseX - kGridReach, baseY - kGridReach, 2 * kGridReach + 1, 2 * kGridReach + 1);
+        if (!area.intersects(reach))
+            return;
+        const bool inside = area.contains(reach);
+        for (const CoveredPixel& pixel : *m_grids[quarterY * 4 + quarterX]) {
+            const int x = baseX + pixel.dx;
+            const int y = baseY + pixel.dy;
+            if (inside || area.contains(x, y))
+                take(x, y, pixel.coverage);
+        }
+    }
+
+private:
+    // The pixels a disc of the radius covers about the pixel of its centre,
+    // which lies at the given quarters of that pixel.
+    static const Coverage& coverageOf(double radius, int quarterX, int quarterY)
+    {
+        static thread_local std::map<std::tuple<double, int, int>, Coverage> coverages;
+        const auto key = std::make_tuple(radius, quarterX, quarterY);
+        auto found = coverages.find(key);
+        if (found != coverages.end())
+            return found->second;
+        Coverage coverage;
+        const double cx = (quarterX + 0.5) / 4;
+        const double cy = (quarterY + 0.5) / 4;
+        for (int dy = -kGridReach; dy <= kGridReach; ++dy)
+            for (int dx = -kGridReach; dx <= kGridReach; ++dx) {
+                const double covered = radius + 0.5 - std::hypot(dx + 0.5 - cx, dy + 0.5 - cy);
+                if (covered > 0)
+                    coverage.push_back(
+                        {dx, dy, covered >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(covered * 255 + 0.5)});
+            }
+        return coverages.emplace(key, std::move(coverage)).first->second;
+    }
+
+    double m_radius = -1;
+    const Coverage* m_grids[16] = {};
+};
+
 // The state of one compose: for every pixel of the area how much of what
 // lies below still shows, 255 untouched to 0 opaque; the pixels that a
 // shape covered only in part; the opaque tiles.
@@ -104,6 +165,8 @@ public:
         , m_tilesX((m_area.width() + kTile - 1) / kTile)
         , m_tilesY((m_area.height() + kTile - 1) / kTile)
         , m_words((m_tilesX + 63) / 64)
+        , m_blocksX((m_tilesX + kBlockTiles - 1) / kBlockTiles)
+        , m_blocksY((m_tilesY + kBlockTiles - 1) / kBlockTiles)
     {
         // Kept from one compose to the next, so that a redraw allocates nothing.
         static thread_local Scratch scratch;
@@ -111,10 +174,14 @@ public:
         scratch.shows.assign(static_cast<std::size_t>(m_area.width()) * static_cast<std::size_t>(m_area.height()), 255);
         scratch.opaqueInTile.assign(static_cast<std::size_t>(m_tilesX * m_tilesY), 0);
         scratch.opaqueTiles.assign(static_cast<std::size_t>(m_words * m_tilesY), 0);
-        scratch.partial.clear();
+        scratch.opaqueInStrip.assign(static_cast<std::size_t>(m_tilesX * m_area.height()), 0);
+        scratch.opaqueStrips.assign(static_cast<std::size_t>(m_words * m_area.height()), 0);
+        scratch.opaqueInBlock.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
+        scratch.opaqueBlocks.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
+        scratch.partial.assign((scratch.shows.size() + 63) / 64, 0);
         // Read only where a pixel is partly covered, and then set first.
-        if (scratch.partialAt.size() < scratch.shows.size())
-            scratch.partialAt.resize(scratch.shows.size());
+        if (scratch.sums.size() < scratch.shows.size())
+            scratch.sums.resize(scratch.shows.size());
     }
 
     bool empty() const { return m_area.isEmpty(); }
@@ -141,7 +208,7 @@ public:
             const double reach = std::sqrt(outer * outer - dy2);
             const int first = std::max(m_area.left(), ceilInt(cx - reach - 0.5));
             const int last = std::min(m_area.right(), floorInt(cx + reach - 0.5));
-            if (first > last || tilesOpaque(y, first, last))
+            if (first > last || stripsOpaque(y, first, last))
                 continue;
             // Pixels whose centre is a half pixel inside the rim are covered whole.
             int innerFirst = 1;
@@ -192,105 +259,97 @@ public:
         const int acrossLow = alongX ? m_area.top() : m_area.left();
         const int acrossHigh = alongX ? m_area.bottom() : m_area.right();
         const auto acrossAt = [&](int k) { return floorInt(across0 + (k + 0.5 - from) * slope); };
+        // The last pixel of the run from k up to the next edge of a tile or
+        // block (`size` pixels) or the line's end.
+        const auto runEnd = [&](int k, int size) {
+            const int start = low + (k - low) / size * size;
+            return step > 0 ? std::min(start + size - 1, stop - 1) : std::max(start, stop + 1);
+        };
+        // Whether the pixel at k lies outside the area or in an opaque tile or block.
+        const auto covered = [&](int k, int size) {
+            const int across = acrossAt(k);
+            if (across < acrossLow || across > acrossHigh)
+                return true;
+            const int x = alongX ? k : across;
+            const int y = alongX ? across : k;
+            return size == kTile ? tilesOpaque(y, x, x) : blocksOpaque(y, y, x, x);
+        };
+        // A run up to the next edge lies in at most two tiles or blocks
+        // across, as the slope is at most one: it is covered where both its
+        // ends are.
+        const auto runCovered = [&](int k, int end, int size) { return covered(k, size) && covered(end, size); };
         while (step > 0 ? m < stop : m > stop) {
-            // A run up to the next tile edge lies in at most two tiles.
-            const int tileStart = low + (m - low) / kTile * kTile;
-            const int runEnd = step > 0 ? std::min(tileStart + kTile - 1, stop - 1) : std::max(tileStart, stop + 1);
-            if (!runOpaque(alongX, m, acrossAt(m), acrossLow, acrossHigh) ||
-                !runOpaque(alongX, runEnd, acrossAt(runEnd), acrossLow, acrossHigh)) {
-                double exact = across0 + (m + 0.5 - from) * slope;
-                const double move = step * slope;
-                for (int k = m;; k += step, exact += move) {
-                    const auto whole = static_cast<int>(exact);
-                    const int across = whole - (exact < whole ? 1 : 0);
-                    if (across >= acrossLow && across <= acrossHigh)
-                        put(alongX ? k : across, alongX ? across : k, alpha, colour);
-                    if (k == runEnd)
-                        break;
-                }
+            const int blockEnd = runEnd(m, kBlock);
+            if (runCovered(m, blockEnd, kBlock)) {
+                m = blockEnd + step;
+                continue;
             }
-            m = runEnd + step;
+            for (;;) {
+                const int tileEnd = runEnd(m, kTile);
+                if (!runCovered(m, tileEnd, kTile)) {
+                    double exact = across0 + (m + 0.5 - from) * slope;
+                    const double move = step * slope;
+                    for (int k = m;; k += step, exact += move) {
+                        const auto whole = static_cast<int>(exact);
+                        const int across = whole - (exact < whole ? 1 : 0);
+                        if (across >= acrossLow && across <= acrossHigh)
+                            put(alongX ? k : across, alongX ? across : k, alpha, colour);
+                        if (k == tileEnd)
+                            break;
+                    }
+                }
+                m = tileEnd + step;
+                if (tileEnd == blockEnd)
+                    break;
+            }
         }
     }
 
     // What still shows below the shapes comes through where they are not opaque.
     void finish()
     {
-        const auto width = static_cast<std::uint32_t>(m_area.width());
-        for (const Partial& partial : m_scratch->partial) {
-            const unsigned shows = m_scratch->shows[partial.cell];
-            const std::size_t x = static_cast<std::size_t>(m_area.left()) + partial.cell % width;
-            const std::size_t y = static_cast<std::size_t>(m_area.top()) + partial.cell / width;
-            // The image is left as it was below a pixel until here.
-            QRgb& pixel = m_pixels[y * static_cast<std::size_t>(m_stride) + x];
-            const QRgb below = pixel;
-            const auto final = [&](unsigned sum, int shift) {
-                return std::min(255u, (sum + channel(below, shift) * shows + 127) / 255) << shift;
-            };
-            pixel = 0xff000000u | final(partial.red, 16) | final(partial.green, 8) | final(partial.blue, 0);
-        }
+        // In the order of the pixels in memory.
+        const auto width = static_cast<std::size_t>(m_area.width());
+        const std::vector<std::uint64_t>& partial = m_scratch->partial;
+        for (std::size_t word = 0; word < partial.size(); ++word)
+            for (std::uint64_t bits = partial[word]; bits != 0; bits &= bits - 1) {
+                const std::size_t cell = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                const unsigned shows = m_scratch->shows[cell];
+                const std::uint64_t sums = m_scratch->sums[cell];
+                const std::size_t x = static_cast<std::size_t>(m_area.left()) + cell % width;
+                const std::size_t y = static_cast<std::size_t>(m_area.top()) + cell / width;
+                // The image is left as it was below a pixel until here.
+                QRgb& pixel = m_pixels[y * static_cast<std::size_t>(m_stride) + x];
+                const QRgb below = pixel;
+                const auto final = [&](int shift, int sumShift) {
+                    const auto sum = static_cast<unsigned>(sums >> sumShift) & 0xffffu;
+                    return std::min(255u, (sum + channel(below, shift) * shows + 127) / 255) << shift;
+                };
+                pixel = 0xff000000u | final(16, 32) | final(8, 16) | final(0, 0);
+            }
     }
 
 private:
-    // A pixel that a shape covered in part: the colours of the shapes so
-    // far, each times the share of the pixel it took.
-    struct Partial {
-        std::uint32_t cell;
-        unsigned red = 0;
-        unsigned green = 0;
-        unsigned blue = 0;
-    };
     struct Scratch {
-        std::map<std::tuple<double, int, int>, Coverage> coverages;
         std::vector<std::uint8_t> shows;
         std::vector<std::uint16_t> opaqueInTile;
         std::vector<std::uint64_t> opaqueTiles;
-        std::vector<Partial> partial;
-        std::vector<std::uint32_t> partialAt;
+        std::vector<std::uint8_t> opaqueInStrip;
+        std::vector<std::uint64_t> opaqueStrips;
+        std::vector<std::uint8_t> opaqueInBlock;
+        std::vector<std::uint8_t> opaqueBlocks;
+        // A bit for every pixel that a shape covered in part.
+        std::vector<std::uint64_t> partial;
+        // For those, the colours of the shapes so far, each times the share
+        // of the pixel it took: red, green and blue in 16 bits each, as the
+        // shares add up to at most 255.
+        std::vector<std::uint64_t> sums;
     };
 
-    // A small disc from a grid of its coverage, computed once for each
-    // radius and each quarter pixel of the centre's position.
     void smallDisc(double cx, double cy, double radius, QRgb colour)
     {
-        if (radius != m_gridRadius) {
-            for (int quarter = 0; quarter < 16; ++quarter)
-                m_grids[quarter] = &coverageOf(radius, quarter % 4, quarter / 4);
-            m_gridRadius = radius;
-        }
-        const int baseX = floorInt(cx);
-        const int baseY = floorInt(cy);
-        const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
-        const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
-        const QRect reach(baseX - kGridReach, baseY - kGridReach, 2 * kGridReach + 1, 2 * kGridReach + 1);
-        const bool inside = m_area.contains(reach);
-        for (const CoveredPixel& pixel : *m_grids[quarterY * 4 + quarterX]) {
-            const int x = baseX + pixel.dx;
-            const int y = baseY + pixel.dy;
-            if (inside || m_area.contains(x, y))
-                put(x, y, pixel.coverage, colour);
-        }
-    }
-
-    // The pixels a disc of the radius covers about the pixel of its centre,
-    // which lies at the given quarters of that pixel.
-    const Coverage& coverageOf(double radius, int quarterX, int quarterY)
-    {
-        const auto key = std::make_tuple(radius, quarterX, quarterY);
-        auto found = m_scratch->coverages.find(key);
-        if (found != m_scratch->coverages.end())
-            return found->second;
-        Coverage coverage;
-        const double cx = (quarterX + 0.5) / 4;
-        const double cy = (quarterY + 0.5) / 4;
-        for (int dy = -kGridReach; dy <= kGridReach; ++dy)
-            for (int dx = -kGridReach; dx <= kGridReach; ++dx) {
-                const double covered = radius + 0.5 - std::hypot(dx + 0.5 - cx, dy + 0.5 - cy);
-                if (covered > 0)
-                    coverage.push_back(
-                        {dx, dy, covered >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(covered * 255 + 0.5)});
-            }
-        return m_scratch->coverages.emplace(key, std::move(coverage)).first->second;
+        m_grids.forEachPixel(cx, cy, radius, m_area,
+                             [&](int x, int y, unsigned coverage) { put(x, y, coverage, colour); });
     }
 
     // Pixels first to last of row y covered whole by an opaque colour: the
@@ -302,11 +361,11 @@ private:
         std::uint8_t* shows = m_scratch->shows.data() + rowCell - m_area.left();
         QRgb* pixels = m_pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride);
         const QRgb opaque = colour | 0xff000000u;
-        const int tileY = (y - m_area.top()) / kTile;
-        const std::uint64_t* opaqueRow = &m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)];
+        const std::uint64_t* opaqueRow =
+            &m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)];
         int x = first;
         while (x <= last) {
-            // Whole opaque tiles are passed over, up to 64 at a time.
+            // Whole opaque strips are passed over, up to 64 at a time.
             const int tileX = (x - m_area.left()) / kTile;
             const int opaqueAhead = std::countr_one(opaqueRow[tileX / 64] >> (tileX % 64));
             if (opaqueAhead > 0) {
@@ -376,14 +435,14 @@ private:
         const unsigned taken = shows - next;
         if (taken == 0)
             return;
+        const std::uint64_t share = std::uint64_t{channel(colour, 16) * taken} << 32 |
+                                    std::uint64_t{channel(colour, 8) * taken} << 16 | channel(colour, 0) * taken;
         if (shows == 255) {
-            m_scratch->partialAt[cell] = static_cast<std::uint32_t>(m_scratch->partial.size());
-            m_scratch->partial.push_back({static_cast<std::uint32_t>(cell)});
+            m_scratch->partial[cell / 64] |= std::uint64_t{1} << (cell % 64);
+            m_scratch->sums[cell] = share;
+        } else {
+            m_scratch->sums[cell] += share;
         }
-        Partial& partial = m_scratch->partial[m_scratch->partialAt[cell]];
-        partial.red += channel(colour, 16) * taken;
-        partial.green += channel(colour, 8) * taken;
-        partial.blue += channel(colour, 0) * taken;
         shows = next;
         if (shows == 0)
             becameOpaque(x, x + 1, y);
@@ -398,22 +457,63 @@ private:
             const int tileX = (first - m_area.left()) / kTile;
             const int tileEnd = std::min(end, m_area.left() + (tileX + 1) * kTile);
             const int wide = std::min(kTile, m_area.width() - tileX * kTile);
+            const auto strip = static_cast<std::size_t>((y - m_area.top()) * m_tilesX + tileX);
+            m_scratch->opaqueInStrip[strip] =
+                static_cast<std::uint8_t>(m_scratch->opaqueInStrip[strip] + (tileEnd - first));
+            if (m_scratch->opaqueInStrip[strip] == wide)
+                m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words + tileX / 64)] |=
+                    std::uint64_t{1} << (tileX % 64);
             std::uint16_t& count = m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX + tileX)];
             count = static_cast<std::uint16_t>(count + (tileEnd - first));
-            if (count == wide * tall)
+            if (count == wide * tall) {
                 m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words + tileX / 64)] |= std::uint64_t{1}
                                                                                                   << (tileX % 64);
+                tileBecameOpaque(tileX, tileY);
+            }
             first = tileEnd;
         }
+    }
+
+    void tileBecameOpaque(int tileX, int tileY)
+    {
+        const int blockX = tileX / kBlockTiles;
+        const int blockY = tileY / kBlockTiles;
+        const int wide = std::min(kBlockTiles, m_tilesX - blockX * kBlockTiles);
+        const int tall = std::min(kBlockTiles, m_tilesY - blockY * kBlockTiles);
+        const auto block = static_cast<std::size_t>(blockY * m_blocksX + blockX);
+        if (++m_scratch->opaqueInBlock[block] == wide * tall)
+            m_scratch->opaqueBlocks[block] = 1;
+    }
+
+    // Whether every block that pixels `left` to `right` of rows `top` to
+    // `bottom` lie in is opaque.
+    bool blocksOpaque(int top, int bottom, int left, int right) const
+    {
+        for (int blockY = (top - m_area.top()) / kBlock; blockY <= (bottom - m_area.top()) / kBlock; ++blockY)
+            for (int blockX = (left - m_area.left()) / kBlock; blockX <= (right - m_area.left()) / kBlock; ++blockX)
+                if (!m_scratch->opaqueBlocks[static_cast<std::size_t>(blockY * m_blocksX + blockX)])
+                    return false;
+        return true;
     }
 
     // Whether every tile of row y's tile band from x `first` to `last` is opaque.
     bool tilesOpaque(int y, int first, int last) const
     {
         const int tileY = (y - m_area.top()) / kTile;
+        return allOpaque(&m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)], first, last);
+    }
+
+    // Whether every strip of row y from x `first` to `last` is opaque.
+    bool stripsOpaque(int y, int first, int last) const
+    {
+        return allOpaque(&m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)], first, last);
+    }
+
+    // Whether the bits of `row` for the columns of tiles from x `first` to `last` are all set.
+    bool allOpaque(const std::uint64_t* row, int first, int last) const
+    {
         const int from = (first - m_area.left()) / kTile;
         const int to = (last - m_area.left()) / kTile;
-        const std::uint64_t* row = &m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)];
         for (int word = from / 64; word <= to / 64; ++word) {
             const int low = std::max(from, word * 64) - word * 64;
             const int high = std::min(to, word * 64 + 63) - word * 64;
@@ -425,17 +525,12 @@ private:
         return true;
     }
 
-    bool runOpaque(bool alongX, int m, int across, int acrossLow, int acrossHigh) const
-    {
-        if (across < acrossLow || across > acrossHigh)
-            return true;
-        return alongX ? tilesOpaque(across, m, m) : tilesOpaque(m, across, across);
-    }
-
     // Whether the disc lies wholly under opaque tiles: in each band of tile
     // rows it reaches no further than at the band's row nearest its centre.
     bool hidden(int top, int bottom, int left, int right, double cx, double cy, double outer) const
     {
+        if (blocksOpaque(top, bottom, left, right))
+            return true;
         for (int bandTop = top; bandTop <= bottom;) {
             const int bandBottom = std::min(bottom, m_area.top() + ((bandTop - m_area.top()) / kTile + 1) * kTile - 1);
             const double nearest = std::clamp(cy, double(bandTop), double(bandBottom) + 1) - cy;
@@ -455,9 +550,10 @@ private:
     int m_tilesX;
     int m_tilesY;
     int m_words;
+    int m_blocksX;
+    int m_blocksY;
     Scratch* m_scratch = nullptr;
-    double m_gridRadius = -1;
-    const Coverage* m_grids[16] = {};
+    SmallDiscs m_grids;
 };
 
 }  // namespace
@@ -509,8 +605,75 @@ void StackedRaster::paint(QPainter& painter) const
     }
 }
 
+bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
+{
+    // One byte a pixel for each run of one colour, eight in a word.
+    constexpr std::size_t kMostRuns = 8;
+    std::vector<QRgb> runColours;
+    for (const Shape& shape : m_shapes) {
+        if (shape.outline || shape.radius + 0.5 > kSmallestComputed)
+            return false;
+        if (runColours.empty() || runColours.back() != shape.colour) {
+            if (runColours.size() == kMostRuns)
+                return false;
+            runColours.push_back(shape.colour);
+        }
+    }
+    const QRect area = wanted & image.rect();
+    if (area.isEmpty())
+        return true;
+    // For every pixel and run, how much of what lies below the run still
+    // shows through its discs, 255 all to 0 nothing. Kept from one compose
+    // to the next, so that a redraw allocates nothing.
+    static thread_local std::vector<std::uint64_t> shows;
+    const auto width = static_cast<std::size_t>(area.width());
+    shows.assign(width * static_cast<std::size_t>(area.height()), ~std::uint64_t{0});
+    SmallDiscs discs;
+    std::size_t run = 0;
+    for (const Shape& shape : m_shapes) {
+        if (shape.colour != runColours[run])
+            ++run;
+        const auto shift = static_cast<int>(run * 8);
+        discs.forEachPixel(shape.x, shape.y, shape.radius, area, [&](int x, int y, unsigned coverage) {
+            std::uint64_t& cell =
+                shows[static_cast<std::size_t>(y - area.top()) * width + static_cast<std::size_t>(x - area.left())];
+            const auto before = static_cast<unsigned>(cell >> shift) & 0xffu;
+            const std::uint64_t after = (before * (255 - coverage) + 127) / 255;
+            cell = (cell & ~(std::uint64_t{0xff} << shift)) | after << shift;
+        });
+    }
+    // Each run over what lies below it, the lowest first.
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint64_t* row = &shows[static_cast<std::size_t>(y - area.top()) * width];
+        QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const std::uint64_t cell = row[x - area.left()];
+            if (cell == ~std::uint64_t{0})
+                continue;
+            unsigned red = channel(line[x], 16);
+            unsigned green = channel(line[x], 8);
+            unsigned blue = channel(line[x], 0);
+            for (std::size_t k = 0; k < runColours.size(); ++k) {
+                const auto through = static_cast<unsigned>(cell >> (k * 8)) & 0xffu;
+                if (through == 255)
+                    continue;
+                const QRgb colour = runColours[k];
+                red = (red * through + channel(colour, 16) * (255 - through) + 127) / 255;
+                green = (green * through + channel(colour, 8) * (255 - through) + 127) / 255;
+                blue = (blue * through + channel(colour, 0) * (255 - through) + 127) / 255;
+            }
+            line[x] = qRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
+        }
+    }
+    return true;
+}
+
 void StackedRaster::compose(QImage& image, const QRect& area) const
 {
+    if (composeByColour(image, area))
+        return;
     Composer composer(image, area);
     if (composer.empty())
         return;
