@@ -114,14 +114,19 @@ public:
         const int baseY = floorInt(cy);
         const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
         const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
-        const QRect reach(baseX - kGridReach, baseY - kGridReach, 2 * kGridReach + 1, 2 * kGridReach + 1);
-        if (!area.intersects(reach))
+        const int left = area.left();
+        const int right = area.right();
+        const int top = area.top();
+        const int bottom = area.bottom();
+        if (baseX + kGridReach < left || baseX - kGridReach > right || baseY + kGridReach < top ||
+            baseY - kGridReach > bottom)
             return;
-        const bool inside = area.contains(reach);
+        const bool inside = baseX - kGridReach >= left && baseX + kGridReach <= right && baseY - kGridReach >= top &&
+                            baseY + kGridReach <= bottom;
         for (const CoveredPixel& pixel : *m_grids[quarterY * 4 + quarterX]) {
             const int x = baseX + pixel.dx;
             const int y = baseY + pixel.dy;
-            if (inside || area.contains(x, y))
+            if (inside || (x >= left && x <= right && y >= top && y <= bottom))
                 take(x, y, pixel.coverage);
         }
     }
@@ -167,6 +172,7 @@ public:
         , m_words((m_tilesX + 63) / 64)
         , m_blocksX((m_tilesX + kBlockTiles - 1) / kBlockTiles)
         , m_blocksY((m_tilesY + kBlockTiles - 1) / kBlockTiles)
+        , m_partialWords((m_area.width() + 63) / 64)
     {
         // Kept from one compose to the next, so that a redraw allocates nothing.
         static thread_local Scratch scratch;
@@ -178,7 +184,7 @@ public:
         scratch.opaqueStrips.assign(static_cast<std::size_t>(m_words * m_area.height()), 0);
         scratch.opaqueInBlock.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
         scratch.opaqueBlocks.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
-        scratch.partial.assign((scratch.shows.size() + 63) / 64, 0);
+        scratch.partial.assign(static_cast<std::size_t>(m_partialWords * m_area.height()), 0);
         // Read only where a pixel is partly covered, and then set first.
         if (scratch.sums.size() < scratch.shows.size())
             scratch.sums.resize(scratch.shows.size());
@@ -310,23 +316,25 @@ public:
     {
         // In the order of the pixels in memory.
         const auto width = static_cast<std::size_t>(m_area.width());
-        const std::vector<std::uint64_t>& partial = m_scratch->partial;
-        for (std::size_t word = 0; word < partial.size(); ++word)
-            for (std::uint64_t bits = partial[word]; bits != 0; bits &= bits - 1) {
-                const std::size_t cell = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                const unsigned shows = m_scratch->shows[cell];
-                const std::uint64_t sums = m_scratch->sums[cell];
-                const std::size_t x = static_cast<std::size_t>(m_area.left()) + cell % width;
-                const std::size_t y = static_cast<std::size_t>(m_area.top()) + cell / width;
-                // The image is left as it was below a pixel until here.
-                QRgb& pixel = m_pixels[y * static_cast<std::size_t>(m_stride) + x];
-                const QRgb below = pixel;
-                const auto final = [&](int shift, int sumShift) {
-                    const auto sum = static_cast<unsigned>(sums >> sumShift) & 0xffffu;
-                    return std::min(255u, (sum + channel(below, shift) * shows + 127) / 255) << shift;
-                };
-                pixel = 0xff000000u | final(16, 32) | final(8, 16) | final(0, 0);
-            }
+        for (int y = 0; y < m_area.height(); ++y) {
+            const std::uint64_t* row = &m_scratch->partial[static_cast<std::size_t>(y * m_partialWords)];
+            const std::size_t rowCell = static_cast<std::size_t>(y) * width;
+            QRgb* pixels = m_pixels + static_cast<std::size_t>(m_area.top() + y) * static_cast<std::size_t>(m_stride) +
+                           m_area.left();
+            for (int word = 0; word < m_partialWords; ++word)
+                for (std::uint64_t bits = row[word]; bits != 0; bits &= bits - 1) {
+                    const auto x = static_cast<std::size_t>(word * 64 + std::countr_zero(bits));
+                    const unsigned shows = m_scratch->shows[rowCell + x];
+                    const std::uint64_t sums = m_scratch->sums[rowCell + x];
+                    // The image is left as it was below a pixel until here.
+                    const QRgb below = pixels[x];
+                    const auto final = [&](int shift, int sumShift) {
+                        const auto sum = static_cast<unsigned>(sums >> sumShift) & 0xffffu;
+                        return std::min(255u, (sum + channel(below, shift) * shows + 127) / 255) << shift;
+                    };
+                    pixels[x] = 0xff000000u | final(16, 32) | final(8, 16) | final(0, 0);
+                }
+        }
     }
 
 private:
@@ -338,7 +346,7 @@ private:
         std::vector<std::uint64_t> opaqueStrips;
         std::vector<std::uint8_t> opaqueInBlock;
         std::vector<std::uint8_t> opaqueBlocks;
-        // A bit for every pixel that a shape covered in part.
+        // A bit for every pixel that a shape covered in part, row by row.
         std::vector<std::uint64_t> partial;
         // For those, the colours of the shapes so far, each times the share
         // of the pixel it took: red, green and blue in 16 bits each, as the
@@ -353,7 +361,8 @@ private:
     }
 
     // Pixels first to last of row y covered whole by an opaque colour: the
-    // untouched ones take it, the opaque ones are passed over eight at a time.
+    // untouched ones take it, strips that are opaque already are passed over
+    // up to 64 at a time.
     void fill(int y, int first, int last, QRgb colour)
     {
         const std::size_t rowCell =
@@ -365,47 +374,42 @@ private:
             &m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)];
         int x = first;
         while (x <= last) {
-            // Whole opaque strips are passed over, up to 64 at a time.
-            const int tileX = (x - m_area.left()) / kTile;
-            const int opaqueAhead = std::countr_one(opaqueRow[tileX / 64] >> (tileX % 64));
+            const int strip = (x - m_area.left()) / kTile;
+            const int opaqueAhead = std::countr_one(opaqueRow[strip / 64] >> (strip % 64));
             if (opaqueAhead > 0) {
-                x = m_area.left() + (tileX + std::min(opaqueAhead, 64 - tileX % 64)) * kTile;
+                x = m_area.left() + (strip + std::min(opaqueAhead, 64 - strip % 64)) * kTile;
                 continue;
             }
-            const int tileLast = std::min(last, m_area.left() + (tileX + 1) * kTile - 1);
-            while (x <= tileLast) {
-                const int untouched = runOf(shows + x, tileLast + 1 - x, 255);
-                if (untouched > 0) {
-                    std::fill(pixels + x, pixels + x + untouched, opaque);
-                    std::memset(shows + x, 0, static_cast<std::size_t>(untouched));
-                    becameOpaque(x, x + untouched, y);
-                    x += untouched;
-                    continue;
-                }
-                const int covered = runOf(shows + x, tileLast + 1 - x, 0);
-                if (covered > 0) {
-                    x += covered;
-                    continue;
-                }
-                put(x, y, 255, colour);
-                ++x;
+            const int stripLast = std::min(last, m_area.left() + (strip + 1) * kTile - 1);
+            const int count = stripLast + 1 - x;
+            if (count == kTile && untouched(shows + x)) {
+                std::fill(pixels + x, pixels + x + kTile, opaque);
+                std::memset(shows + x, 0, kTile);
+                addOpaque(strip, y, kTile);
+                x += kTile;
+                continue;
             }
+            int became = 0;
+            for (; x <= stripLast; ++x) {
+                if (shows[x] == 255) {
+                    pixels[x] = opaque;
+                    shows[x] = 0;
+                    ++became;
+                } else if (shows[x] != 0) {
+                    blend(x, y, rowCell + static_cast<std::size_t>(x - m_area.left()), 255, colour);
+                }
+            }
+            if (became > 0)
+                addOpaque(strip, y, became);
         }
     }
 
-    // How many of the first `count` bytes are `value`, eight at a time where it can.
-    static int runOf(const std::uint8_t* bytes, int count, std::uint8_t value)
+    // Whether none of a strip's pixels has been touched yet.
+    static bool untouched(const std::uint8_t* shows)
     {
-        const std::uint64_t eight = value == 0 ? 0 : ~std::uint64_t{0};
-        int run = 0;
-        for (std::uint64_t word = 0; run + 8 <= count; run += 8) {
-            std::memcpy(&word, bytes + run, 8);
-            if (word != eight)
-                break;
-        }
-        while (run < count && bytes[run] == value)
-            ++run;
-        return run;
+        std::uint64_t words[2];
+        std::memcpy(words, shows, sizeof words);
+        return (words[0] & words[1]) == ~std::uint64_t{0};
     }
 
     // Composites a shape's pixel below what covers it already; `alpha` is
@@ -438,7 +442,9 @@ private:
         const std::uint64_t share = std::uint64_t{channel(colour, 16) * taken} << 32 |
                                     std::uint64_t{channel(colour, 8) * taken} << 16 | channel(colour, 0) * taken;
         if (shows == 255) {
-            m_scratch->partial[cell / 64] |= std::uint64_t{1} << (cell % 64);
+            const int column = x - m_area.left();
+            m_scratch->partial[static_cast<std::size_t>((y - m_area.top()) * m_partialWords + column / 64)] |=
+                std::uint64_t{1} << (column % 64);
             m_scratch->sums[cell] = share;
         } else {
             m_scratch->sums[cell] += share;
@@ -448,29 +454,33 @@ private:
             becameOpaque(x, x + 1, y);
     }
 
-    // Counts pixels from x `first` up to `end` of row y as opaque in their tiles.
+    // Counts pixels from x `first` up to `end` of row y as opaque in their strips and tiles.
     void becameOpaque(int first, int end, int y)
     {
-        const int tileY = (y - m_area.top()) / kTile;
-        const int tall = std::min(kTile, m_area.height() - tileY * kTile);
         while (first < end) {
-            const int tileX = (first - m_area.left()) / kTile;
-            const int tileEnd = std::min(end, m_area.left() + (tileX + 1) * kTile);
-            const int wide = std::min(kTile, m_area.width() - tileX * kTile);
-            const auto strip = static_cast<std::size_t>((y - m_area.top()) * m_tilesX + tileX);
-            m_scratch->opaqueInStrip[strip] =
-                static_cast<std::uint8_t>(m_scratch->opaqueInStrip[strip] + (tileEnd - first));
-            if (m_scratch->opaqueInStrip[strip] == wide)
-                m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words + tileX / 64)] |=
-                    std::uint64_t{1} << (tileX % 64);
-            std::uint16_t& count = m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX + tileX)];
-            count = static_cast<std::uint16_t>(count + (tileEnd - first));
-            if (count == wide * tall) {
-                m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words + tileX / 64)] |= std::uint64_t{1}
-                                                                                                  << (tileX % 64);
-                tileBecameOpaque(tileX, tileY);
-            }
-            first = tileEnd;
+            const int strip = (first - m_area.left()) / kTile;
+            const int stripEnd = std::min(end, m_area.left() + (strip + 1) * kTile);
+            addOpaque(strip, y, stripEnd - first);
+            first = stripEnd;
+        }
+    }
+
+    // Counts `count` more pixels of row y as opaque in the strip and tile of column `strip`.
+    void addOpaque(int strip, int y, int count)
+    {
+        const int tileY = (y - m_area.top()) / kTile;
+        const int wide = std::min(kTile, m_area.width() - strip * kTile);
+        const auto inStrip = static_cast<std::size_t>((y - m_area.top()) * m_tilesX + strip);
+        m_scratch->opaqueInStrip[inStrip] = static_cast<std::uint8_t>(m_scratch->opaqueInStrip[inStrip] + count);
+        if (m_scratch->opaqueInStrip[inStrip] == wide)
+            m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words + strip / 64)] |=
+                std::uint64_t{1} << (strip % 64);
+        std::uint16_t& inTile = m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX + strip)];
+        inTile = static_cast<std::uint16_t>(inTile + count);
+        if (inTile == wide * std::min(kTile, m_area.height() - tileY * kTile)) {
+            m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words + strip / 64)] |= std::uint64_t{1}
+                                                                                              << (strip % 64);
+            tileBecameOpaque(strip, tileY);
         }
     }
 
@@ -552,6 +562,7 @@ private:
     int m_words;
     int m_blocksX;
     int m_blocksY;
+    int m_partialWords;
     Scratch* m_scratch = nullptr;
     SmallDiscs m_grids;
 };
@@ -607,64 +618,59 @@ void StackedRaster::paint(QPainter& painter) const
 
 bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
 {
-    // One byte a pixel for each run of one colour, eight in a word.
-    constexpr std::size_t kMostRuns = 8;
-    std::vector<QRgb> runColours;
-    for (const Shape& shape : m_shapes) {
-        if (shape.outline || shape.radius + 0.5 > kSmallestComputed)
+    // Each run is laid over the image on its own, so that many would cost
+    // as many passes.
+    constexpr int kMostRuns = 8;
+    int runs = 0;
+    for (std::size_t k = 0; k < m_shapes.size(); ++k) {
+        if (m_shapes[k].outline || m_shapes[k].radius + 0.5 > kSmallestComputed)
             return false;
-        if (runColours.empty() || runColours.back() != shape.colour) {
-            if (runColours.size() == kMostRuns)
-                return false;
-            runColours.push_back(shape.colour);
-        }
+        if (k == 0 || m_shapes[k].colour != m_shapes[k - 1].colour)
+            ++runs;
     }
     const QRect area = wanted & image.rect();
-    if (area.isEmpty())
-        return true;
-    // For every pixel and run, how much of what lies below the run still
-    // shows through its discs, 255 all to 0 nothing. Kept from one compose
-    // to the next, so that a redraw allocates nothing.
-    static thread_local std::vector<std::uint64_t> shows;
+    // A few dots are cheaper composited one by one than a mask of the whole area.
+    constexpr double kDotPixels = 30;
+    constexpr double kDense = 1.0 / 8;
+    if (runs > kMostRuns || static_cast<double>(m_shapes.size()) * kDotPixels < kDense * area.width() * area.height())
+        return false;
+    // For every pixel, how much of what lies below the run still shows
+    // through its discs, 255 all to 0 nothing: small enough to stay in the
+    // processor's cache, and kept from one compose to the next, so that a
+    // redraw allocates nothing. Each pass leaves it all 255 again.
+    static thread_local std::vector<std::uint8_t> shows;
     const auto width = static_cast<std::size_t>(area.width());
-    shows.assign(width * static_cast<std::size_t>(area.height()), ~std::uint64_t{0});
-    SmallDiscs discs;
-    std::size_t run = 0;
-    for (const Shape& shape : m_shapes) {
-        if (shape.colour != runColours[run])
-            ++run;
-        const auto shift = static_cast<int>(run * 8);
-        discs.forEachPixel(shape.x, shape.y, shape.radius, area, [&](int x, int y, unsigned coverage) {
-            std::uint64_t& cell =
-                shows[static_cast<std::size_t>(y - area.top()) * width + static_cast<std::size_t>(x - area.left())];
-            const auto before = static_cast<unsigned>(cell >> shift) & 0xffu;
-            const std::uint64_t after = (before * (255 - coverage) + 127) / 255;
-            cell = (cell & ~(std::uint64_t{0xff} << shift)) | after << shift;
-        });
-    }
-    // Each run over what lies below it, the lowest first.
+    shows.assign(width * static_cast<std::size_t>(area.height()), 255);
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint64_t* row = &shows[static_cast<std::size_t>(y - area.top()) * width];
-        QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const std::uint64_t cell = row[x - area.left()];
-            if (cell == ~std::uint64_t{0})
-                continue;
-            unsigned red = channel(line[x], 16);
-            unsigned green = channel(line[x], 8);
-            unsigned blue = channel(line[x], 0);
-            for (std::size_t k = 0; k < runColours.size(); ++k) {
-                const auto through = static_cast<unsigned>(cell >> (k * 8)) & 0xffu;
+    SmallDiscs discs;
+    for (auto first = m_shapes.begin(); first != m_shapes.end();) {
+        const QRgb colour = first->colour;
+        auto last = first;
+        QRect touched;
+        for (; last != m_shapes.end() && last->colour == colour; ++last)
+            discs.forEachPixel(last->x, last->y, last->radius, area, [&](int x, int y, unsigned coverage) {
+                std::uint8_t& cell =
+                    shows[static_cast<std::size_t>(y - area.top()) * width + static_cast<std::size_t>(x - area.left())];
+                cell = static_cast<std::uint8_t>((cell * (255 - coverage) + 127) / 255);
+                touched |= QRect(x, y, 1, 1);
+            });
+        first = last;
+        // The run over what lies below it, where its discs are.
+        for (int y = touched.top(); y <= touched.bottom(); ++y) {
+            std::uint8_t* row = &shows[static_cast<std::size_t>(y - area.top()) * width] - area.left();
+            QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
+            for (int x = touched.left(); x <= touched.right(); ++x) {
+                const unsigned through = row[x];
                 if (through == 255)
                     continue;
-                const QRgb colour = runColours[k];
-                red = (red * through + channel(colour, 16) * (255 - through) + 127) / 255;
-                green = (green * through + channel(colour, 8) * (255 - through) + 127) / 255;
-                blue = (blue * through + channel(colour, 0) * (255 - through) + 127) / 255;
+                row[x] = 255;
+                const auto blend = [&](int shift) {
+                    return ((channel(line[x], shift) * through + channel(colour, shift) * (255 - through) + 127) / 255)
+                           << shift;
+                };
+                line[x] = 0xff000000u | blend(16) | blend(8) | blend(0);
             }
-            line[x] = qRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
         }
     }
     return true;
