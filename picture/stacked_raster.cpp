@@ -616,6 +616,17 @@ void StackedRaster::paint(QPainter& painter) const
     }
 }
 
+namespace {
+
+bool untouchedEight(const std::uint8_t* shows)
+{
+    std::uint64_t word;
+    std::memcpy(&word, shows, sizeof word);
+    return word == ~std::uint64_t{0};
+}
+
+}  // namespace
+
 bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
 {
     // Each run is laid over the image on its own, so that many would cost
@@ -647,20 +658,28 @@ bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
     for (auto first = m_shapes.begin(); first != m_shapes.end();) {
         const QRgb colour = first->colour;
         auto last = first;
-        QRect touched;
+        // The rows its discs reach.
+        int top = area.bottom() + 1;
+        int bottom = area.top() - 1;
         for (; last != m_shapes.end() && last->colour == colour; ++last)
             discs.forEachPixel(last->x, last->y, last->radius, area, [&](int x, int y, unsigned coverage) {
                 std::uint8_t& cell =
                     shows[static_cast<std::size_t>(y - area.top()) * width + static_cast<std::size_t>(x - area.left())];
                 cell = static_cast<std::uint8_t>((cell * (255 - coverage) + 127) / 255);
-                touched |= QRect(x, y, 1, 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             });
         first = last;
         // The run over what lies below it, where its discs are.
-        for (int y = touched.top(); y <= touched.bottom(); ++y) {
+        for (int y = top; y <= bottom; ++y) {
             std::uint8_t* row = &shows[static_cast<std::size_t>(y - area.top()) * width] - area.left();
             QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
-            for (int x = touched.left(); x <= touched.right(); ++x) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                // Eight untouched pixels at a time are passed over.
+                if ((x - area.left()) % 8 == 0 && x + 7 <= area.right() && untouchedEight(row + x)) {
+                    x += 7;
+                    continue;
+                }
                 const unsigned through = row[x];
                 if (through == 255)
                     continue;
