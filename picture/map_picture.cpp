@@ -216,7 +216,7 @@ QColor colourOf(PlacedKind kind, std::size_t set = 0)
 
 MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixelRatio)
     : m_plan(plan)
-    , m_width(std::max(100, width))
+    , m_width(std::max(kSmallestWidth, width))
     , m_view(view)
     , m_pixelRatio(std::max(1.0, pixelRatio))
 {
@@ -238,7 +238,12 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixe
 // The smallest text stays readable on the screen, whatever its scaling.
 int MapPicture::lineHeight() const
 {
-    return std::max(static_cast<int>(9 * m_pixelRatio), m_width / 70) + static_cast<int>(3 * m_pixelRatio);
+    return lineHeightFor(m_width, m_pixelRatio);
+}
+
+int MapPicture::lineHeightFor(int width, double pixelRatio)
+{
+    return std::max(static_cast<int>(9 * pixelRatio), width / 70) + static_cast<int>(3 * pixelRatio);
 }
 
 int MapPicture::markerTextSize() const
@@ -253,8 +258,15 @@ double MapPicture::startDisc() const
 
 int MapPicture::height() const
 {
+    return heightFor(m_width, m_pixelRatio);
+}
+
+int MapPicture::heightFor(int width, double pixelRatio)
+{
+    width = std::max(kSmallestWidth, width);
+    pixelRatio = std::max(1.0, pixelRatio);
     // Below the side view the legend: seven keys beside five summary lines.
-    return m_width + m_width / 5 + kLegendLines * lineHeight() + static_cast<int>(12 * m_pixelRatio);
+    return width + width / 5 + kLegendLines * lineHeightFor(width, pixelRatio) + static_cast<int>(12 * pixelRatio);
 }
 
 QRectF MapPicture::sideViewRect() const
