@@ -271,11 +271,11 @@ public:
             const int start = low + (k - low) / size * size;
             return step > 0 ? std::min(start + size - 1, stop - 1) : std::max(start, stop + 1);
         };
-        // Whether the pixel at k lies outside the area or in an opaque tile or block.
+        // Whether the pixel at k lies in an opaque tile or block; past the
+        // area's edge, the tile or block at the edge, where the line's last
+        // pixels inside lie.
         const auto covered = [&](int k, int size) {
-            const int across = acrossAt(k);
-            if (across < acrossLow || across > acrossHigh)
-                return true;
+            const int across = std::clamp(acrossAt(k), acrossLow, acrossHigh);
             const int x = alongX ? k : across;
             const int y = alongX ? across : k;
             return size == kTile ? tilesOpaque(y, x, x) : blocksOpaque(y, y, x, x);
