@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, OldMaps oldMaps)
 {
     MakerOptions options;
     try {
@@ -97,7 +97,7 @@ int runMaker(const std::vector<std::string>& arguments, std::ostream& out, std::
         options.description ? *options.description : suggestedDescription(plan, todayText());
 
     OptionAnswers answers(options.existing, mapsRoot, err);
-    const WriteResult result = writeMap(plan, description, answers);
+    const WriteResult result = writeMap(plan, description, answers, oldMaps);
     if (!result.written) {
         err << "kestrune-make: " << result.message << "\n";
         return 1;

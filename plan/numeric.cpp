@@ -13,13 +13,14 @@ double floor(double x)
 
 double roundHalfEven(double x)
 {
-    const double lower = std::floor(x);
-    const double fraction = x - lower;
-    if (fraction > 0.5)
-        return lower + 1;
-    if (fraction < 0.5)
-        return lower;
-    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+    // From 2^52 on every double is whole. Below it, a sum with 2^52 keeps no
+    // fraction, and the addition rounds as the processor does unless told
+    // otherwise (and nothing here tells it): to the nearest, ties to even.
+    constexpr double kWhole = 4503599627370496.0;
+    if (!(std::fabs(x) < kWhole) || x == 0)
+        return x;
+    // A value that rounds to zero gives +0 either way (-0.4 too).
+    return x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
 }
 
 Long integerDivide(Long a, Long b)

@@ -29,7 +29,9 @@ std::string utf8Path(const fs::path& path)
 
 void writeDurableFile(const fs::path& path, const std::string& bytes)
 {
-    UnflushedFile(path, bytes).flush();
+    UnflushedFile file(path);
+    file.append(bytes);
+    file.flush();
 }
 
 WriterTestHooks& writerTestHooks()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every call the writer makes on the file system, each in one place for each
@@ -60,14 +61,17 @@ void makeFolder(const std::filesystem::path& folder);
 // write them out together. Destroyed unflushed, it closes and removes the file.
 class UnflushedFile {
 public:
-    // Creates the file (it must not exist) and writes the bytes; on failure
-    // the file is removed again.
-    UnflushedFile(std::filesystem::path path, const std::string& bytes);
+    // Creates the file, empty; it must not exist.
+    explicit UnflushedFile(std::filesystem::path path);
     ~UnflushedFile();
     UnflushedFile(UnflushedFile&& other) noexcept;
     UnflushedFile& operator=(UnflushedFile&&) = delete;
     UnflushedFile(const UnflushedFile&) = delete;
     UnflushedFile& operator=(const UnflushedFile&) = delete;
+
+    // Writes bytes after those written; on failure the file is removed and
+    // every later call but the destructor is an error.
+    void append(std::string_view bytes);
 
     // Flushes the bytes to the disk and closes the file; a failure of either
     // removes the file and throws.
@@ -114,11 +118,21 @@ void removeTree(const std::filesystem::path& path);
 // Tells this process's staging names from those of any other writer.
 std::string writerTag();
 
+// Runs `work` in a copy of this process that this one need not wait for, and
+// returns true once the copy runs; false, with `work` not run, where the
+// system makes no such copy (Windows), while other threads run here, or when
+// the copy could not be made. The copy has a session of its own and its
+// standard streams on the null device, so neither a terminal's signals nor a
+// reader of this process's output wait for it; it holds what this process
+// holds open (a FolderLock that passesToCopies) until `work` returns and it ends.
+bool runInDetachedCopy(const std::function<void()>& work);
+
 // Holds the writers' exclusive lock on a maps folder for as long as it lives.
 // The system releases it when the process ends, however it ends; deleting a
 // file in the folder does not end it. While another writer holds it, waits up
-// to `patience`, calling `waiting` about every 20 ms; `waiting` returns false
-// to stop waiting. Throws, naming the folder, when it gives up.
+// to `patience`: a few short looks over the first 30 ms or so, then one about
+// every 20 ms, each calling `waiting`, which returns false to stop waiting.
+// Throws, naming the folder, when it gives up.
 class FolderLock {
 public:
     FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience,
@@ -127,8 +141,14 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // Whether a copy made by runInDetachedCopy holds the lock on until it
+    // ends: a lock on the maps folder itself does; one on a lock file may not
+    // (a network file system locks it for one process only), nor on Windows.
+    bool passesToCopies() const { return m_passesToCopies; }
+
 private:
     std::intptr_t m_handle;
+    bool m_passesToCopies = false;
 };
 
 // The message of a lock not taken because another writer holds it, and of a

@@ -1,7 +1,10 @@
 #include "writer/file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -279,7 +282,7 @@ void removeEntry(const fs::path& path)
 
 }  // namespace
 
-UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
+UnflushedFile::UnflushedFile(fs::path path)
     : m_path(std::move(path))
     , m_handle(-1)
 {
@@ -287,18 +290,24 @@ UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
     if (fd < 0)
         failWith(m_path, errno);
     detail::traceCall("create", m_path);
+    m_handle = fd;
+}
+
+void UnflushedFile::append(std::string_view bytes)
+{
+    const int fd = static_cast<int>(m_handle);
     if (!writeAll(fd, bytes.data(), bytes.size())) {
         const int reason = errno;
         ::close(fd);
         ::unlink(m_path.c_str());
+        m_handle = -1;
         failWith(m_path, reason);
     }
 #ifdef SYNC_FILE_RANGE_WRITE
-    // Starts writing the bytes out now, while the next files are made; the
+    // Starts writing the bytes out now, while the next ones are made; the
     // flush then mostly waits for what is already on its way.
     (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
-    m_handle = fd;
 }
 
 UnflushedFile::~UnflushedFile()
@@ -458,6 +467,45 @@ std::string writerTag()
 
 namespace {
 
+// Whether this process runs one thread; false when that cannot be read.
+bool singleThreaded()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status)
+        return false;
+    char line[256];
+    long threads = 0;
+    while (threads == 0 && std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "Threads:", 8) == 0)
+            threads = std::strtol(line + 8, nullptr, 10);
+    std::fclose(status);
+    return threads == 1;
+}
+
+}  // namespace
+
+bool runInDetachedCopy(const std::function<void()>& work)
+{
+    // A copy of a process with other threads would hold whatever locks they held.
+    if (injected("fork", fs::path()) || !singleThreaded())
+        return false;
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child > 0;
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
+        if (null < 0 || ::dup2(null, stream) < 0)
+            ::close(stream);
+    if (null > STDERR_FILENO)
+        ::close(null);
+    work();
+    // Neither this process's exit handlers nor its buffered output are the copy's.
+    ::_exit(0);
+}
+
+namespace {
+
 // A lock file beside the level folders, for file systems that lock no
 // folder. It is opened for writing where this account may, as a network file
 // system (NFS) locks only files open for writing; elsewhere read access is
@@ -493,6 +541,7 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
     if (fd < 0)
         failWith(folder, errno);
     bool onFile = false;
+    auto poll = std::chrono::milliseconds(1);
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (!injected("flock", onFile ? folder / kLockFileName : folder) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -515,14 +564,19 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
             ::close(fd);
             failWith(folder, reason);
         }
-        const bool goOn = std::chrono::steady_clock::now() < deadline && (!waiting || waiting());
+        // The first short looks wait without a word: a writer that is just
+        // finishing (removing an old map, say) is not worth a message.
+        const bool quietly = poll < kLockPoll;
+        const bool goOn = std::chrono::steady_clock::now() < deadline && (quietly || !waiting || waiting());
         if (!goOn) {
             ::close(fd);
             throw WriteError(folder, std::chrono::steady_clock::now() < deadline ? kWaitStoppedReason : kBusyReason);
         }
-        std::this_thread::sleep_for(kLockPoll);
+        std::this_thread::sleep_for(poll);
+        poll = std::min(2 * poll, kLockPoll);
     }
     m_handle = fd;
+    m_passesToCopies = !onFile;
 }
 
 FolderLock::~FolderLock()

@@ -271,7 +271,7 @@ void carryOverEntry(const fs::path& from, const fs::path& to, DWORD attributes, 
         failWith(to, reason);
 }
 
-bool writeAll(HANDLE file, const std::string& bytes)
+bool writeAll(HANDLE file, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -345,7 +345,7 @@ void makeFolder(const fs::path& folder)
         markHidden(native, true);
 }
 
-UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
+UnflushedFile::UnflushedFile(fs::path path)
     : m_path(std::move(path))
     , m_handle(0)
 {
@@ -354,13 +354,19 @@ UnflushedFile::UnflushedFile(fs::path path, const std::string& bytes)
     if (file == INVALID_HANDLE_VALUE)
         failWith(m_path, GetLastError());
     detail::traceCall("create", m_path);
+    m_handle = reinterpret_cast<std::intptr_t>(file);
+}
+
+void UnflushedFile::append(std::string_view bytes)
+{
+    const HANDLE file = reinterpret_cast<HANDLE>(m_handle);
     if (!writeAll(file, bytes)) {
         const DWORD reason = GetLastError();
         CloseHandle(file);
         DeleteFileW(longPath(m_path).c_str());
+        m_handle = 0;
         failWith(m_path, reason);
     }
-    m_handle = reinterpret_cast<std::intptr_t>(file);
 }
 
 UnflushedFile::~UnflushedFile()
@@ -496,6 +502,12 @@ std::string writerTag()
     return std::to_string(GetCurrentProcessId());
 }
 
+// Windows copies no running process; the caller does the work itself.
+bool runInDetachedCopy(const std::function<void()>&)
+{
+    return false;
+}
+
 FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience, const std::function<bool()>& waiting)
 {
     // Without FILE_SHARE_DELETE nobody deletes the lock file while it is held.
@@ -518,7 +530,7 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
             failWith(folder, reason);
         std::this_thread::sleep_for(kLockPoll);
     }
-    for (;;) {
+    for (auto poll = std::chrono::milliseconds(1);; poll = std::min(2 * poll, kLockPoll)) {
         OVERLAPPED start{};
         if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
             break;
@@ -527,11 +539,13 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
             CloseHandle(handle);
             failWith(folder, reason);
         }
-        if (std::chrono::steady_clock::now() >= deadline || (waiting && !waiting())) {
+        // The first short looks wait without a word, as a writer may be just finishing.
+        const bool quietly = poll < kLockPoll;
+        if (std::chrono::steady_clock::now() >= deadline || (!quietly && waiting && !waiting())) {
             CloseHandle(handle);
             throw WriteError(folder, std::chrono::steady_clock::now() < deadline ? kWaitStoppedReason : kBusyReason);
         }
-        std::this_thread::sleep_for(kLockPoll);
+        std::this_thread::sleep_for(poll);
     }
     m_handle = reinterpret_cast<std::intptr_t>(handle);
 }

@@ -7,6 +7,11 @@ namespace kestrune {
 
 namespace {
 
+std::string wholeSizeText(Single size)
+{
+    return singleText(static_cast<Single>(floor(size)));
+}
+
 std::vector<std::string> levelFileLines(const MapPlan& plan)
 {
     const std::string name = toWindows1252(plan.mapName);
@@ -35,9 +40,9 @@ std::vector<std::string> levelFileLines(const MapPlan& plan)
                                   "smZoomMax    400000",
                                   "smZoomMin    40000",
                                   "smInitialDistance    75000",
-                                  "smUniverseSizeX    " + singleText(plan.universeSizeX),
-                                  "smUniverseSizeZ    " + singleText(plan.universeSizeZ),
-                                  "smUniverseSizeY    " + singleText(plan.universeSizeY),
+                                  "smUniverseSizeX    " + wholeSizeText(plan.universeSizeX),
+                                  "smUniverseSizeZ    " + wholeSizeText(plan.universeSizeZ),
+                                  "smUniverseSizeY    " + wholeSizeText(plan.universeSizeY),
                                   "ExcludeShips    RACE_DERELICT,All",
                                   "ExcludeShips    RACE_KUSHAN,All",
                                   "ExcludeShips    RACE_TAIDAN,All",
@@ -56,12 +61,16 @@ std::vector<std::string> levelFileLines(const MapPlan& plan)
 
 }  // namespace
 
-void writeLevelFile(MapPlan& plan, LevelFolder& folder)
+void writeLevelFile(const MapPlan& plan, LevelFolder& folder)
+{
+    folder.addFile(levelFileName(plan.mapFolderName), linesText(levelFileLines(plan)));
+}
+
+void makeUniverseSizeWhole(MapPlan& plan)
 {
     plan.universeSizeX = static_cast<Single>(floor(plan.universeSizeX));
     plan.universeSizeY = static_cast<Single>(floor(plan.universeSizeY));
     plan.universeSizeZ = static_cast<Single>(floor(plan.universeSizeZ));
-    folder.addFile(levelFileName(plan.mapFolderName), linesText(levelFileLines(plan)));
 }
 
 }  // namespace kestrune

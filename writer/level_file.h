@@ -5,8 +5,12 @@
 
 namespace kestrune {
 
-// Floors the three sizes in the plan, then writes <mapFolderName>.level: its
-// 32 + players lines name the map, its sphere files, size, look and music.
-void writeLevelFile(MapPlan& plan, LevelFolder& folder);
+// Writes <mapFolderName>.level: its 32 + players lines name the map, its
+// sphere files, size (each axis rounded down to whole metres, as
+// makeUniverseSizeWhole leaves the plan), look and music.
+void writeLevelFile(const MapPlan& plan, LevelFolder& folder);
+
+// Rounds the plan's three sizes down to whole metres, as the level file holds them.
+void makeUniverseSizeWhole(MapPlan& plan);
 
 }  // namespace kestrune

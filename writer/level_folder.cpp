@@ -1,14 +1,11 @@
 #include "writer/level_folder.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <set>
 #include <system_error>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -155,9 +152,6 @@ std::string keptName(const std::string& entry, const std::string& folder, const 
 
 std::atomic<int> hiddenCount{0};
 
-// How many files are flushed at once.
-constexpr std::size_t kFlushWorkers = 8;
-
 }  // namespace
 
 std::vector<std::string> clearInterruptedWrites(const fs::path& mapsRoot)
@@ -275,8 +269,15 @@ void LevelFolder::rethrowShown(const WriteError& error) const
 
 void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 {
+    addFileInParts(name, [&](const PartWriter& write) { write(bytes); });
+}
+
+void LevelFolder::addFileInParts(const std::string& name, const std::function<void(const PartWriter&)>& parts)
+{
     try {
-        m_pending.emplace_back(m_stage / nativePath(name), bytes);
+        m_pending.emplace_back(m_stage / nativePath(name));
+        UnflushedFile& file = m_pending.back();
+        parts([&file](std::string_view part) { file.append(part); });
     } catch (const WriteError& error) {
         rethrowShown(error);
     }
@@ -286,25 +287,11 @@ void LevelFolder::addFile(const std::string& name, const std::string& bytes)
 
 void LevelFolder::writeStaged()
 {
-    // Flushes side by side let the file system write the files out together
-    // (one journal commit for many) instead of waiting for the disk per file.
-    const std::size_t workers = std::min(m_pending.size(), kFlushWorkers);
-    std::vector<std::exception_ptr> failures(workers);
-    std::vector<std::thread> threads;
-    for (std::size_t worker = 0; worker < workers; ++worker)
-        threads.emplace_back([this, worker, workers, &failures] {
-            try {
-                for (std::size_t i = worker; i < m_pending.size(); i += workers)
-                    m_pending[i].flush();
-            } catch (...) {
-                failures[worker] = std::current_exception();
-            }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    // Every file was written before the first flush, so the file system has
+    // them all on their way (on a journalling one, in one commit) and the
+    // flushes that follow the first mostly find their bytes on the disk.
+    for (UnflushedFile& file : m_pending)
+        file.flush();
     m_pending.clear();
     step("flushed files");
 }
@@ -408,6 +395,17 @@ void LevelFolder::clearReplaced(bool noting)
     if (!m_outgoing.empty())
         step("cleared");
     m_outgoing.clear();
+}
+
+bool LevelFolder::clearReplacedInCopy()
+{
+    for (const fs::path& path : m_outgoing)
+        if (!startsWith(utf8Path(path.filename()), kHiddenPrefix))
+            return false;
+    if (!m_outgoing.empty() && !runInDetachedCopy([this] { clearReplaced(false); }))
+        return false;
+    m_outgoing.clear();
+    return true;
 }
 
 void LevelFolder::placeOverOld()

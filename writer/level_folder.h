@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "writer/file_system.h"
@@ -32,6 +34,11 @@ public:
     // Writes the file's bytes into the staging folder; they reach the disk
     // at the latest in commit().
     void addFile(const std::string& name, const std::string& bytes);
+    // As addFile, for a file whose bytes are made a part at a time, so that
+    // they never sit in memory whole: `parts` writes each part with the
+    // function it is given.
+    using PartWriter = std::function<void(std::string_view part)>;
+    void addFileInParts(const std::string& name, const std::function<void(const PartWriter&)>& parts);
     // Puts the whole folder in place under its name, every byte and name of
     // it flushed first. The old maps it replaced wait for clearReplaced().
     void commit();
@@ -39,6 +46,13 @@ public:
     // left for a later write to clear, named in a note unless not `noting`
     // (the next write then names it). Never throws.
     void clearReplaced(bool noting = true);
+    // Hands the old maps' removal to a copy of this process that outlives it
+    // (runInDetachedCopy), to be called holding a lock that passesToCopies:
+    // a copy killed at any point leaves hidden folders that the next write
+    // clears. It names nothing it cannot remove; the next write does. False,
+    // with nothing done, when no copy runs or an old map is not hidden (a
+    // folder removed where it is stays this process's to remove).
+    bool clearReplacedInCopy();
     // What the user should know of a write that succeeded: entries kept
     // under another name, old folders that could not be removed.
     const std::vector<std::string>& notes() const { return m_notes; }

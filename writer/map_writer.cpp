@@ -78,9 +78,8 @@ void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuest
 {
     std::vector<std::string>& notes = result.notes;
     const fs::path root = nativePath(plan.mapsRoot);
-    const MapPlan unnamed = plan;
     for (int attempt = 1;; ++attempt) {
-        plan = unnamed;
+        // Each attempt names the level folder afresh.
         std::vector<std::string> replaced = prepareMapFolder(plan, questions);
         // One writer at a time in a maps folder: another one waits for this
         // one, and whatever a writer that was cut short left is cleared first.
@@ -106,7 +105,9 @@ void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuest
         writeLevelFile(plan, *folder);
         writeDescriptionFile(description, *folder);
         folder->commit();
-        if (oldMaps == OldMaps::RemovedNow)
+        const bool inCopy =
+            oldMaps == OldMaps::RemovedAfterExit && lock->passesToCopies() && folder->clearReplacedInCopy();
+        if (oldMaps == OldMaps::RemovedNow || (oldMaps == OldMaps::RemovedAfterExit && !inCopy))
             folder->clearReplaced();
         notes.insert(notes.end(), folder->notes().begin(), folder->notes().end());
         if (oldMaps == OldMaps::RemovedLater) {
@@ -127,25 +128,30 @@ void writeLevelFolder(MapPlan& plan, const std::string& description, FolderQuest
 WriteResult writeMap(MapPlan& plan, const std::string& description, FolderQuestions& questions, OldMaps oldMaps)
 {
     WriteResult result;
-    MapPlan written = plan;
+    // The write names the level folder in the plan; a write that fails leaves the old name.
+    const std::string folderName = plan.mapFolderName;
+    const std::string folderPath = plan.mapFolderPath;
+    const auto failed = [&] {
+        plan.mapFolderName = folderName;
+        plan.mapFolderPath = folderPath;
+        result.notes.clear();
+        return result;
+    };
     try {
         if (!ensureMapsRoot(plan.mapsRoot, questions, result.message))
             return result;
-        writeLevelFolder(written, description, questions, oldMaps, result);
+        writeLevelFolder(plan, description, questions, oldMaps, result);
     } catch (const WriteCancelled&) {
         result.cancelled = true;
-        result.notes.clear();
-        return result;
+        return failed();
     } catch (const fs::filesystem_error& error) {
         result.message = "Could not write the map: " + utf8Path(error.path1()) + ": " + error.code().message();
-        result.notes.clear();
-        return result;
+        return failed();
     } catch (const std::exception& error) {
         result.message = "Could not write the map: " + std::string(error.what());
-        result.notes.clear();
-        return result;
+        return failed();
     }
-    plan = written;
+    makeUniverseSizeWhole(plan);
     result.written = true;
     return result;
 }

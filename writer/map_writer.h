@@ -26,9 +26,12 @@ struct WriteResult {
     std::function<void()> removeReplaced = {};
 };
 
-// When an overwrite removes the old map: before writeMap returns, or when
-// the caller runs WriteResult::removeReplaced, off the user's wait.
-enum class OldMaps { RemovedNow, RemovedLater };
+// When an overwrite removes the old map: before writeMap returns; when the
+// caller runs WriteResult::removeReplaced, off the user's wait; or after the
+// caller's exit, by a copy of the process that holds the writers' lock until
+// it is done (for a process with no other threads that ends soon after the
+// write; where no copy can be made, Windows for one, as RemovedNow).
+enum class OldMaps { RemovedNow, RemovedLater, RemovedAfterExit };
 
 // Names the level folder and writes the whole map into it, replacing an
 // existing folder as a whole. Either the map is written and the plan holds

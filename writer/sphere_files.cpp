@@ -1,7 +1,5 @@
 #include "writer/sphere_files.h"
 
-#include <algorithm>
-
 #include "plan/pocket_kinds.h"
 #include "writer/level_file_names.h"
 #include "writer/text_forms.h"
@@ -13,6 +11,36 @@ namespace {
 // The longest line of a sphere file is about 110 bytes.
 constexpr std::size_t kLineRoom = 128;
 
+// The resource sphere of the largest map is some 2 MB: its text goes to its
+// file in parts of about this size, so that it never sits in memory whole.
+constexpr std::size_t kPartSize = std::size_t{64} << 10;
+
+// Text for a file made in parts: lines are appended to text(), and each
+// finished line passes the text on to the file once it holds a part.
+class PartText {
+public:
+    explicit PartText(const LevelFolder::PartWriter& write)
+        : m_write(write)
+    {
+        m_text.reserve(kPartSize + kLineRoom);
+    }
+    std::string& text() { return m_text; }
+    void lineDone()
+    {
+        if (m_text.size() >= kPartSize)
+            passOn();
+    }
+    void passOn()
+    {
+        m_write(m_text);
+        m_text.clear();
+    }
+
+private:
+    const LevelFolder::PartWriter& m_write;
+    std::string m_text;
+};
+
 void appendPosition(std::string& out, const Vec3& p)
 {
     appendCoord(out, p.x);
@@ -23,22 +51,13 @@ void appendPosition(std::string& out, const Vec3& p)
     out += ',';
 }
 
-template <typename Kind>
-std::size_t pocketCount(const MapPlan& plan, const Kind& kind)
-{
-    std::size_t pockets = 0;
-    if (kind.numPockets != 0)
-        for (int i = 1; i <= kind.numSets; ++i)
-            pockets += static_cast<std::size_t>(kind.setGroups.at(i)) * static_cast<std::size_t>(plan.numPlayers);
-    return pockets;
-}
-
 // Every pocket of every set of one kind, when the kind has pockets at all.
 // Set i holds its groups times the players, or the centre set its own entry.
 template <typename Kind>
-void appendPockets(std::string& out, const MapPlan& plan, const Kind& kind, const char* object,
+void appendPockets(PartText& part, const MapPlan& plan, const Kind& kind, const char* object,
                    std::string (*distributionFileName)(int))
 {
+    std::string& out = part.text();
     if (kind.numPockets == 0)
         return;
     for (int i = 1; i <= kind.numSets; ++i) {
@@ -57,23 +76,27 @@ void appendPockets(std::string& out, const MapPlan& plan, const Kind& kind, cons
             out += ',';
             appendPosition(out, set.positions.at(j));
             out += rest;
+            part.lineDone();
         }
     }
 }
 
-void appendCrystals(std::string& out, const OneBased<Vec3>& crystals, int count, const char* type)
+void appendCrystals(PartText& part, const OneBased<Vec3>& crystals, int count, const char* type)
 {
+    std::string& out = part.text();
     for (int i = 1; i <= count; ++i) {
         out += "Ships     ,";
         appendPosition(out, crystals.at(i));
         out += "0,RACE_DERELICT,";
         out += type;
         out += ",1,NULL_FORMATION|?|?,0,?\r\n";
+        part.lineDone();
     }
 }
 
-void appendGates(std::string& out, const OneBased<GatePair>& gates, int count, const char* type)
+void appendGates(PartText& part, const OneBased<GatePair>& gates, int count, const char* type)
 {
+    std::string& out = part.text();
     for (int i = 1; i <= count; ++i)
         for (const auto& [end, which] :
              {std::pair{&gates.at(i).endA, "1/2,0,"}, std::pair{&gates.at(i).endB, "2/2,0,"}}) {
@@ -82,25 +105,21 @@ void appendGates(std::string& out, const OneBased<GatePair>& gates, int count, c
             out += which;
             out += type;
             out += "\r\n";
+            part.lineDone();
         }
 }
 
-std::string resourceSphereText(const MapPlan& plan)
+void writeResourceSphereText(const MapPlan& plan, const LevelFolder::PartWriter& write)
 {
-    std::string out;
-    const int others = plan.numLargeCrystals + plan.numSmallCrystals +
-                       2 * (plan.numLargeGatePairs + plan.numMediumGatePairs + plan.numSmallGatePairs) +
-                       kStartPatchClasses * plan.numPlayers;
-    out.reserve((pocketCount(plan, asteroidFields(plan)) + pocketCount(plan, dustFields(plan)) +
-                 static_cast<std::size_t>(std::max(others, 0))) *
-                kLineRoom);
-    appendPockets(out, plan, asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
-    appendPockets(out, plan, dustFields(plan), "DustCloud", dustDistributionFileName);
-    appendCrystals(out, plan.largeCrystals, plan.numLargeCrystals, "dCrystal1");
-    appendCrystals(out, plan.smallCrystals, plan.numSmallCrystals, "dCrystal0");
-    appendGates(out, plan.largeGates, plan.numLargeGatePairs, "dSlipgateLarge");
-    appendGates(out, plan.mediumGates, plan.numMediumGatePairs, "dSlipgateMedium");
-    appendGates(out, plan.smallGates, plan.numSmallGatePairs, "dSlipgateSmall");
+    PartText part(write);
+    appendPockets(part, plan, asteroidFields(plan), "Asteroid", asteroidDistributionFileName);
+    appendPockets(part, plan, dustFields(plan), "DustCloud", dustDistributionFileName);
+    appendCrystals(part, plan.largeCrystals, plan.numLargeCrystals, "dCrystal1");
+    appendCrystals(part, plan.smallCrystals, plan.numSmallCrystals, "dCrystal0");
+    appendGates(part, plan.largeGates, plan.numLargeGatePairs, "dSlipgateLarge");
+    appendGates(part, plan.mediumGates, plan.numMediumGatePairs, "dSlipgateMedium");
+    appendGates(part, plan.smallGates, plan.numSmallGatePairs, "dSlipgateSmall");
+    std::string& out = part.text();
     for (int k = 1; k <= kStartPatchClasses; ++k) {
         const Integer rocks = plan.startPatchRocks.at(k);
         if (rocks == 0)
@@ -111,9 +130,10 @@ std::string resourceSphereText(const MapPlan& plan)
             out += "Sphere," + startPatchDistributionFileName(k) + ",";
             appendInteger(out, rocks);
             out += ",3000,0,0,0,0,0\r\n";
+            part.lineDone();
         }
     }
-    return out;
+    part.passOn();
 }
 
 std::string mothershipSphereText(const MapPlan& plan, int player)
@@ -142,7 +162,8 @@ std::string mothershipSphereText(const MapPlan& plan, int player)
 
 void writeResourceSphere(const MapPlan& plan, LevelFolder& folder)
 {
-    folder.addFile(kResourceSphereFileName, resourceSphereText(plan));
+    folder.addFileInParts(kResourceSphereFileName,
+                          [&](const LevelFolder::PartWriter& write) { writeResourceSphereText(plan, write); });
 }
 
 void writeMothershipSpheres(const MapPlan& plan, LevelFolder& folder)

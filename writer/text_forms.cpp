@@ -172,7 +172,31 @@ std::string singleText(Single v)
 
 void appendCoord(std::string& out, Single v)
 {
-    appendSingle(out, static_cast<Single>(roundHalfEven(double(v) * 100) / 100));
+    const double hundredths = roundHalfEven(double(v) * 100);
+    // Below 100000 the float nearest to hundredths / 100 lies within half a
+    // unit of its seventh digit from it, so its seven digits are those of
+    // the hundredths: a whole number and two decimals, trailing zeros dropped.
+    if (std::fabs(hundredths) < 1e7) {
+        auto n = static_cast<long long>(hundredths);
+        if (n == 0) {
+            out += '0';
+            return;
+        }
+        if (n < 0) {
+            out += '-';
+            n = -n;
+        }
+        appendInteger(out, n / 100);
+        const auto cents = static_cast<int>(n % 100);
+        if (cents != 0) {
+            out += '.';
+            out += static_cast<char>('0' + cents / 10);
+            if (cents % 10 != 0)
+                out += static_cast<char>('0' + cents % 10);
+        }
+        return;
+    }
+    appendSingle(out, static_cast<Single>(hundredths / 100));
 }
 
 std::string coordText(Single v)

@@ -5,7 +5,14 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
+
+#ifndef _WIN32
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -13,6 +20,7 @@
 #include "support/folder_moves.h"
 #include "support/folder_tree.h"
 #include "support/hand_made_plan.h"
+#include "support/maker_run.h"
 #include "support/scripted_questions.h"
 #include "support/temp_folder.h"
 #include "writer/file_system.h"
@@ -121,6 +129,179 @@ TEST(WriterKilled, AtEveryStepLeavesTheOldMapOrTheNewOneWhole)
     }
 }
 
+// A maps folder with an old map of the hand-made plan's folder: a sphere the
+// new map replaces and files it carries over.
+void makeOldMap(const fs::path& maps)
+{
+    const fs::path old = maps / "vyxDeepSpace2";
+    fs::create_directory(old);
+    test::writeBytes(old / "Resources.missphere", "old sphere");
+    for (int i = 0; i < 6; ++i)
+        test::writeBytes(old / ("notes" + std::to_string(i) + ".txt"), "kept " + std::to_string(i));
+}
+
+// Writes the hand-made map over the old one, answering Yes, leaving the old
+// map's removal to a copy of the writer.
+int writeLeavingRemovalToCopy(const fs::path& maps)
+{
+    MapPlan plan = test::handMadePlan(maps.string());
+    test::ScriptedQuestions questions;
+    questions.overwriteAnswers = {FolderQuestions::Answer::Yes};
+    return writeMap(plan, "new", questions, OldMaps::RemovedAfterExit).written ? 0 : 3;
+}
+
+// The copy that removes the replaced map, killed before it starts, with part
+// of the old map removed, or once it is all gone: the new map is in place
+// whole, with every file it carried over, and the next write clears up.
+TEST(RemovalAfterExit, AKilledCopyLeavesTheNewMapWholeAndTheNextWriteClearsUp)
+{
+    if (!test::kForkAvailable)
+        GTEST_SKIP() << "this system makes no copy of a writer; the writer removes the old map itself";
+    for (const test::FolderMoves moves :
+         {test::FolderMoves::Swap, test::FolderMoves::TwoRenames, test::FolderMoves::Copy}) {
+        test::TempFolder reference;
+        makeOldMap(reference.path());
+        ASSERT_TRUE(writeInChild(reference.path(), -1, moves));
+        const std::optional<FolderTree> after = levelTree(reference.path(), "vyxDeepSpace2");
+        ASSERT_TRUE(after && after->count("notes5.txt"));
+
+        // How many of the old map's entries go before the copy dies; -1: all of them.
+        for (const int removedFirst : {0, 1, 4, -1}) {
+            const std::string where =
+                std::string(test::folderMovesName(moves)) + ", killed after " + std::to_string(removedFirst);
+            test::TempFolder maps;
+            makeOldMap(maps.path());
+            const int status = test::runInForkedCopy([&] {
+                test::simulateFolderMoves(moves);
+                const std::string writer = writerTag();
+                writerTestHooks().onCall = [&](const std::string& call, const fs::path& tree, const fs::path&) {
+                    if (call != "remove" || writerTag() == writer || removedFirst < 0)
+                        return;
+                    std::set<fs::path> entries;
+                    for (const auto& entry : fs::directory_iterator(tree))
+                        entries.insert(entry.path());
+                    for (auto it = entries.begin();
+                         it != entries.end() && std::distance(entries.begin(), it) < removedFirst; ++it)
+                        fs::remove_all(*it);
+                    test::killThisProcess();
+                };
+                writerTestHooks().afterStep = [&](const std::string& step) {
+                    if (step == "cleared" && writerTag() != writer)
+                        test::killThisProcess();
+                };
+                return writeLeavingRemovalToCopy(maps.path());
+            });
+            ASSERT_EQ(status, 0) << where;
+            test::waitForWriters(maps.path());
+            EXPECT_EQ(levelTree(maps.path(), "vyxDeepSpace2"), after) << where;
+            EXPECT_EQ(test::stagingLeftovers(maps.path()).empty(), removedFirst < 0) << where;
+
+            EXPECT_EQ(clearInterruptedWrites(maps.path()), std::vector<std::string>{}) << where;
+            EXPECT_EQ(levelTree(maps.path(), "vyxDeepSpace2"), after) << where;
+            EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << where;
+        }
+    }
+}
+
+#ifndef _WIN32
+// Reads a pipe to its end; false when that takes longer than `patience`.
+bool readToEnd(int fd, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    char buffer[256];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        if (::read(fd, buffer, sizeof buffer) <= 0)
+            return true;
+    }
+}
+
+// The writer ends while its copy still has the old map to remove: a reader
+// of the writer's output gets to its end, the copy is a session of its own,
+// and another writer waits for the copy to finish.
+TEST(RemovalAfterExit, TheWriterEndsFirstAndAnotherWriterWaitsForTheCopy)
+{
+    if (!test::kForkAvailable)
+        GTEST_SKIP() << "this system makes no copy of a writer; the writer removes the old map itself";
+    test::TempFolder maps;
+    test::TempFolder scratch;
+    makeOldMap(maps.path());
+    const fs::path started = scratch.path() / "started";
+    const fs::path release = scratch.path() / "release";
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(output[1], STDERR_FILENO);
+        ::close(output[0]);
+        ::close(output[1]);
+        const std::string writerId = writerTag();
+        writerTestHooks().onCall = [&](const std::string& call, const fs::path&, const fs::path&) {
+            if (call != "remove" || writerTag() == writerId)
+                return;
+            // The copy says who it is, waits to be let go, and takes its time.
+            test::writeBytes(started, std::to_string(::getpid()) + " " + std::to_string(::getsid(0)));
+            for (int i = 0; i < 10000 && !fs::exists(release); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        };
+        ::_exit(writeLeavingRemovalToCopy(maps.path()));
+    }
+    ::close(output[1]);
+    EXPECT_TRUE(readToEnd(output[0], std::chrono::seconds(5))) << "the copy holds the writer's output open";
+    ::close(output[0]);
+    int status = -1;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int i = 0; i < 5000 && !fs::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::istringstream copy(test::readBytes(started));
+    pid_t copyId = 0;
+    pid_t session = -1;
+    copy >> copyId >> session;
+    EXPECT_EQ(session, copyId) << "the copy is no session of its own";
+    EXPECT_FALSE(test::stagingLeftovers(maps.path()).empty());
+
+    test::writeBytes(release, "");
+    test::waitForWriters(maps.path());
+    EXPECT_TRUE(test::stagingLeftovers(maps.path()).empty()) << "another writer got in before the copy was done";
+    EXPECT_TRUE(fs::exists(maps.path() / "vyxDeepSpace2" / "notes5.txt"));
+}
+#endif
+
+// Where no copy can hold the writers' lock (no copy could be made, or the
+// lock is on a lock file, which a network file system locks per process),
+// the writer removes the old map before it returns.
+TEST(RemovalAfterExit, WithoutACopyTheOldMapGoesBeforeTheWriteReturns)
+{
+    for (const char* failing : {"fork", "flock"}) {
+        test::TempFolder maps;
+        makeOldMap(maps.path());
+        const auto write = [&] {
+            writerTestHooks().failCall = [&](const std::string& call, const fs::path& path) {
+                return call != failing ? 0 : call == "fork" ? EAGAIN : path == maps.path() ? ENOLCK : 0;
+            };
+            // A copy, were there one, would take its time.
+            const std::string writer = writerTag();
+            writerTestHooks().onCall = [&](const std::string& call, const fs::path&, const fs::path&) {
+                if (call == "remove" && writerTag() != writer)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            };
+            const int status = writeLeavingRemovalToCopy(maps.path());
+            writerTestHooks().failCall = {};
+            writerTestHooks().onCall = {};
+            return status != 0 ? status : test::stagingLeftovers(maps.path()).empty() ? 0 : 4;
+        };
+        EXPECT_EQ(test::kForkAvailable ? test::runInForkedCopy(write) : write(), 0) << failing;
+        EXPECT_TRUE(fs::exists(maps.path() / "vyxDeepSpace2" / "notes5.txt"));
+    }
+}
+
 // Runs the maker; with a delay, kills it that many microseconds after the start.
 void runMakerProcess(const fs::path& maps, const char* seed, int killAfterMicroseconds = -1)
 {
@@ -134,6 +315,7 @@ void runMakerProcess(const fs::path& maps, const char* seed, int killAfterMicros
         maker.kill();
     }
     const int status = maker.wait();
+    test::waitForWriters(maps);
     if (killAfterMicroseconds < 0) {
         ASSERT_EQ(status, 0);
     }
@@ -234,6 +416,7 @@ std::vector<Outcome> makersAtOnce(const fs::path& maps, const std::string& exist
         outcomes.push_back({status < 0 ? 128 : status, err});
         fs::remove(errorFiles[i]);
     }
+    test::waitForWriters(maps);
     return outcomes;
 }
 

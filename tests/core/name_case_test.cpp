@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef KESTRUNE_TEST_ICU
+#include <unicode/uchar.h>
+#endif
+
 #include "writer/name_case.h"
 
 namespace kestrune {
@@ -58,6 +62,45 @@ TEST(NameCase, NamesMatchCodePointByCodePointIgnoringCase)
         EXPECT_EQ(sameNameIgnoringCase(c.first, c.second), c.same) << c.first << " / " << c.second;
         EXPECT_EQ(sameNameIgnoringCase(c.second, c.first), c.same) << c.second << " / " << c.first;
     }
+}
+
+#ifdef KESTRUNE_TEST_ICU
+// A code point below U+10000 in UTF-8.
+std::string utf8Of(char32_t c)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(static_cast<unsigned char>(bits)); };
+    if (c < 0x80)
+        return {byte(c)};
+    if (c < 0x800)
+        return {byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
+    return {byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
+}
+#endif
+
+// Elsewhere than on Windows the capitals come from a table made from ICU:
+// every letter below U+10000 is the same name as its simple capital where
+// that capital's lower case leads back to it, and no other letter is the
+// same name as its capital. A table made from another ICU than this
+// machine's fails here: tools/name-case-table.sh makes it again.
+TEST(NameCase, EveryLetterMatchesItsCapitalAsIcuSays)
+{
+#ifndef KESTRUNE_TEST_ICU
+    GTEST_SKIP() << "built without ICU to compare with";
+#else
+    int capitals = 0;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const auto upper = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+        if (upper == c || (c >= 0xD800 && c <= 0xDFFF))
+            continue;
+        const bool same = static_cast<char32_t>(u_tolower(static_cast<UChar32>(upper))) == c;
+        capitals += same ? 1 : 0;
+        EXPECT_EQ(sameNameIgnoringCase(utf8Of(c), utf8Of(upper)), same) << std::hex << "U+" << static_cast<unsigned>(c);
+        EXPECT_EQ(sameNameIgnoringCase("x" + utf8Of(upper) + "y", "X" + utf8Of(c) + "Y"), same)
+            << std::hex << "U+" << static_cast<unsigned>(c);
+    }
+    // The Latin, Greek, Cyrillic and other alphabets of the first 65536 code points.
+    EXPECT_GT(capitals, 1000);
+#endif
 }
 
 }  // namespace

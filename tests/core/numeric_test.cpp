@@ -15,11 +15,30 @@ namespace {
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour)
 {
     const std::pair<double, double> cases[] = {
-        {0.5, 0},   {1.5, 2},  {2.5, 2},  {3.5, 4},    {-0.5, 0}, {-1.5, -2},
-        {-2.5, -2}, {0.49, 0}, {2.51, 3}, {-2.51, -3}, {7, 7},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {0.49, 0},
+        {2.51, 3},
+        {-2.51, -3},
+        {7, 7},
+        // The largest double below one half, the last ties below 2^52 and whole numbers past it.
+        {0.49999999999999994, 0},
+        {4503599627370495.5, 4503599627370496},
+        {-4503599627370494.5, -4503599627370494},
+        {4503599627370497.0, 4503599627370497.0},
+        {-1e300, -1e300},
+        {HUGE_VAL, HUGE_VAL},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(roundHalfEven(value), expected) << value;
+    EXPECT_FALSE(std::signbit(roundHalfEven(-0.4)));
+    EXPECT_TRUE(std::signbit(roundHalfEven(-0.0)));
+    EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""))));
 }
 
 TEST(Floor, GoesDownForNegativeValues)

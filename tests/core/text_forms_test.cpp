@@ -202,8 +202,26 @@ TEST(SingleText, SameBytesAsPrintfAcrossAllFloats)
 TEST(CoordText, TwoDecimalsTiesToEven)
 {
     const std::pair<float, const char*> cases[] = {
-        {0.125f, "0.12"}, {0.375f, "0.38"},   {-0.125f, "-0.12"},         {2.5f, "2.5"}, {-0.001f, "0"},
-        {450, "450"},     {100000, "100000"}, {-161608.94f, "-161608.9"}, {1.005f, "1"}, {12.345f, "12.35"},
+        {0.125f, "0.12"},
+        {0.375f, "0.38"},
+        {-0.125f, "-0.12"},
+        {2.5f, "2.5"},
+        {-0.001f, "0"},
+        {450, "450"},
+        {100000, "100000"},
+        {-161608.94f, "-161608.9"},
+        {1.005f, "1"},
+        {12.345f, "12.35"},
+        // Hundredths below 10^7 are written as they are; from there on seven digits are left.
+        {0.01f, "0.01"},
+        {-0.006f, "-0.01"},
+        {0.005f, "0"},
+        {0.05f, "0.05"},
+        {-1234.5f, "-1234.5"},
+        {99999.99f, "99999.99"},
+        {-99999.995f, "-99999.99"},
+        {100000.01f, "100000"},
+        {123456.78f, "123456.8"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(coordText(value), text) << value;

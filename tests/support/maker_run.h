@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/maker.h"
+#include "writer/file_system.h"
 
 namespace kestrune::test {
 
@@ -21,6 +24,13 @@ inline MakerRun make(const std::vector<std::string>& arguments)
     std::ostringstream err;
     const int status = runMaker(arguments, out, err);
     return {status, out.str(), err.str()};
+}
+
+// Waits until no writer holds the maps folder: a maker that has ended may
+// have left the removal of an old map to a copy of itself.
+inline void waitForWriters(const std::filesystem::path& maps)
+{
+    const FolderLock lock(maps, std::chrono::seconds(10));
 }
 
 }  // namespace kestrune::test
