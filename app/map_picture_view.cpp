@@ -60,7 +60,7 @@ int MapPictureView::pictureWidth() const
     // As wide as the widget allows while the whole picture's height fits.
     const int tall = static_cast<int>(height() * devicePixelRatio());
     int width = std::max(100, std::min(static_cast<int>(this->width() * devicePixelRatio()), tall * 10 / 13));
-    while (width > 100 && MapPicture(m_plan, width, {}, devicePixelRatio()).height() > tall)
+    while (width > 100 && MapPicture::heightFor(width, devicePixelRatio()) > tall)
         --width;
     return width;
 }
@@ -72,7 +72,8 @@ MapPicture MapPictureView::picture() const
 
 QPoint MapPictureView::pictureOrigin() const
 {
-    const QSize shown = picture().size() / devicePixelRatio();
+    const int wide = pictureWidth();
+    const QSize shown = QSize(wide, MapPicture::heightFor(wide, devicePixelRatio())) / devicePixelRatio();
     return {std::max(0, (width() - shown.width()) / 2), std::max(0, (height() - shown.height()) / 2)};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include <QFontMetricsF>
@@ -24,15 +25,33 @@ const QColor kCrystalColour(120, 255, 140);
 const QColor kStartColour(255, 200, 0);
 const QColor kTextColour(220, 225, 240);
 
-// Higher objects are drawn lighter, lower ones darker.
-QColor shaded(const QColor& colour, Single z, Single sizeZ)
-{
-    if (sizeZ <= 0 || z == 0)
-        return colour;
-    const double height = std::clamp(double(z) / sizeZ, -1.0, 1.0);
-    return height > 0 ? colour.lighter(100 + static_cast<int>(height * 60))
-                      : colour.darker(100 + static_cast<int>(-height * 80));
-}
+// Higher objects are drawn lighter, lower ones darker. Thousands of pockets
+// share a colour and a few shades of it: each shade is worked out once.
+class Shades {
+public:
+    explicit Shades(const QColor& colour)
+        : m_colour(colour)
+    {
+    }
+
+    QColor of(Single z, Single sizeZ)
+    {
+        if (sizeZ <= 0 || z == 0)
+            return m_colour;
+        const double height = std::clamp(double(z) / sizeZ, -1.0, 1.0);
+        const int lighter = static_cast<int>(height * 60);
+        const int darker = static_cast<int>(-height * 80);
+        std::optional<QColor>& shade = height > 0 ? m_lighter[std::size_t(lighter)] : m_darker[std::size_t(darker)];
+        if (!shade)
+            shade = height > 0 ? m_colour.lighter(100 + lighter) : m_colour.darker(100 + darker);
+        return *shade;
+    }
+
+private:
+    QColor m_colour;
+    std::array<std::optional<QColor>, 61> m_lighter;
+    std::array<std::optional<QColor>, 81> m_darker;
+};
 
 QColor gateColour(std::size_t size)
 {
@@ -197,7 +216,7 @@ QColor colourOf(PlacedKind kind, std::size_t set = 0)
 
 MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixelRatio)
     : m_plan(plan)
-    , m_width(std::max(100, width))
+    , m_width(std::max(kSmallestWidth, width))
     , m_view(view)
     , m_pixelRatio(std::max(1.0, pixelRatio))
 {
@@ -219,7 +238,12 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixe
 // The smallest text stays readable on the screen, whatever its scaling.
 int MapPicture::lineHeight() const
 {
-    return std::max(static_cast<int>(9 * m_pixelRatio), m_width / 70) + static_cast<int>(3 * m_pixelRatio);
+    return lineHeightFor(m_width, m_pixelRatio);
+}
+
+int MapPicture::lineHeightFor(int width, double pixelRatio)
+{
+    return std::max(static_cast<int>(9 * pixelRatio), width / 70) + static_cast<int>(3 * pixelRatio);
 }
 
 int MapPicture::markerTextSize() const
@@ -234,8 +258,15 @@ double MapPicture::startDisc() const
 
 int MapPicture::height() const
 {
+    return heightFor(m_width, m_pixelRatio);
+}
+
+int MapPicture::heightFor(int width, double pixelRatio)
+{
+    width = std::max(kSmallestWidth, width);
+    pixelRatio = std::max(1.0, pixelRatio);
     // Below the side view the legend: seven keys beside five summary lines.
-    return m_width + m_width / 5 + kLegendLines * lineHeight() + static_cast<int>(12 * m_pixelRatio);
+    return width + width / 5 + kLegendLines * lineHeightFor(width, pixelRatio) + static_cast<int>(12 * pixelRatio);
 }
 
 QRectF MapPicture::sideViewRect() const
@@ -351,15 +382,18 @@ void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
 
     const auto drawPockets = [&](const auto& kind, PlacedKind placedKind) {
         const QColor colour = colourOf(placedKind);
+        Shades shades(colour);
         forEachPocketSet(kind, [&](std::size_t i, const auto& set, bool centerSet) {
             if (!centerSet && i <= kind.setGroups.size())
                 for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
                     groupOutline(set.positions, g * static_cast<std::size_t>(plan.numPlayers) + 1, colour);
             const double radius = metres(set.radius);
+            const QRectF reach = visible.adjusted(-radius, -radius, radius, radius);
             for (const Vec3& p : set.positions) {
                 const QPointF point = at(p);
-                if (visible.adjusted(-radius, -radius, radius, radius).contains(point))
-                    stack.addDisc(point, radius, shaded(colour, p.z, plan.universeSizeZ).rgb());
+                if (point.x() >= reach.left() && point.x() <= reach.right() && point.y() >= reach.top() &&
+                    point.y() <= reach.bottom())
+                    stack.addDisc(point, radius, shades.of(p.z, plan.universeSizeZ).rgb());
             }
         });
     };
@@ -405,13 +439,14 @@ void MapPicture::drawDerelicts(QPainter& painter, const QRectF& visible) const
     painter.setPen(QPen(Qt::white, 0));
     for (const PlacedKind kind : {PlacedKind::LargeCrystal, PlacedKind::SmallCrystal}) {
         const double size = crystalSize(kind == PlacedKind::LargeCrystal);
+        Shades shades(colourOf(kind));
         forEachPlaced(plan, kind, [&](const PlacedObject& crystal) {
             const QPointF p = at(crystal.position);
             if (!visible.contains(p))
                 return;
             const QPointF diamond[] = {p + QPointF(0, -size), p + QPointF(size, 0), p + QPointF(0, size),
                                        p + QPointF(-size, 0)};
-            painter.setBrush(shaded(colourOf(kind), crystal.position.z, plan.universeSizeZ));
+            painter.setBrush(shades.of(crystal.position.z, plan.universeSizeZ));
             painter.drawPolygon(diamond, 4);
         });
     }

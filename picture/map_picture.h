@@ -55,6 +55,8 @@ public:
 
     int width() const { return m_width; }
     int height() const;
+    // The height of a picture of that width, whatever the plan.
+    static int heightFor(int width, double pixelRatio = 1);
     QSize size() const { return {width(), height()}; }
     QRectF topViewRect() const { return QRectF(0, 0, m_width, m_width); }
     QRectF sideViewRect() const;
@@ -75,7 +77,9 @@ public:
     static QColor dustColour() { return {80, 170, 225}; }
 
 private:
+    static constexpr int kSmallestWidth = 100;
     int lineHeight() const;
+    static int lineHeightFor(int width, double pixelRatio);
     int markerTextSize() const;
     double startDisc() const;
     // The parts of the picture, in the order they are drawn.

@@ -22,9 +22,14 @@ struct CoveredPixel {
 };
 using Coverage = std::vector<CoveredPixel>;
 
-// Pixels are counted in square tiles; a tile whose every pixel is opaque is
-// marked, so that what lies wholly under marked tiles is passed over.
+// Pixels are counted in square tiles and in strips, a tile's width of one
+// row; a tile or strip whose every pixel is opaque is marked, so that what
+// lies wholly under marked ones is passed over. Tiles
+// are counted again in blocks, so that a long line or a large disc under a
+// covered part of the picture is passed over a block at a time.
 constexpr int kTile = 16;
+constexpr int kBlockTiles = 8;
+constexpr int kBlock = kTile * kBlockTiles;
 
 // Without SSE 4.1 std::floor is a call; these are inline. Coordinates far
 // outside the area are clamped first, so that they fit an int.
@@ -92,6 +97,67 @@ private:
     std::map<std::pair<int, QRgb>, QImage> m_stamps;
 };
 
+// Small discs from grids of their coverage, computed once for each radius
+// and each quarter pixel of the centre's position.
+class SmallDiscs {
+public:
+    // Calls `take(x, y, coverage)` for each pixel inside `area` that the disc covers.
+    template <typename Take>
+    void forEachPixel(double cx, double cy, double radius, const QRect& area, Take take)
+    {
+        if (radius != m_radius) {
+            for (int quarter = 0; quarter < 16; ++quarter)
+                m_grids[quarter] = &coverageOf(radius, quarter % 4, quarter / 4);
+            m_radius = radius;
+        }
+        const int baseX = floorInt(cx);
+        const int baseY = floorInt(cy);
+        const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
+        const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
+        const int left = area.left();
+        const int right = area.right();
+        const int top = area.top();
+        const int bottom = area.bottom();
+        if (baseX + kGridReach < left || baseX - kGridReach > right || baseY + kGridReach < top ||
+            baseY - kGridReach > bottom)
+            return;
+        const bool inside = baseX - kGridReach >= left && baseX + kGridReach <= right && baseY - kGridReach >= top &&
+                            baseY + kGridReach <= bottom;
+        for (const CoveredPixel& pixel : *m_grids[quarterY * 4 + quarterX]) {
+            const int x = baseX + pixel.dx;
+            const int y = baseY + pixel.dy;
+            if (inside || (x >= left && x <= right && y >= top && y <= bottom))
+                take(x, y, pixel.coverage);
+        }
+    }
+
+private:
+    // The pixels a disc of the radius covers about the pixel of its centre,
+    // which lies at the given quarters of that pixel.
+    static const Coverage& coverageOf(double radius, int quarterX, int quarterY)
+    {
+        static thread_local std::map<std::tuple<double, int, int>, Coverage> coverages;
+        const auto key = std::make_tuple(radius, quarterX, quarterY);
+        auto found = coverages.find(key);
+        if (found != coverages.end())
+            return found->second;
+        Coverage coverage;
+        const double cx = (quarterX + 0.5) / 4;
+        const double cy = (quarterY + 0.5) / 4;
+        for (int dy = -kGridReach; dy <= kGridReach; ++dy)
+            for (int dx = -kGridReach; dx <= kGridReach; ++dx) {
+                const double covered = radius + 0.5 - std::hypot(dx + 0.5 - cx, dy + 0.5 - cy);
+                if (covered > 0)
+                    coverage.push_back(
+                        {dx, dy, covered >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(covered * 255 + 0.5)});
+            }
+        return coverages.emplace(key, std::move(coverage)).first->second;
+    }
+
+    double m_radius = -1;
+    const Coverage* m_grids[16] = {};
+};
+
 // The state of one compose: for every pixel of the area how much of what
 // lies below still shows, 255 untouched to 0 opaque; the pixels that a
 // shape covered only in part; the opaque tiles.
@@ -104,6 +170,9 @@ public:
         , m_tilesX((m_area.width() + kTile - 1) / kTile)
         , m_tilesY((m_area.height() + kTile - 1) / kTile)
         , m_words((m_tilesX + 63) / 64)
+        , m_blocksX((m_tilesX + kBlockTiles - 1) / kBlockTiles)
+        , m_blocksY((m_tilesY + kBlockTiles - 1) / kBlockTiles)
+        , m_partialWords((m_area.width() + 63) / 64)
     {
         // Kept from one compose to the next, so that a redraw allocates nothing.
         static thread_local Scratch scratch;
@@ -111,10 +180,14 @@ public:
         scratch.shows.assign(static_cast<std::size_t>(m_area.width()) * static_cast<std::size_t>(m_area.height()), 255);
         scratch.opaqueInTile.assign(static_cast<std::size_t>(m_tilesX * m_tilesY), 0);
         scratch.opaqueTiles.assign(static_cast<std::size_t>(m_words * m_tilesY), 0);
-        scratch.partial.clear();
+        scratch.opaqueInStrip.assign(static_cast<std::size_t>(m_tilesX * m_area.height()), 0);
+        scratch.opaqueStrips.assign(static_cast<std::size_t>(m_words * m_area.height()), 0);
+        scratch.opaqueInBlock.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
+        scratch.opaqueBlocks.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
+        scratch.partial.assign(static_cast<std::size_t>(m_partialWords * m_area.height()), 0);
         // Read only where a pixel is partly covered, and then set first.
-        if (scratch.partialAt.size() < scratch.shows.size())
-            scratch.partialAt.resize(scratch.shows.size());
+        if (scratch.sums.size() < scratch.shows.size())
+            scratch.sums.resize(scratch.shows.size());
     }
 
     bool empty() const { return m_area.isEmpty(); }
@@ -141,7 +214,7 @@ public:
             const double reach = std::sqrt(outer * outer - dy2);
             const int first = std::max(m_area.left(), ceilInt(cx - reach - 0.5));
             const int last = std::min(m_area.right(), floorInt(cx + reach - 0.5));
-            if (first > last || tilesOpaque(y, first, last))
+            if (first > last || stripsOpaque(y, first, last))
                 continue;
             // Pixels whose centre is a half pixel inside the rim are covered whole.
             int innerFirst = 1;
@@ -192,109 +265,104 @@ public:
         const int acrossLow = alongX ? m_area.top() : m_area.left();
         const int acrossHigh = alongX ? m_area.bottom() : m_area.right();
         const auto acrossAt = [&](int k) { return floorInt(across0 + (k + 0.5 - from) * slope); };
+        // The last pixel of the run from k up to the next edge of a tile or
+        // block (`size` pixels) or the line's end.
+        const auto runEnd = [&](int k, int size) {
+            const int start = low + (k - low) / size * size;
+            return step > 0 ? std::min(start + size - 1, stop - 1) : std::max(start, stop + 1);
+        };
+        // Whether the pixel at k lies in an opaque tile or block; past the
+        // area's edge, the tile or block at the edge, where the line's last
+        // pixels inside lie.
+        const auto covered = [&](int k, int size) {
+            const int across = std::clamp(acrossAt(k), acrossLow, acrossHigh);
+            const int x = alongX ? k : across;
+            const int y = alongX ? across : k;
+            return size == kTile ? tilesOpaque(y, x, x) : blocksOpaque(y, y, x, x);
+        };
+        // A run up to the next edge lies in at most two tiles or blocks
+        // across, as the slope is at most one: it is covered where both its
+        // ends are.
+        const auto runCovered = [&](int k, int end, int size) { return covered(k, size) && covered(end, size); };
         while (step > 0 ? m < stop : m > stop) {
-            // A run up to the next tile edge lies in at most two tiles.
-            const int tileStart = low + (m - low) / kTile * kTile;
-            const int runEnd = step > 0 ? std::min(tileStart + kTile - 1, stop - 1) : std::max(tileStart, stop + 1);
-            if (!runOpaque(alongX, m, acrossAt(m), acrossLow, acrossHigh) ||
-                !runOpaque(alongX, runEnd, acrossAt(runEnd), acrossLow, acrossHigh)) {
-                double exact = across0 + (m + 0.5 - from) * slope;
-                const double move = step * slope;
-                for (int k = m;; k += step, exact += move) {
-                    const auto whole = static_cast<int>(exact);
-                    const int across = whole - (exact < whole ? 1 : 0);
-                    if (across >= acrossLow && across <= acrossHigh)
-                        put(alongX ? k : across, alongX ? across : k, alpha, colour);
-                    if (k == runEnd)
-                        break;
-                }
+            const int blockEnd = runEnd(m, kBlock);
+            if (runCovered(m, blockEnd, kBlock)) {
+                m = blockEnd + step;
+                continue;
             }
-            m = runEnd + step;
+            for (;;) {
+                const int tileEnd = runEnd(m, kTile);
+                if (!runCovered(m, tileEnd, kTile)) {
+                    double exact = across0 + (m + 0.5 - from) * slope;
+                    const double move = step * slope;
+                    for (int k = m;; k += step, exact += move) {
+                        const auto whole = static_cast<int>(exact);
+                        const int across = whole - (exact < whole ? 1 : 0);
+                        if (across >= acrossLow && across <= acrossHigh)
+                            put(alongX ? k : across, alongX ? across : k, alpha, colour);
+                        if (k == tileEnd)
+                            break;
+                    }
+                }
+                m = tileEnd + step;
+                if (tileEnd == blockEnd)
+                    break;
+            }
         }
     }
 
     // What still shows below the shapes comes through where they are not opaque.
     void finish()
     {
-        const auto width = static_cast<std::uint32_t>(m_area.width());
-        for (const Partial& partial : m_scratch->partial) {
-            const unsigned shows = m_scratch->shows[partial.cell];
-            const std::size_t x = static_cast<std::size_t>(m_area.left()) + partial.cell % width;
-            const std::size_t y = static_cast<std::size_t>(m_area.top()) + partial.cell / width;
-            // The image is left as it was below a pixel until here.
-            QRgb& pixel = m_pixels[y * static_cast<std::size_t>(m_stride) + x];
-            const QRgb below = pixel;
-            const auto final = [&](unsigned sum, int shift) {
-                return std::min(255u, (sum + channel(below, shift) * shows + 127) / 255) << shift;
-            };
-            pixel = 0xff000000u | final(partial.red, 16) | final(partial.green, 8) | final(partial.blue, 0);
+        // In the order of the pixels in memory.
+        const auto width = static_cast<std::size_t>(m_area.width());
+        for (int y = 0; y < m_area.height(); ++y) {
+            const std::uint64_t* row = &m_scratch->partial[static_cast<std::size_t>(y * m_partialWords)];
+            const std::size_t rowCell = static_cast<std::size_t>(y) * width;
+            QRgb* pixels = m_pixels + static_cast<std::size_t>(m_area.top() + y) * static_cast<std::size_t>(m_stride) +
+                           m_area.left();
+            for (int word = 0; word < m_partialWords; ++word)
+                for (std::uint64_t bits = row[word]; bits != 0; bits &= bits - 1) {
+                    const auto x = static_cast<std::size_t>(word * 64 + std::countr_zero(bits));
+                    const unsigned shows = m_scratch->shows[rowCell + x];
+                    const std::uint64_t sums = m_scratch->sums[rowCell + x];
+                    // The image is left as it was below a pixel until here.
+                    const QRgb below = pixels[x];
+                    const auto final = [&](int shift, int sumShift) {
+                        const auto sum = static_cast<unsigned>(sums >> sumShift) & 0xffffu;
+                        return std::min(255u, (sum + channel(below, shift) * shows + 127) / 255) << shift;
+                    };
+                    pixels[x] = 0xff000000u | final(16, 32) | final(8, 16) | final(0, 0);
+                }
         }
     }
 
 private:
-    // A pixel that a shape covered in part: the colours of the shapes so
-    // far, each times the share of the pixel it took.
-    struct Partial {
-        std::uint32_t cell;
-        unsigned red = 0;
-        unsigned green = 0;
-        unsigned blue = 0;
-    };
     struct Scratch {
-        std::map<std::tuple<double, int, int>, Coverage> coverages;
         std::vector<std::uint8_t> shows;
         std::vector<std::uint16_t> opaqueInTile;
         std::vector<std::uint64_t> opaqueTiles;
-        std::vector<Partial> partial;
-        std::vector<std::uint32_t> partialAt;
+        std::vector<std::uint8_t> opaqueInStrip;
+        std::vector<std::uint64_t> opaqueStrips;
+        std::vector<std::uint8_t> opaqueInBlock;
+        std::vector<std::uint8_t> opaqueBlocks;
+        // A bit for every pixel that a shape covered in part, row by row.
+        std::vector<std::uint64_t> partial;
+        // For those, the colours of the shapes so far, each times the share
+        // of the pixel it took: red, green and blue in 16 bits each, as the
+        // shares add up to at most 255.
+        std::vector<std::uint64_t> sums;
     };
 
-    // A small disc from a grid of its coverage, computed once for each
-    // radius and each quarter pixel of the centre's position.
     void smallDisc(double cx, double cy, double radius, QRgb colour)
     {
-        if (radius != m_gridRadius) {
-            for (int quarter = 0; quarter < 16; ++quarter)
-                m_grids[quarter] = &coverageOf(radius, quarter % 4, quarter / 4);
-            m_gridRadius = radius;
-        }
-        const int baseX = floorInt(cx);
-        const int baseY = floorInt(cy);
-        const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
-        const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
-        const QRect reach(baseX - kGridReach, baseY - kGridReach, 2 * kGridReach + 1, 2 * kGridReach + 1);
-        const bool inside = m_area.contains(reach);
-        for (const CoveredPixel& pixel : *m_grids[quarterY * 4 + quarterX]) {
-            const int x = baseX + pixel.dx;
-            const int y = baseY + pixel.dy;
-            if (inside || m_area.contains(x, y))
-                put(x, y, pixel.coverage, colour);
-        }
-    }
-
-    // The pixels a disc of the radius covers about the pixel of its centre,
-    // which lies at the given quarters of that pixel.
-    const Coverage& coverageOf(double radius, int quarterX, int quarterY)
-    {
-        const auto key = std::make_tuple(radius, quarterX, quarterY);
-        auto found = m_scratch->coverages.find(key);
-        if (found != m_scratch->coverages.end())
-            return found->second;
-        Coverage coverage;
-        const double cx = (quarterX + 0.5) / 4;
-        const double cy = (quarterY + 0.5) / 4;
-        for (int dy = -kGridReach; dy <= kGridReach; ++dy)
-            for (int dx = -kGridReach; dx <= kGridReach; ++dx) {
-                const double covered = radius + 0.5 - std::hypot(dx + 0.5 - cx, dy + 0.5 - cy);
-                if (covered > 0)
-                    coverage.push_back(
-                        {dx, dy, covered >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(covered * 255 + 0.5)});
-            }
-        return m_scratch->coverages.emplace(key, std::move(coverage)).first->second;
+        m_grids.forEachPixel(cx, cy, radius, m_area,
+                             [&](int x, int y, unsigned coverage) { put(x, y, coverage, colour); });
     }
 
     // Pixels first to last of row y covered whole by an opaque colour: the
-    // untouched ones take it, the opaque ones are passed over eight at a time.
+    // untouched ones take it, strips that are opaque already are passed over
+    // up to 64 at a time.
     void fill(int y, int first, int last, QRgb colour)
     {
         const std::size_t rowCell =
@@ -302,51 +370,46 @@ private:
         std::uint8_t* shows = m_scratch->shows.data() + rowCell - m_area.left();
         QRgb* pixels = m_pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride);
         const QRgb opaque = colour | 0xff000000u;
-        const int tileY = (y - m_area.top()) / kTile;
-        const std::uint64_t* opaqueRow = &m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)];
+        const std::uint64_t* opaqueRow =
+            &m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)];
         int x = first;
         while (x <= last) {
-            // Whole opaque tiles are passed over, up to 64 at a time.
-            const int tileX = (x - m_area.left()) / kTile;
-            const int opaqueAhead = std::countr_one(opaqueRow[tileX / 64] >> (tileX % 64));
+            const int strip = (x - m_area.left()) / kTile;
+            const int opaqueAhead = std::countr_one(opaqueRow[strip / 64] >> (strip % 64));
             if (opaqueAhead > 0) {
-                x = m_area.left() + (tileX + std::min(opaqueAhead, 64 - tileX % 64)) * kTile;
+                x = m_area.left() + (strip + std::min(opaqueAhead, 64 - strip % 64)) * kTile;
                 continue;
             }
-            const int tileLast = std::min(last, m_area.left() + (tileX + 1) * kTile - 1);
-            while (x <= tileLast) {
-                const int untouched = runOf(shows + x, tileLast + 1 - x, 255);
-                if (untouched > 0) {
-                    std::fill(pixels + x, pixels + x + untouched, opaque);
-                    std::memset(shows + x, 0, static_cast<std::size_t>(untouched));
-                    becameOpaque(x, x + untouched, y);
-                    x += untouched;
-                    continue;
-                }
-                const int covered = runOf(shows + x, tileLast + 1 - x, 0);
-                if (covered > 0) {
-                    x += covered;
-                    continue;
-                }
-                put(x, y, 255, colour);
-                ++x;
+            const int stripLast = std::min(last, m_area.left() + (strip + 1) * kTile - 1);
+            const int count = stripLast + 1 - x;
+            if (count == kTile && untouched(shows + x)) {
+                std::fill(pixels + x, pixels + x + kTile, opaque);
+                std::memset(shows + x, 0, kTile);
+                addOpaque(strip, y, kTile);
+                x += kTile;
+                continue;
             }
+            int became = 0;
+            for (; x <= stripLast; ++x) {
+                if (shows[x] == 255) {
+                    pixels[x] = opaque;
+                    shows[x] = 0;
+                    ++became;
+                } else if (shows[x] != 0) {
+                    blend(x, y, rowCell + static_cast<std::size_t>(x - m_area.left()), 255, colour);
+                }
+            }
+            if (became > 0)
+                addOpaque(strip, y, became);
         }
     }
 
-    // How many of the first `count` bytes are `value`, eight at a time where it can.
-    static int runOf(const std::uint8_t* bytes, int count, std::uint8_t value)
+    // Whether none of a strip's pixels has been touched yet.
+    static bool untouched(const std::uint8_t* shows)
     {
-        const std::uint64_t eight = value == 0 ? 0 : ~std::uint64_t{0};
-        int run = 0;
-        for (std::uint64_t word = 0; run + 8 <= count; run += 8) {
-            std::memcpy(&word, bytes + run, 8);
-            if (word != eight)
-                break;
-        }
-        while (run < count && bytes[run] == value)
-            ++run;
-        return run;
+        std::uint64_t words[2];
+        std::memcpy(words, shows, sizeof words);
+        return (words[0] & words[1]) == ~std::uint64_t{0};
     }
 
     // Composites a shape's pixel below what covers it already; `alpha` is
@@ -376,44 +439,91 @@ private:
         const unsigned taken = shows - next;
         if (taken == 0)
             return;
+        const std::uint64_t share = std::uint64_t{channel(colour, 16) * taken} << 32 |
+                                    std::uint64_t{channel(colour, 8) * taken} << 16 | channel(colour, 0) * taken;
         if (shows == 255) {
-            m_scratch->partialAt[cell] = static_cast<std::uint32_t>(m_scratch->partial.size());
-            m_scratch->partial.push_back({static_cast<std::uint32_t>(cell)});
+            const int column = x - m_area.left();
+            m_scratch->partial[static_cast<std::size_t>((y - m_area.top()) * m_partialWords + column / 64)] |=
+                std::uint64_t{1} << (column % 64);
+            m_scratch->sums[cell] = share;
+        } else {
+            m_scratch->sums[cell] += share;
         }
-        Partial& partial = m_scratch->partial[m_scratch->partialAt[cell]];
-        partial.red += channel(colour, 16) * taken;
-        partial.green += channel(colour, 8) * taken;
-        partial.blue += channel(colour, 0) * taken;
         shows = next;
         if (shows == 0)
             becameOpaque(x, x + 1, y);
     }
 
-    // Counts pixels from x `first` up to `end` of row y as opaque in their tiles.
+    // Counts pixels from x `first` up to `end` of row y as opaque in their strips and tiles.
     void becameOpaque(int first, int end, int y)
     {
-        const int tileY = (y - m_area.top()) / kTile;
-        const int tall = std::min(kTile, m_area.height() - tileY * kTile);
         while (first < end) {
-            const int tileX = (first - m_area.left()) / kTile;
-            const int tileEnd = std::min(end, m_area.left() + (tileX + 1) * kTile);
-            const int wide = std::min(kTile, m_area.width() - tileX * kTile);
-            std::uint16_t& count = m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX + tileX)];
-            count = static_cast<std::uint16_t>(count + (tileEnd - first));
-            if (count == wide * tall)
-                m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words + tileX / 64)] |= std::uint64_t{1}
-                                                                                                  << (tileX % 64);
-            first = tileEnd;
+            const int strip = (first - m_area.left()) / kTile;
+            const int stripEnd = std::min(end, m_area.left() + (strip + 1) * kTile);
+            addOpaque(strip, y, stripEnd - first);
+            first = stripEnd;
         }
+    }
+
+    // Counts `count` more pixels of row y as opaque in the strip and tile of column `strip`.
+    void addOpaque(int strip, int y, int count)
+    {
+        const int tileY = (y - m_area.top()) / kTile;
+        const int wide = std::min(kTile, m_area.width() - strip * kTile);
+        const auto inStrip = static_cast<std::size_t>((y - m_area.top()) * m_tilesX + strip);
+        m_scratch->opaqueInStrip[inStrip] = static_cast<std::uint8_t>(m_scratch->opaqueInStrip[inStrip] + count);
+        if (m_scratch->opaqueInStrip[inStrip] == wide)
+            m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words + strip / 64)] |=
+                std::uint64_t{1} << (strip % 64);
+        std::uint16_t& inTile = m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX + strip)];
+        inTile = static_cast<std::uint16_t>(inTile + count);
+        if (inTile == wide * std::min(kTile, m_area.height() - tileY * kTile)) {
+            m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words + strip / 64)] |= std::uint64_t{1}
+                                                                                              << (strip % 64);
+            tileBecameOpaque(strip, tileY);
+        }
+    }
+
+    void tileBecameOpaque(int tileX, int tileY)
+    {
+        const int blockX = tileX / kBlockTiles;
+        const int blockY = tileY / kBlockTiles;
+        const int wide = std::min(kBlockTiles, m_tilesX - blockX * kBlockTiles);
+        const int tall = std::min(kBlockTiles, m_tilesY - blockY * kBlockTiles);
+        const auto block = static_cast<std::size_t>(blockY * m_blocksX + blockX);
+        if (++m_scratch->opaqueInBlock[block] == wide * tall)
+            m_scratch->opaqueBlocks[block] = 1;
+    }
+
+    // Whether every block that pixels `left` to `right` of rows `top` to
+    // `bottom` lie in is opaque.
+    bool blocksOpaque(int top, int bottom, int left, int right) const
+    {
+        for (int blockY = (top - m_area.top()) / kBlock; blockY <= (bottom - m_area.top()) / kBlock; ++blockY)
+            for (int blockX = (left - m_area.left()) / kBlock; blockX <= (right - m_area.left()) / kBlock; ++blockX)
+                if (!m_scratch->opaqueBlocks[static_cast<std::size_t>(blockY * m_blocksX + blockX)])
+                    return false;
+        return true;
     }
 
     // Whether every tile of row y's tile band from x `first` to `last` is opaque.
     bool tilesOpaque(int y, int first, int last) const
     {
         const int tileY = (y - m_area.top()) / kTile;
+        return allOpaque(&m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)], first, last);
+    }
+
+    // Whether every strip of row y from x `first` to `last` is opaque.
+    bool stripsOpaque(int y, int first, int last) const
+    {
+        return allOpaque(&m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)], first, last);
+    }
+
+    // Whether the bits of `row` for the columns of tiles from x `first` to `last` are all set.
+    bool allOpaque(const std::uint64_t* row, int first, int last) const
+    {
         const int from = (first - m_area.left()) / kTile;
         const int to = (last - m_area.left()) / kTile;
-        const std::uint64_t* row = &m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)];
         for (int word = from / 64; word <= to / 64; ++word) {
             const int low = std::max(from, word * 64) - word * 64;
             const int high = std::min(to, word * 64 + 63) - word * 64;
@@ -425,17 +535,12 @@ private:
         return true;
     }
 
-    bool runOpaque(bool alongX, int m, int across, int acrossLow, int acrossHigh) const
-    {
-        if (across < acrossLow || across > acrossHigh)
-            return true;
-        return alongX ? tilesOpaque(across, m, m) : tilesOpaque(m, across, across);
-    }
-
     // Whether the disc lies wholly under opaque tiles: in each band of tile
     // rows it reaches no further than at the band's row nearest its centre.
     bool hidden(int top, int bottom, int left, int right, double cx, double cy, double outer) const
     {
+        if (blocksOpaque(top, bottom, left, right))
+            return true;
         for (int bandTop = top; bandTop <= bottom;) {
             const int bandBottom = std::min(bottom, m_area.top() + ((bandTop - m_area.top()) / kTile + 1) * kTile - 1);
             const double nearest = std::clamp(cy, double(bandTop), double(bandBottom) + 1) - cy;
@@ -455,9 +560,11 @@ private:
     int m_tilesX;
     int m_tilesY;
     int m_words;
+    int m_blocksX;
+    int m_blocksY;
+    int m_partialWords;
     Scratch* m_scratch = nullptr;
-    double m_gridRadius = -1;
-    const Coverage* m_grids[16] = {};
+    SmallDiscs m_grids;
 };
 
 }  // namespace
@@ -509,8 +616,89 @@ void StackedRaster::paint(QPainter& painter) const
     }
 }
 
+namespace {
+
+bool untouchedEight(const std::uint8_t* shows)
+{
+    std::uint64_t word;
+    std::memcpy(&word, shows, sizeof word);
+    return word == ~std::uint64_t{0};
+}
+
+}  // namespace
+
+bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
+{
+    // Each run is laid over the image on its own, so that many would cost
+    // as many passes.
+    constexpr int kMostRuns = 8;
+    int runs = 0;
+    for (std::size_t k = 0; k < m_shapes.size(); ++k) {
+        if (m_shapes[k].outline || m_shapes[k].radius + 0.5 > kSmallestComputed)
+            return false;
+        if (k == 0 || m_shapes[k].colour != m_shapes[k - 1].colour)
+            ++runs;
+    }
+    const QRect area = wanted & image.rect();
+    // A few dots are cheaper composited one by one than a mask of the whole area.
+    constexpr double kDotPixels = 30;
+    constexpr double kDense = 1.0 / 8;
+    if (runs > kMostRuns || static_cast<double>(m_shapes.size()) * kDotPixels < kDense * area.width() * area.height())
+        return false;
+    // For every pixel, how much of what lies below the run still shows
+    // through its discs, 255 all to 0 nothing: small enough to stay in the
+    // processor's cache, and kept from one compose to the next, so that a
+    // redraw allocates nothing. Each pass leaves it all 255 again.
+    static thread_local std::vector<std::uint8_t> shows;
+    const auto width = static_cast<std::size_t>(area.width());
+    shows.assign(width * static_cast<std::size_t>(area.height()), 255);
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    SmallDiscs discs;
+    for (auto first = m_shapes.begin(); first != m_shapes.end();) {
+        const QRgb colour = first->colour;
+        auto last = first;
+        // The rows its discs reach.
+        int top = area.bottom() + 1;
+        int bottom = area.top() - 1;
+        for (; last != m_shapes.end() && last->colour == colour; ++last)
+            discs.forEachPixel(last->x, last->y, last->radius, area, [&](int x, int y, unsigned coverage) {
+                std::uint8_t& cell =
+                    shows[static_cast<std::size_t>(y - area.top()) * width + static_cast<std::size_t>(x - area.left())];
+                cell = static_cast<std::uint8_t>((cell * (255 - coverage) + 127) / 255);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            });
+        first = last;
+        // The run over what lies below it, where its discs are.
+        for (int y = top; y <= bottom; ++y) {
+            std::uint8_t* row = &shows[static_cast<std::size_t>(y - area.top()) * width] - area.left();
+            QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
+            for (int x = area.left(); x <= area.right(); ++x) {
+                // Eight untouched pixels at a time are passed over.
+                if ((x - area.left()) % 8 == 0 && x + 7 <= area.right() && untouchedEight(row + x)) {
+                    x += 7;
+                    continue;
+                }
+                const unsigned through = row[x];
+                if (through == 255)
+                    continue;
+                row[x] = 255;
+                const auto blend = [&](int shift) {
+                    return ((channel(line[x], shift) * through + channel(colour, shift) * (255 - through) + 127) / 255)
+                           << shift;
+                };
+                line[x] = 0xff000000u | blend(16) | blend(8) | blend(0);
+            }
+        }
+    }
+    return true;
+}
+
 void StackedRaster::compose(QImage& image, const QRect& area) const
 {
+    if (composeByColour(image, area))
+        return;
     Composer composer(image, area);
     if (composer.empty())
         return;

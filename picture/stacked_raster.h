@@ -38,6 +38,12 @@ public:
     void compose(QImage& image, const QRect& area) const;
 
 private:
+    // Small discs of a few colours, each colour's following one another, as
+    // the side view's dots of each kind: the discs of a colour are gathered
+    // into one mask, and each pixel is blended once for each colour. False,
+    // and nothing drawn, for other shapes.
+    bool composeByColour(QImage& image, const QRect& area) const;
+
     struct Shape {
         double x, y, radius;  // a disc, or for an outline its first corner in m_corners and their count
         QRgb colour;

@@ -17,25 +17,27 @@ struct Scene {
     double largest;
     // An outline before every this many discs; 0 for none.
     int outlineEvery;
-    // Discs of one colour, as the side view's of one kind.
-    bool oneColour;
+    // Discs in this many runs of one colour each, as the side view's of
+    // each kind; 0 for a colour of its own each.
+    int colourRuns;
 };
 
-// Random discs and faint outlines, some reaching past the area's edge.
-StackedRaster stackOf(const Scene& scene, const QRect& area)
+// Random discs and faint outlines, some reaching past the area's edge, over
+// what `stack` holds.
+StackedRaster stackOf(const Scene& scene, const QRect& area, StackedRaster stack = {})
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> x(area.left() - 20.0, area.right() + 20.0);
     std::uniform_real_distribution<double> y(area.top() - 20.0, area.bottom() + 20.0);
     std::uniform_real_distribution<double> radius(scene.smallest, scene.largest);
     std::uniform_int_distribution<int> channel(0, 255);
-    StackedRaster stack;
     for (int i = 0; i < scene.discs; ++i) {
         if (scene.outlineEvery != 0 && i % scene.outlineEvery == 0)
             stack.addOutline(QPolygonF({{x(random), y(random)}, {x(random), y(random)}, {x(random), y(random)}}),
                              qRgba(channel(random), channel(random), channel(random), 60));
-        const QRgb colour =
-            scene.oneColour ? qRgb(80, 170, 225) : qRgb(channel(random), channel(random), channel(random));
+        static const QRgb kinds[] = {qRgb(80, 170, 225), qRgb(205, 140, 60), qRgb(120, 255, 140), qRgb(240, 80, 200)};
+        const QRgb colour = scene.colourRuns > 0 ? kinds[i * scene.colourRuns / scene.discs % 4]
+                                                 : qRgb(channel(random), channel(random), channel(random));
         stack.addDisc({x(random), y(random)}, radius(random), colour);
     }
     return stack;
@@ -73,10 +75,12 @@ bool flat(const QImage& image, int x, int y)
 TEST(StackedRaster, ComposedAsPaintedButForEdges)
 {
     const Scene scenes[] = {
-        {"deep: thousands of pockets and outlines", 3000, 2, 40, 8, false},
-        {"thin: a few large pockets", 25, 10, 80, 5, false},
-        {"side view dots", 3000, 2.5, 2.5, 0, true},
-        {"one disc", 1, 60, 60, 0, false},
+        {"deep: thousands of pockets and outlines", 3000, 2, 40, 8, 0},
+        {"thin: a few large pockets", 25, 10, 80, 5, 0},
+        {"side view dots", 3000, 2.5, 2.5, 0, 1},
+        {"side view dots of four kinds, each over the one before", 2500, 2, 2.5, 0, 4},
+        {"a few dots", 40, 2.5, 2.5, 0, 2},
+        {"one disc", 1, 60, 60, 0, 0},
     };
     const QRect area(20, 20, 320, 240);
     const QImage below = underneath();
@@ -146,6 +150,88 @@ TEST(StackedRaster, WhatIsCoveredIsHiddenAndFaintLinesShowThrough)
     const QColor rim(image.pixel(110, 100));
     EXPECT_NEAR(rim.red(), 128, 2);
     EXPECT_NEAR(rim.blue(), 228, 2);
+}
+
+// The side view's dots, gathered colour by colour in a mask, come out as
+// they do composited one by one (an outline that draws nothing makes the
+// stack take that way).
+TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
+{
+    const QRect area(3, 5, 300, 200);
+    const Scene dots{"dots of four kinds", 3000, 2, 2.5, 0, 4};
+    StackedRaster nothing;
+    nothing.addOutline(QPolygonF({{0, 0}, {300, 200}}), qRgba(255, 255, 255, 0));
+    QImage gathered = underneath();
+    stackOf(dots, area).compose(gathered, area);
+    QImage composited = underneath();
+    stackOf(dots, area, nothing).compose(composited, area);
+    int worst = 0;
+    for (int y = 0; y < gathered.height(); ++y)
+        for (int x = 0; x < gathered.width(); ++x) {
+            const QRgb a = gathered.pixel(x, y);
+            const QRgb b = composited.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
+}
+
+// A disc whose top lies under covering discs shows where it reaches out from under them.
+TEST(StackedRaster, ADiscReachingOutFromUnderCoveredBlocksShowsThere)
+{
+    StackedRaster stack;
+    stack.addDisc({128, 150}, 40, qRgb(80, 170, 225));
+    stack.addDisc({64, 64}, 95, qRgb(205, 140, 60));
+    stack.addDisc({192, 64}, 95, qRgb(205, 140, 60));
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    stack.compose(image, image.rect());
+    EXPECT_EQ(QColor(image.pixel(128, 100)), QColor(205, 140, 60));
+    EXPECT_EQ(QColor(image.pixel(128, 185)), QColor(80, 170, 225));
+}
+
+// A faint line that runs out from under covering discs shows from where it
+// leaves them, also where it leaves within one stretch of covered pixels.
+TEST(StackedRaster, ALineLeavingWhatCoversItShowsFromWhereItLeaves)
+{
+    struct Case {
+        const char* name;
+        int height;
+        // Discs over the top: centre and radius.
+        std::vector<std::pair<QPointF, double>> discs;
+        // The line's second corner, and the columns where it shows.
+        QPointF end;
+        int firstColumn;
+        int lastColumn;
+    };
+    const Case cases[] = {
+        {"out of a covered block into an open one", 256, {{{64, 64}, 95}, {{192, 64}, 95}}, {250.5, 200.5}, 200, 249},
+        // The area's last ten rows make a short tile and block: the line's
+        // last pixels inside lie there, the rest past the edge.
+        {"into the short last rows and past the edge", 250, {{{128, -5000}, 5241.6}}, {400.5, 396.6}, 243, 250},
+    };
+    const QRgb line = qRgba(255, 255, 255, 60);
+    for (const Case& test : cases) {
+        StackedRaster stack;
+        stack.addOutline(QPolygonF({{10.5, 10.5}, test.end, {600.5, -300.5}}), line);
+        // The line under the discs.
+        for (const auto& [centre, radius] : test.discs)
+            stack.addDisc(centre, radius, qRgb(205, 140, 60));
+        QImage composed(256, test.height, QImage::Format_RGB32);
+        composed.fill(Qt::black);
+        stack.compose(composed, composed.rect());
+        // Below the discs the line is drawn, one pixel a column: 60 of 255
+        // of white over black.
+        for (int x = test.firstColumn; x <= test.lastColumn; ++x) {
+            const double y = 10.5 + (x + 0.5 - 10.5) * (test.end.y() - 10.5) / (test.end.x() - 10.5);
+            if (y >= test.height)
+                continue;
+            int shown = 0;
+            for (int row = 0; row < test.height; ++row)
+                shown += composed.pixel(x, row) == qRgb(60, 60, 60);
+            EXPECT_EQ(shown, 1) << test.name << ", column " << x;
+        }
+    }
 }
 
 }  // namespace
