@@ -14,7 +14,7 @@ void appendInteger(std::string& out, long long n)
 {
     char text[24];
     const auto written = std::to_chars(text, text + sizeof text, n);
-    out.append(text, written.ptr);
+    out.append(text, static_cast<std::size_t>(written.ptr - text));
 }
 
 std::string integerText(long long n)
@@ -196,7 +196,7 @@ void appendCoord(std::string& out, Single v)
             if (cents % 10 != 0)
                 *end++ = static_cast<char>('0' + cents % 10);
         }
-        out.append(text, end);
+        out.append(text, static_cast<std::size_t>(end - text));
         return;
     }
     appendSingle(out, static_cast<Single>(hundredths / 100));
