@@ -52,50 +52,146 @@ unsigned channel(QRgb colour, int shift)
     return (colour >> shift) & 0xff;
 }
 
-// Pockets up to this radius in pixels are stamped from one drawn copy.
-constexpr double kLargestStamp = 150;
-
-// Filled discs of one radius and colour, drawn once with smooth edges and
-// then copied: far cheaper than rasterising every pocket's outline anew.
-class DiscStamps {
-public:
-    void draw(QPainter& painter, QPointF center, double radius, const QColor& colour)
-    {
-        if (radius > kLargestStamp) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawEllipse(center, radius, radius);
-            return;
+// The rows of a filled disc with a smooth edge inside `area`, top to bottom:
+// for each the pixels it reaches, first to last, those it covers whole,
+// innerFirst to innerLast (none where innerFirst > innerLast), and how much
+// of a pixel of the row it covers, 0 to 255.
+template <typename Row>
+void forEachDiscRow(double cx, double cy, double radius, const QRect& area, Row row)
+{
+    const double outer = radius + 0.5;
+    const double inner = radius - 0.5;
+    const int top = std::max(area.top(), ceilInt(cy - outer - 0.5));
+    const int bottom = std::min(area.bottom(), floorInt(cy + outer - 0.5));
+    for (int y = top; y <= bottom; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double dy2 = dy * dy;
+        if (dy2 >= outer * outer)
+            continue;
+        const double reach = std::sqrt(outer * outer - dy2);
+        const int first = std::max(area.left(), ceilInt(cx - reach - 0.5));
+        const int last = std::min(area.right(), floorInt(cx + reach - 0.5));
+        if (first > last)
+            continue;
+        // Pixels whose centre is a half pixel inside the rim are covered whole.
+        int innerFirst = 1;
+        int innerLast = 0;
+        if (inner > 0 && dy2 < inner * inner) {
+            const double half = std::sqrt(inner * inner - dy2);
+            innerFirst = std::max(first, ceilInt(cx - half - 0.5));
+            innerLast = std::min(last, floorInt(cx + half - 0.5));
         }
-        const QImage& stamp = stampFor(radius, colour);
-        const double half = stamp.width() / 2.0;
-        painter.drawImage(
-            QPoint(static_cast<int>(std::lround(center.x() - half)), static_cast<int>(std::lround(center.y() - half))),
-            stamp);
+        const auto coverage = [&](int x) {
+            const double dx = x + 0.5 - cx;
+            const double covered = outer - std::sqrt(dx * dx + dy2);
+            return covered <= 0 ? 0u : covered >= 1 ? 255u : static_cast<unsigned>(covered * 255 + 0.5);
+        };
+        row(y, first, last, innerFirst, innerLast, coverage);
     }
+}
 
-private:
-    const QImage& stampFor(double radius, const QColor& colour)
+// A line one pixel wide without smoothing, inside `area`: the pixels whose
+// centre it passes, one per row or column along its longer extent, from its
+// start up to but without its end. They are numbered along that extent,
+// from `first` by `step` to last().
+struct LinePixels {
+    LinePixels(double x0, double y0, double x1, double y1, const QRect& area)
+        : alongX(std::fabs(x1 - x0) >= std::fabs(y1 - y0))
+        , from(alongX ? x0 : y0)
+        , slope(alongX ? (y1 - y0) / (x1 - x0) : (x1 - x0) / (y1 - y0))
+        , across0(alongX ? y0 : x0)
+        , step((alongX ? x1 : y1) > from ? 1 : -1)
+        , low(alongX ? area.left() : area.top())
+        , acrossLow(alongX ? area.top() : area.left())
+        , acrossHigh(alongX ? area.bottom() : area.right())
     {
-        // A quarter of a pixel is as fine as a radius can be told apart.
-        const auto key = std::make_pair(static_cast<int>(std::lround(radius * 4)), colour.rgb());
-        auto found = m_stamps.find(key);
-        if (found != m_stamps.end())
-            return found->second;
-        const int side = static_cast<int>(std::ceil(radius)) * 2 + 2;
-        QImage stamp(side, side, QImage::Format_ARGB32_Premultiplied);
-        stamp.fill(Qt::transparent);
-        QPainter painter(&stamp);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
-        painter.end();
-        return m_stamps.emplace(key, std::move(stamp)).first->second;
+        const double to = alongX ? x1 : y1;
+        const int high = alongX ? area.right() : area.bottom();
+        // Centres k + 0.5 from `from` on, before `to`, inside the area.
+        first = step > 0 ? std::max(low, ceilInt(from - 0.5)) : std::min(high, floorInt(from - 0.5));
+        stop = step > 0 ? std::min(high + 1, ceilInt(to - 0.5)) : std::max(low - 1, floorInt(to - 0.5));
     }
 
-    std::map<std::pair<int, QRgb>, QImage> m_stamps;
+    int last() const { return stop - step; }
+    bool past(int k) const { return step > 0 ? k >= stop : k <= stop; }
+    int acrossAt(int k) const { return floorInt(across0 + (k + 0.5 - from) * slope); }
+    QPoint pixel(int k, int across) const { return alongX ? QPoint(k, across) : QPoint(across, k); }
+
+    // Calls `take(x, y)` for the pixels numbered `begin` to `end` that lie inside the area.
+    template <typename Take>
+    void walk(int begin, int end, Take take) const
+    {
+        // Each pixel worked out afresh, not by adding up steps, so that a
+        // line walked in runs has the same pixels as one walked whole.
+        for (int k = begin;; k += step) {
+            const double exact = across0 + (k + 0.5 - from) * slope;
+            const auto whole = static_cast<int>(exact);
+            const int across = whole - (exact < whole ? 1 : 0);
+            if (across >= acrossLow && across <= acrossHigh)
+                take(alongX ? k : across, alongX ? across : k);
+            if (k == end)
+                break;
+        }
+    }
+
+    bool alongX;
+    double from;
+    double slope;
+    double across0;
+    int step;
+    int low;
+    int acrossLow;
+    int acrossHigh;
+    int first = 0;
+    int stop = 0;
 };
+
+// Sets the pixels from `first` up to `end` to `colour`, sixteen at a time
+// where it can: a fill of a length known only when it runs is otherwise
+// written one pixel at a time, several times slower.
+void fillPixels(QRgb* first, QRgb* end, QRgb colour)
+{
+    constexpr std::ptrdiff_t kAtOnce = 16;
+    for (; end - first >= kAtOnce; first += kAtOnce)
+        std::fill_n(first, kAtOnce, colour);
+    std::fill(first, end, colour);
+}
+
+// Paints an opaque colour over a pixel where it covers `coverage` of 255.
+void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
+{
+    if (coverage == 255) {
+        pixel = colour | 0xff000000u;
+        return;
+    }
+    const auto blend = [&](int shift) {
+        return ((channel(pixel, shift) * (255 - coverage) + channel(colour, shift) * coverage + 127) / 255) << shift;
+    };
+    pixel = 0xff000000u | blend(16) | blend(8) | blend(0);
+}
+
+// A filled disc with a smooth edge painted over what the image shows, inside `area`.
+void paintDisc(QImage& image, const QRect& area, double cx, double cy, double radius, QRgb colour)
+{
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    forEachDiscRow(cx, cy, radius, area & image.rect(),
+                   [&](int y, int first, int last, int innerFirst, int innerLast, const auto& coverage) {
+                       QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
+                       const auto rim = [&](int from, int to) {
+                           for (int x = from; x <= to; ++x)
+                               if (const unsigned covered = coverage(x))
+                                   paintOver(line[x], colour, covered);
+                       };
+                       if (innerFirst > innerLast) {
+                           rim(first, last);
+                           return;
+                       }
+                       rim(first, innerFirst - 1);
+                       fillPixels(line + innerFirst, line + innerLast + 1, colour | 0xff000000u);
+                       rim(innerLast + 1, last);
+                   });
+}
 
 // Small discs from grids of their coverage, computed once for each radius
 // and each quarter pixel of the centre's position.
@@ -195,7 +291,6 @@ public:
     void disc(double cx, double cy, double radius, QRgb colour)
     {
         const double outer = radius + 0.5;
-        const double inner = radius - 0.5;
         const int top = std::max(m_area.top(), ceilInt(cy - outer - 0.5));
         const int bottom = std::min(m_area.bottom(), floorInt(cy + outer - 0.5));
         const int left = std::max(m_area.left(), ceilInt(cx - outer - 0.5));
@@ -206,105 +301,58 @@ public:
             smallDisc(cx, cy, radius, colour);
             return;
         }
-        for (int y = top; y <= bottom; ++y) {
-            const double dy = y + 0.5 - cy;
-            const double dy2 = dy * dy;
-            if (dy2 >= outer * outer)
-                continue;
-            const double reach = std::sqrt(outer * outer - dy2);
-            const int first = std::max(m_area.left(), ceilInt(cx - reach - 0.5));
-            const int last = std::min(m_area.right(), floorInt(cx + reach - 0.5));
-            if (first > last || stripsOpaque(y, first, last))
-                continue;
-            // Pixels whose centre is a half pixel inside the rim are covered whole.
-            int innerFirst = 1;
-            int innerLast = 0;
-            if (inner > 0 && dy2 < inner * inner) {
-                const double half = std::sqrt(inner * inner - dy2);
-                innerFirst = ceilInt(cx - half - 0.5);
-                innerLast = floorInt(cx + half - 0.5);
-            }
-            const auto rim = [&](int from, int to) {
-                for (int x = from; x <= to; ++x) {
-                    const double dx = x + 0.5 - cx;
-                    const double covered = outer - std::sqrt(dx * dx + dy2);
-                    if (covered > 0)
-                        put(x, y, covered >= 1 ? 255u : static_cast<unsigned>(covered * 255 + 0.5), colour);
-                }
-            };
-            innerFirst = std::max(innerFirst, first);
-            innerLast = std::min(innerLast, last);
-            if (innerFirst > innerLast) {
-                rim(first, last);
-                continue;
-            }
-            rim(first, innerFirst - 1);
-            fill(y, innerFirst, innerLast, colour);
-            rim(innerLast + 1, last);
-        }
+        forEachDiscRow(cx, cy, radius, m_area,
+                       [&](int y, int first, int last, int innerFirst, int innerLast, const auto& coverage) {
+                           if (stripsOpaque(y, first, last))
+                               return;
+                           const auto rim = [&](int from, int to) {
+                               for (int x = from; x <= to; ++x)
+                                   if (const unsigned covered = coverage(x))
+                                       put(x, y, covered, colour);
+                           };
+                           if (innerFirst > innerLast) {
+                               rim(first, last);
+                               return;
+                           }
+                           rim(first, innerFirst - 1);
+                           fill(y, innerFirst, innerLast, colour);
+                           rim(innerLast + 1, last);
+                       });
     }
 
-    // The pixels whose centre the line passes, one per row or column along
-    // its longer extent, from its start up to but without its end.
     void line(double x0, double y0, double x1, double y1, QRgb colour)
     {
         const unsigned alpha = colour >> 24;
-        const bool alongX = std::fabs(x1 - x0) >= std::fabs(y1 - y0);
-        const double from = alongX ? x0 : y0;
-        const double to = alongX ? x1 : y1;
-        if (from == to)
-            return;
-        const double slope = alongX ? (y1 - y0) / (x1 - x0) : (x1 - x0) / (y1 - y0);
-        const double across0 = alongX ? y0 : x0;
-        const int step = to > from ? 1 : -1;
-        // Centres m + 0.5 from `from` on, before `to`, inside the area.
-        const int low = alongX ? m_area.left() : m_area.top();
-        const int high = alongX ? m_area.right() : m_area.bottom();
-        int m = step > 0 ? std::max(low, ceilInt(from - 0.5)) : std::min(high, floorInt(from - 0.5));
-        const int stop = step > 0 ? std::min(high + 1, ceilInt(to - 0.5)) : std::max(low - 1, floorInt(to - 0.5));
-        const int acrossLow = alongX ? m_area.top() : m_area.left();
-        const int acrossHigh = alongX ? m_area.bottom() : m_area.right();
-        const auto acrossAt = [&](int k) { return floorInt(across0 + (k + 0.5 - from) * slope); };
+        const LinePixels line(x0, y0, x1, y1, m_area);
         // The last pixel of the run from k up to the next edge of a tile or
         // block (`size` pixels) or the line's end.
         const auto runEnd = [&](int k, int size) {
-            const int start = low + (k - low) / size * size;
-            return step > 0 ? std::min(start + size - 1, stop - 1) : std::max(start, stop + 1);
+            const int start = line.low + (k - line.low) / size * size;
+            return line.step > 0 ? std::min(start + size - 1, line.last()) : std::max(start, line.last());
         };
         // Whether the pixel at k lies in an opaque tile or block; past the
         // area's edge, the tile or block at the edge, where the line's last
         // pixels inside lie.
         const auto covered = [&](int k, int size) {
-            const int across = std::clamp(acrossAt(k), acrossLow, acrossHigh);
-            const int x = alongX ? k : across;
-            const int y = alongX ? across : k;
-            return size == kTile ? tilesOpaque(y, x, x) : blocksOpaque(y, y, x, x);
+            const QPoint pixel = line.pixel(k, std::clamp(line.acrossAt(k), line.acrossLow, line.acrossHigh));
+            return size == kTile ? tilesOpaque(pixel.y(), pixel.x(), pixel.x())
+                                 : blocksOpaque(pixel.y(), pixel.y(), pixel.x(), pixel.x());
         };
         // A run up to the next edge lies in at most two tiles or blocks
         // across, as the slope is at most one: it is covered where both its
         // ends are.
         const auto runCovered = [&](int k, int end, int size) { return covered(k, size) && covered(end, size); };
-        while (step > 0 ? m < stop : m > stop) {
+        for (int m = line.first; !line.past(m);) {
             const int blockEnd = runEnd(m, kBlock);
             if (runCovered(m, blockEnd, kBlock)) {
-                m = blockEnd + step;
+                m = blockEnd + line.step;
                 continue;
             }
             for (;;) {
                 const int tileEnd = runEnd(m, kTile);
-                if (!runCovered(m, tileEnd, kTile)) {
-                    double exact = across0 + (m + 0.5 - from) * slope;
-                    const double move = step * slope;
-                    for (int k = m;; k += step, exact += move) {
-                        const auto whole = static_cast<int>(exact);
-                        const int across = whole - (exact < whole ? 1 : 0);
-                        if (across >= acrossLow && across <= acrossHigh)
-                            put(alongX ? k : across, alongX ? across : k, alpha, colour);
-                        if (k == tileEnd)
-                            break;
-                    }
-                }
-                m = tileEnd + step;
+                if (!runCovered(m, tileEnd, kTile))
+                    line.walk(m, tileEnd, [&](int x, int y) { put(x, y, alpha, colour); });
+                m = tileEnd + line.step;
                 if (tileEnd == blockEnd)
                     break;
             }
@@ -572,9 +620,9 @@ private:
 void StackedRaster::addDisc(QPointF center, double radius, QRgb colour)
 {
     m_shapes.push_back({center.x(), center.y(), radius, colour | 0xff000000u, false});
-    // QPainter's own cost of a stamp, in pixels blended.
-    constexpr double kStampCost = 100;
-    m_paintCost += 3.14159265358979 * radius * radius + kStampCost;
+    // The cost of a disc's rows, in pixels filled.
+    constexpr double kRowCost = 8;
+    m_paintCost += 3.14159265358979 * radius * radius + kRowCost * 2 * radius;
 }
 
 void StackedRaster::addOutline(const QPolygonF& corners, QRgb colour)
@@ -597,22 +645,42 @@ void StackedRaster::draw(QPainter& painter, const QRect& area) const
     if (m_paintCost > kDeep * area.width() * area.height())
         compose(*static_cast<QImage*>(painter.device()), area);
     else
-        paint(painter);
+        paint(*static_cast<QImage*>(painter.device()), area);
 }
 
-void StackedRaster::paint(QPainter& painter) const
+void StackedRaster::paint(QImage& image, const QRect& area) const
 {
-    DiscStamps stamps;
-    for (const Shape& shape : m_shapes) {
-        if (shape.outline) {
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(QColor::fromRgba(shape.colour), 0));
-            painter.drawPolygon(&m_corners[static_cast<std::size_t>(shape.x)], static_cast<int>(shape.radius));
+    const QRect clip = area & image.rect();
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    // Close up, one pocket often fills the whole view: what lies under it is not painted.
+    const auto fillsArea = [&](const Shape& shape) {
+        const auto inside = [&](double x, double y) {
+            return std::hypot(x + 0.5 - shape.x, y + 0.5 - shape.y) <= shape.radius - 0.5;
+        };
+        return !shape.outline && inside(area.left(), area.top()) && inside(area.right(), area.top()) &&
+               inside(area.left(), area.bottom()) && inside(area.right(), area.bottom());
+    };
+    const auto lowest = std::find_if(m_shapes.rbegin(), m_shapes.rend(), fillsArea);
+    for (auto shape = lowest == m_shapes.rend() ? m_shapes.begin() : std::prev(lowest.base()); shape != m_shapes.end();
+         ++shape) {
+        if (!shape->outline) {
+            paintDisc(image, clip, shape->x, shape->y, shape->radius, shape->colour);
             continue;
         }
-        painter.setRenderHint(QPainter::Antialiasing);
-        stamps.draw(painter, {shape.x, shape.y}, shape.radius, QColor::fromRgba(shape.colour));
+        // Each side without its last pixel, which is the next side's first.
+        const QPointF* corners = &m_corners[static_cast<std::size_t>(shape->x)];
+        const int count = static_cast<int>(shape->radius);
+        for (int k = 0; k < count; ++k) {
+            const QPointF& from = corners[k];
+            const QPointF& to = corners[(k + 1) % count];
+            const LinePixels side(from.x(), from.y(), to.x(), to.y(), clip);
+            if (!side.past(side.first))
+                side.walk(side.first, side.last(), [&](int x, int y) {
+                    paintOver(pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)], shape->colour,
+                              shape->colour >> 24);
+                });
+        }
     }
 }
 

@@ -32,8 +32,8 @@ public:
     // shapes lie deep, else painted one by one.
     void draw(QPainter& painter, const QRect& area) const;
 
-    // Each shape in turn with QPainter, small discs stamped from one drawn copy.
-    void paint(QPainter& painter) const;
+    // Each shape in turn into the image (32-bit RGB), inside `area`.
+    void paint(QImage& image, const QRect& area) const;
     // Front to back into the image (32-bit RGB), inside `area`.
     void compose(QImage& image, const QRect& area) const;
 

@@ -22,9 +22,10 @@ struct Scene {
     int colourRuns;
 };
 
-// Random discs and faint outlines, some reaching past the area's edge, over
-// what `stack` holds.
-StackedRaster stackOf(const Scene& scene, const QRect& area, StackedRaster stack = {})
+// Random discs and faint outlines, some reaching past the area's edge, in
+// drawing order: `disc(centre, radius, colour)`, `outline(corners, colour)`.
+template <typename Disc, typename Outline>
+void forEachShape(const Scene& scene, const QRect& area, Disc disc, Outline outline)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> x(area.left() - 20.0, area.right() + 20.0);
@@ -33,14 +34,45 @@ StackedRaster stackOf(const Scene& scene, const QRect& area, StackedRaster stack
     std::uniform_int_distribution<int> channel(0, 255);
     for (int i = 0; i < scene.discs; ++i) {
         if (scene.outlineEvery != 0 && i % scene.outlineEvery == 0)
-            stack.addOutline(QPolygonF({{x(random), y(random)}, {x(random), y(random)}, {x(random), y(random)}}),
-                             qRgba(channel(random), channel(random), channel(random), 60));
+            outline(QPolygonF({{x(random), y(random)}, {x(random), y(random)}, {x(random), y(random)}}),
+                    qRgba(channel(random), channel(random), channel(random), 60));
         static const QRgb kinds[] = {qRgb(80, 170, 225), qRgb(205, 140, 60), qRgb(120, 255, 140), qRgb(240, 80, 200)};
         const QRgb colour = scene.colourRuns > 0 ? kinds[i * scene.colourRuns / scene.discs % 4]
                                                  : qRgb(channel(random), channel(random), channel(random));
-        stack.addDisc({x(random), y(random)}, radius(random), colour);
+        disc(QPointF(x(random), y(random)), radius(random), colour);
     }
+}
+
+// The scene's shapes over what `stack` holds.
+StackedRaster stackOf(const Scene& scene, const QRect& area, StackedRaster stack = {})
+{
+    forEachShape(
+        scene, area, [&](QPointF centre, double radius, QRgb colour) { stack.addDisc(centre, radius, colour); },
+        [&](const QPolygonF& corners, QRgb colour) { stack.addOutline(corners, colour); });
     return stack;
+}
+
+// The scene painted with QPainter, shape by shape, inside `area`.
+QImage paintedByQPainter(const Scene& scene, const QRect& area, QImage image)
+{
+    QPainter painter(&image);
+    painter.setClipRect(area);
+    forEachShape(
+        scene, area,
+        [&](QPointF centre, double radius, QRgb colour) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(colour));
+            painter.drawEllipse(centre, radius, radius);
+        },
+        [&](const QPolygonF& corners, QRgb colour) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor::fromRgba(colour), 0));
+            painter.drawPolygon(corners);
+        });
+    painter.end();
+    return image;
 }
 
 // What lies below: a background with a disc and a line on it, and a frame
@@ -69,10 +101,11 @@ bool flat(const QImage& image, int x, int y)
     return true;
 }
 
-// Composited front to back, the shapes leave every pixel as painting them in
-// order does, but for the smoothing at their edges and where an unsmoothed
-// line steps; outside the area nothing changes.
-TEST(StackedRaster, ComposedAsPaintedButForEdges)
+// Composited front to back or painted one by one, the shapes leave every
+// pixel as QPainter painting them in order does, but for the smoothing at
+// their edges and where an unsmoothed line steps; outside the area nothing
+// changes.
+TEST(StackedRaster, ComposedAndPaintedAsQPainterPaintsButForEdges)
 {
     const Scene scenes[] = {
         {"deep: thousands of pockets and outlines", 3000, 2, 40, 8, 0},
@@ -86,31 +119,30 @@ TEST(StackedRaster, ComposedAsPaintedButForEdges)
     const QImage below = underneath();
     for (const Scene& scene : scenes) {
         const StackedRaster stack = stackOf(scene, area);
-        QImage painted = underneath();
-        {
-            QPainter painter(&painted);
-            painter.setClipRect(area);
-            stack.paint(painter);
-        }
+        const QImage reference = paintedByQPainter(scene, area, underneath());
         QImage composed = underneath();
         stack.compose(composed, area);
-
-        int differ = 0;
-        int compared = 0;
-        for (int y = 0; y < painted.height(); ++y)
-            for (int x = 0; x < painted.width(); ++x) {
-                differ += painted.pixel(x, y) != composed.pixel(x, y);
-                if (!area.contains(x, y)) {
-                    ASSERT_EQ(composed.pixel(x, y), below.pixel(x, y)) << scene.name << " at " << x << "," << y;
-                } else if (flat(painted, x, y)) {
-                    ++compared;
-                    ASSERT_EQ(QColor(composed.pixel(x, y)), QColor(painted.pixel(x, y)))
-                        << scene.name << " at " << x << "," << y;
+        QImage painted = underneath();
+        stack.paint(painted, area);
+        for (const auto& [way, image] : {std::pair{"composed", &composed}, std::pair{"painted", &painted}}) {
+            int differ = 0;
+            int compared = 0;
+            for (int y = 0; y < reference.height(); ++y)
+                for (int x = 0; x < reference.width(); ++x) {
+                    differ += reference.pixel(x, y) != image->pixel(x, y);
+                    if (!area.contains(x, y)) {
+                        ASSERT_EQ(image->pixel(x, y), below.pixel(x, y))
+                            << scene.name << ", " << way << " at " << x << "," << y;
+                    } else if (flat(reference, x, y)) {
+                        ++compared;
+                        ASSERT_EQ(QColor(image->pixel(x, y)), QColor(reference.pixel(x, y)))
+                            << scene.name << ", " << way << " at " << x << "," << y;
+                    }
                 }
-            }
-        // Small dots are edges nearly all over; still, most pixels agree.
-        EXPECT_GT(compared, 1000) << scene.name;
-        EXPECT_LT(differ, area.width() * area.height() * 2 / 5) << scene.name;
+            // Small dots are edges nearly all over; still, most pixels agree.
+            EXPECT_GT(compared, 1000) << scene.name;
+            EXPECT_LT(differ, area.width() * area.height() * 2 / 5) << scene.name << ", " << way;
+        }
     }
 }
 
@@ -174,6 +206,41 @@ TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
                 {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         }
     EXPECT_LE(worst, 2);
+}
+
+// Painted one by one, a disc that fills the whole area hides what lies
+// under it, and one whose smooth rim only just reaches a corner does not.
+TEST(StackedRaster, PaintedADiscFillingTheAreaHidesWhatIsUnder)
+{
+    const QRect area(0, 0, 100, 100);
+    for (const auto& [radius, corner] : {std::pair{75.0, qRgb(255, 255, 255)}, std::pair{70.2, qRgb(238, 178, 178)}}) {
+        StackedRaster stack;
+        stack.addDisc({50, 50}, 200, qRgb(200, 0, 0));
+        stack.addDisc({50, 50}, radius, qRgb(255, 255, 255));
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        stack.paint(image, area);
+        // The corner pixel's centre lies 70 pixels from the disc's: 0.7 of
+        // it is covered by the smaller disc's rim, the rest shows the red.
+        EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(corner)) << radius;
+        EXPECT_EQ(QColor(image.pixel(50, 50)), Qt::white) << radius;
+    }
+}
+
+// Faint outlines come out the same painted one by one or composited: each
+// side without its last pixel, the next side's first.
+TEST(StackedRaster, OutlinesPaintedAndComposedAlike)
+{
+    const QRect area(0, 0, 120, 90);
+    StackedRaster stack;
+    stack.addOutline(QPolygonF({{10.5, 10.5}, {110.2, 20.7}, {60.3, 85.1}, {5.5, 60.5}}), qRgba(255, 255, 255, 60));
+    stack.addOutline(QPolygonF({{100.5, 5.5}, {20.5, 80.5}, {115.5, 70.5}}), qRgba(80, 170, 225, 90));
+    QImage painted(120, 90, QImage::Format_RGB32);
+    painted.fill(QColor(10, 14, 30));
+    QImage composed = painted;
+    stack.paint(painted, area);
+    stack.compose(composed, area);
+    EXPECT_EQ(painted, composed);
 }
 
 // A disc whose top lies under covering discs shows where it reaches out from under them.
