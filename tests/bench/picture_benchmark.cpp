@@ -24,8 +24,8 @@ void drawPicture(benchmark::State& state, const MapPlan& plan)
 // Every object drawn again into the preview's kept image after one step of
 // the wheel, as the preview does while the user zooms: in from the whole map
 // by eight steps about a point off the centre, then out again at once. The
-// deeper views have pockets far past the size drawn from stamps, the whole
-// map the most of them.
+// deeper views have pockets hundreds of pixels across, the whole map the
+// most of them.
 void redrawAfterZoomStep(benchmark::State& state, const MapPlan& plan)
 {
     const int width = static_cast<int>(state.range(0));
