@@ -43,8 +43,9 @@ public:
     explicit MapPicture(const MapPlan& plan, int width = 1000, MapView view = {}, double pixelRatio = 1);
 
     QImage draw() const;
-    // Draws into `image`, which has size(); reusing one image saves
-    // allocating and clearing its memory on every redraw.
+    // Draws into `image`, which has size() and 32-bit RGB pixels
+    // (QImage::Format_RGB32); reusing one image saves allocating and
+    // clearing its memory on every redraw.
     void render(QImage& image) const;
 
     // Where a point of the map lands in the top view, and back.
