@@ -52,12 +52,12 @@ unsigned channel(QRgb colour, int shift)
     return (colour >> shift) & 0xff;
 }
 
-// The rows of a filled disc with a smooth edge inside `area`, top to bottom:
-// for each the pixels it reaches, first to last, those it covers whole,
-// innerFirst to innerLast (none where innerFirst > innerLast), and how much
-// of a pixel of the row it covers, 0 to 255.
-template <typename Row>
-void forEachDiscRow(double cx, double cy, double radius, const QRect& area, Row row)
+// A filled disc with a smooth edge inside `area`, row by row from the top:
+// rows that `skip(y, first, last)` passes over are left alone; of the others
+// the pixels it covers whole go to `fill(y, first, last)` and those of its
+// rim one by one to `rim(x, y, coverage)`, coverage 1 to 255.
+template <typename Skip, typename Rim, typename Fill>
+void forEachDiscPixel(double cx, double cy, double radius, const QRect& area, Skip skip, Rim rim, Fill fill)
 {
     const double outer = radius + 0.5;
     const double inner = radius - 0.5;
@@ -71,7 +71,7 @@ void forEachDiscRow(double cx, double cy, double radius, const QRect& area, Row 
         const double reach = std::sqrt(outer * outer - dy2);
         const int first = std::max(area.left(), ceilInt(cx - reach - 0.5));
         const int last = std::min(area.right(), floorInt(cx + reach - 0.5));
-        if (first > last)
+        if (first > last || skip(y, first, last))
             continue;
         // Pixels whose centre is a half pixel inside the rim are covered whole.
         int innerFirst = 1;
@@ -81,12 +81,21 @@ void forEachDiscRow(double cx, double cy, double radius, const QRect& area, Row 
             innerFirst = std::max(first, ceilInt(cx - half - 0.5));
             innerLast = std::min(last, floorInt(cx + half - 0.5));
         }
-        const auto coverage = [&](int x) {
-            const double dx = x + 0.5 - cx;
-            const double covered = outer - std::sqrt(dx * dx + dy2);
-            return covered <= 0 ? 0u : covered >= 1 ? 255u : static_cast<unsigned>(covered * 255 + 0.5);
+        const auto rimPixels = [&](int from, int to) {
+            for (int x = from; x <= to; ++x) {
+                const double dx = x + 0.5 - cx;
+                const double covered = outer - std::sqrt(dx * dx + dy2);
+                if (covered > 0)
+                    rim(x, y, covered >= 1 ? 255u : static_cast<unsigned>(covered * 255 + 0.5));
+            }
         };
-        row(y, first, last, innerFirst, innerLast, coverage);
+        if (innerFirst > innerLast) {
+            rimPixels(first, last);
+            continue;
+        }
+        rimPixels(first, innerFirst - 1);
+        fill(y, innerFirst, innerLast);
+        rimPixels(innerLast + 1, last);
     }
 }
 
@@ -175,22 +184,11 @@ void paintDisc(QImage& image, const QRect& area, double cx, double cy, double ra
 {
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
-    forEachDiscRow(cx, cy, radius, area & image.rect(),
-                   [&](int y, int first, int last, int innerFirst, int innerLast, const auto& coverage) {
-                       QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
-                       const auto rim = [&](int from, int to) {
-                           for (int x = from; x <= to; ++x)
-                               if (const unsigned covered = coverage(x))
-                                   paintOver(line[x], colour, covered);
-                       };
-                       if (innerFirst > innerLast) {
-                           rim(first, last);
-                           return;
-                       }
-                       rim(first, innerFirst - 1);
-                       fillPixels(line + innerFirst, line + innerLast + 1, colour | 0xff000000u);
-                       rim(innerLast + 1, last);
-                   });
+    const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * stride; };
+    forEachDiscPixel(
+        cx, cy, radius, area & image.rect(), [](int, int, int) { return false; },
+        [&](int x, int y, unsigned coverage) { paintOver(row(y)[x], colour, coverage); },
+        [&](int y, int first, int last) { fillPixels(row(y) + first, row(y) + last + 1, colour | 0xff000000u); });
 }
 
 // Small discs from grids of their coverage, computed once for each radius
@@ -301,23 +299,10 @@ public:
             smallDisc(cx, cy, radius, colour);
             return;
         }
-        forEachDiscRow(cx, cy, radius, m_area,
-                       [&](int y, int first, int last, int innerFirst, int innerLast, const auto& coverage) {
-                           if (stripsOpaque(y, first, last))
-                               return;
-                           const auto rim = [&](int from, int to) {
-                               for (int x = from; x <= to; ++x)
-                                   if (const unsigned covered = coverage(x))
-                                       put(x, y, covered, colour);
-                           };
-                           if (innerFirst > innerLast) {
-                               rim(first, last);
-                               return;
-                           }
-                           rim(first, innerFirst - 1);
-                           fill(y, innerFirst, innerLast, colour);
-                           rim(innerLast + 1, last);
-                       });
+        forEachDiscPixel(
+            cx, cy, radius, m_area, [&](int y, int first, int last) { return stripsOpaque(y, first, last); },
+            [&](int x, int y, unsigned coverage) { put(x, y, coverage, colour); },
+            [&](int y, int first, int last) { fill(y, first, last, colour); });
     }
 
     void line(double x0, double y0, double x1, double y1, QRgb colour)
