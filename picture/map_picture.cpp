@@ -309,21 +309,6 @@ struct MapPicture::TopLayer {
     // In drawing order, the first lowest.
     std::vector<PocketShape> shapes;
     std::vector<QPointF> corners;
-
-    std::uint64_t digest(int width) const
-    {
-        Digest digest(1);
-        digest.add(std::uint64_t(width)).add(center.x()).add(center.y()).add(discRadius).add(squareHalf);
-        for (const PocketShape& shape : shapes)
-            digest.add(shape.x)
-                .add(shape.y)
-                .add(shape.radius)
-                .add(std::uint64_t(shape.colour))
-                .add(std::uint64_t(shape.first) << 32 | shape.count);
-        for (const QPointF& corner : corners)
-            digest.add(corner.x()).add(corner.y());
-        return digest.value();
-    }
 };
 
 struct MapPicture::SideLayer {
@@ -331,15 +316,6 @@ struct MapPicture::SideLayer {
     int height = 0;
     double middle = 0;
     std::vector<PocketShape> dots;
-
-    std::uint64_t digest(int width) const
-    {
-        Digest digest(2);
-        digest.add(std::uint64_t(width)).add(std::uint64_t(height)).add(middle);
-        for (const PocketShape& dot : dots)
-            digest.add(dot.x).add(dot.y).add(dot.radius).add(std::uint64_t(dot.colour));
-        return digest.value();
-    }
 };
 
 MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixelRatio)
@@ -362,17 +338,14 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixe
     widen(dustFields(plan));
     m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
     // The view's centre in level pixels, as a whole pixel and the part of
-    // one; within rounding of a whole pixel it is whole, so that aligned
-    // views of one zoom share their level.
+    // one, to a 64th of a pixel: views apart by whole pixels, or by no more
+    // than rounding, so share their level. The pockets move by no more than
+    // a 128th of a pixel.
     const auto split = [](double pixels, int& whole, double& part) {
-        const double nearest = std::round(std::clamp(pixels, -1e9, 1e9));
-        if (std::abs(pixels - nearest) < 1e-6) {
-            whole = static_cast<int>(nearest);
-            part = 0;
-        } else {
-            whole = floorToInt(pixels);
-            part = pixels - whole;
-        }
+        constexpr double kSteps = 64;
+        const double steps = std::round(std::clamp(pixels, -1e9, 1e9) * kSteps);
+        whole = floorToInt(steps / kSteps);
+        part = (steps - whole * kSteps) / kSteps;
     };
     int wholeX = 0;
     int wholeY = 0;
@@ -382,14 +355,6 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixe
     split(m_view.centerY * m_scale, wholeY, partY);
     m_levelOrigin = QPoint(wholeX, -wholeY);
     m_levelPhase = QPointF(partX, partY);
-}
-
-MapView MapPicture::alignedView() const
-{
-    if (m_scale <= 0)
-        return m_view;
-    return {m_view.zoom, std::round(m_view.centerX * m_scale) / m_scale,
-            std::round(m_view.centerY * m_scale) / m_scale};
 }
 
 // The smallest text stays readable on the screen, whatever its scaling.
@@ -486,12 +451,18 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
     const QRect side = sideViewRect().toRect();
     for (const QRect& rest : QRegion(image.rect()).subtracted(QRegion(top) + QRegion(side)))
         fillRect(image, rest, background().rgb());
-    const TopLayer layer = topLayer();
-    if (tiles)
-        tiles->show(layer.digest(m_width), image, top, m_levelOrigin, kEveryLevelPixel,
-                    [&](QImage& into, const QRect& region) { drawTopLayer(layer, into, {}, region); });
-    else
-        drawTopLayer(layer, image, top.topLeft(), QRect(m_levelOrigin, top.size()));
+    if (tiles) {
+        // Built only where a tile is drawn.
+        std::optional<TopLayer> layer;
+        tiles->show(topDigest(), image, top, m_levelOrigin, kEveryLevelPixel,
+                    [&](QImage& into, QPoint at, const QRect& region) {
+                        if (!layer)
+                            layer = topLayer();
+                        drawTopLayer(*layer, into, at, region);
+                    });
+    } else {
+        drawTopLayer(topLayer(), image, top.topLeft(), QRect(m_levelOrigin, top.size()));
+    }
     QPainter painter(&image);
     painter.setClipRect(top);
     drawStartPatches(painter);
@@ -543,6 +514,29 @@ MapPicture::TopLayer MapPicture::topLayer() const
     addPockets(dustFields(plan), PlacedKind::DustPocket);
     addPockets(asteroidFields(plan), PlacedKind::AsteroidPocket);
     return layer;
+}
+
+// All that topLayer() makes the layer from.
+std::uint64_t MapPicture::topDigest() const
+{
+    const MapPlan& plan = m_plan;
+    Digest digest(1);
+    digest.add(std::uint64_t(m_width)).add(m_scale).add(m_levelPhase.x()).add(m_levelPhase.y());
+    digest.add(double(plan.universeSizeX)).add(double(plan.universeSizeZ)).add(double(plan.edgeMargin));
+    digest.add(std::uint64_t(plan.numPlayers));
+    const auto addPockets = [&](const auto& kind) {
+        for (const Integer groups : kind.setGroups)
+            digest.add(std::uint64_t(groups));
+        forEachPocketSet(kind, [&](std::size_t i, const auto& set, bool centerSet) {
+            digest.add(std::uint64_t(i) << 1 | (centerSet ? 1 : 0)).add(double(set.radius));
+            digest.add(std::uint64_t(set.positions.size()));
+            for (const Vec3& p : set.positions)
+                digest.add(double(p.x)).add(double(p.y)).add(double(p.z));
+        });
+    };
+    addPockets(dustFields(plan));
+    addPockets(asteroidFields(plan));
+    return digest.value();
 }
 
 void MapPicture::drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, const QRect& region)
@@ -741,6 +735,22 @@ MapPicture::SideLayer MapPicture::sideLayer() const
     return layer;
 }
 
+// All that sideLayer() makes the layer from.
+std::uint64_t MapPicture::sideDigest() const
+{
+    Digest digest(2);
+    const QRectF side = sideViewRect();
+    digest.add(std::uint64_t(m_width)).add(m_scale).add(m_levelPhase.x()).add(double(m_plan.universeSizeZ));
+    digest.add(side.top()).add(side.height());
+    for (const KindLook& look : kLooks)
+        forEachPlaced(m_plan, look.kind, [&](const PlacedObject& object) {
+            digest.add(std::uint64_t(look.kind) << 8 | object.set)
+                .add(double(object.position.x))
+                .add(double(object.position.z));
+        });
+    return digest.value();
+}
+
 void MapPicture::drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, const QRect& region)
 {
     const QRect area(at, region.size());
@@ -761,14 +771,18 @@ void MapPicture::drawSideView(QPainter& painter, QImage& image, PictureTiles* ti
 {
     const QRectF side = sideViewRect();
     const QRect inside = side.toRect();
-    const SideLayer layer = sideLayer();
     const QPoint from(inside.left() + m_levelOrigin.x(), 0);
     const QRect bounds(kEveryLevelPixel.left(), 0, kEveryLevelPixel.width(), inside.height());
-    if (tiles)
-        tiles->show(layer.digest(m_width), image, inside, from, bounds,
-                    [&](QImage& into, const QRect& region) { drawSideLayer(layer, into, {}, region); });
-    else
-        drawSideLayer(layer, image, inside.topLeft(), QRect(from, inside.size()));
+    if (tiles) {
+        std::optional<SideLayer> layer;
+        tiles->show(sideDigest(), image, inside, from, bounds, [&](QImage& into, QPoint at, const QRect& region) {
+            if (!layer)
+                layer = sideLayer();
+            drawSideLayer(*layer, into, at, region);
+        });
+    } else {
+        drawSideLayer(sideLayer(), image, inside.topLeft(), QRect(from, inside.size()));
+    }
     painter.setClipping(false);
     painter.setPen(QPen(kRimColour, 1));
     painter.setBrush(Qt::NoBrush);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <QColor>
 #include <QImage>
@@ -52,10 +53,6 @@ public:
     // drawn again, and what this one draws is kept there.
     void render(QImage& image, PictureTiles* tiles = nullptr) const;
 
-    // This view moved by less than half a pixel, so that its centre lies on
-    // a whole pixel: views of one zoom that are so moved share their tiles.
-    MapView alignedView() const;
-
     // Where a point of the map lands in the top view, and back.
     QPointF topView(Single x, Single y) const;
     QPointF mapPoint(QPointF pixel) const;
@@ -105,6 +102,9 @@ private:
     struct SideLayer;
     TopLayer topLayer() const;
     SideLayer sideLayer() const;
+    // Digests of all that each layer is made from, under which its tiles are kept.
+    std::uint64_t topDigest() const;
+    std::uint64_t sideDigest() const;
     // Draws the level pixels `region` into `into`, the region's top left corner at `at`.
     static void drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, const QRect& region);
     static void drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, const QRect& region);
@@ -122,7 +122,8 @@ private:
     double m_pixelRatio;
     double m_scale;
     QPoint m_levelOrigin;
-    // The part of a level pixel by which the view's centre lies off a whole one.
+    // The part of a level pixel by which the view's centre lies off a whole
+    // one, in 64ths.
     QPointF m_levelPhase;
 };
 

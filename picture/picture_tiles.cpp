@@ -110,11 +110,13 @@ void PictureTiles::decode(const Tile& tile, QImage& image, const QRect& part, QP
                     out[k] = run[1 + k - x];
                 run += 1 + count;
             } else {
-                // Sixteen at a time where it can: a fill of a length known
-                // only when it runs is otherwise written a pixel at a time.
+                // Sixteen at a time: a fill of a length known only when it
+                // runs is otherwise written a pixel at a time. What lies past
+                // the run's end within the row is written again by the runs
+                // after it.
                 const QRgb colour = run[1];
                 int k = first;
-                for (; end - k >= 16; k += 16)
+                for (; k < end && right + 1 - k >= 16; k += 16)
                     std::fill_n(out + k, 16, colour);
                 for (; k < end; ++k)
                     out[k] = colour;
@@ -135,18 +137,55 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
     const int lastX = tileOf(wanted.right());
     const int firstY = tileOf(wanted.top());
     const int lastY = tileOf(wanted.bottom());
-    // Kept tiles are copied; each row's missing ones are gathered in runs.
+    // A tile keeps the part of it that was drawn: all of it, or where it was
+    // drawn straight into a view, what the view showed.
+    const auto keep = [&](int x, int y, const QRect& part, const QImage& drawn, QPoint at) {
+        Tile tile = encode(drawn, at, part);
+        tile.shown = m_clock;
+        m_bytes += tile.bytes();
+        ++m_tilesDrawn;
+        const auto [place, added] = m_tiles.insert_or_assign({layer, x, y}, std::move(tile));
+        return &place->second;
+    };
+    // The kept tile that holds what the view shows of it, if any.
+    const auto keptFor = [&](int x, int y) -> Tile* {
+        const auto found = m_tiles.find({layer, x, y});
+        return found != m_tiles.end() && found->second.rect.contains(tileRect(x, y, bounds) & wanted) ? &found->second
+                                                                                                      : nullptr;
+    };
+    // Where most of the view is new, as at a zoom not seen before, it is
+    // drawn straight into the image, no more than it shows.
+    int kept = 0;
+    for (int y = firstY; y <= lastY; ++y)
+        for (int x = firstX; x <= lastX; ++x)
+            kept += keptFor(x, y) ? 1 : 0;
+    if (2 * kept < (lastX - firstX + 1) * (lastY - firstY + 1)) {
+        draw(image, target.topLeft(), wanted);
+        for (int y = firstY; y <= lastY; ++y)
+            for (int x = firstX; x <= lastX; ++x) {
+                if (Tile* tile = keptFor(x, y)) {
+                    tile->shown = m_clock;
+                    continue;
+                }
+                if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
+                    m_bytes -= old->second.bytes();
+                const QRect part = tileRect(x, y, bounds) & wanted;
+                keep(x, y, part, image, part.topLeft() + shift);
+            }
+        keepWithinBudget();
+        return;
+    }
+    // Else kept tiles are copied, and each row's missing ones are gathered in runs.
     struct Missing {
         int firstX, lastX, firstY, lastY;
     };
     std::vector<Missing> missing;
     for (int y = firstY; y <= lastY; ++y) {
         for (int x = firstX; x <= lastX; ++x) {
-            const auto kept = m_tiles.find({layer, x, y});
-            if (kept != m_tiles.end()) {
-                const QRect part = kept->second.rect & wanted;
-                decode(kept->second, image, part, part.topLeft() + shift);
-                kept->second.shown = m_clock;
+            if (Tile* tile = keptFor(x, y)) {
+                const QRect part = tileRect(x, y, bounds) & wanted;
+                decode(*tile, image, part, part.topLeft() + shift);
+                tile->shown = m_clock;
                 continue;
             }
             if (!missing.empty() && missing.back().firstY == y && missing.back().lastX == x - 1)
@@ -155,7 +194,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
                 missing.push_back({x, x, y, y});
         }
     }
-    // A run below one of the same columns draws with it.
+    // A run below one of the same columns is drawn with it, each such region whole.
     std::vector<Missing> regions;
     for (const Missing& run : missing) {
         const auto above = std::find_if(regions.begin(), regions.end(), [&](const Missing& region) {
@@ -174,18 +213,16 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         if (m_drawn.width() < drawn.width() || m_drawn.height() < drawn.height())
             m_drawn = QImage(std::max(m_drawn.width(), drawn.width()), std::max(m_drawn.height(), drawn.height()),
                              QImage::Format_RGB32);
-        QImage& into = m_drawn;
-        draw(into, drawn);
+        draw(m_drawn, {}, drawn);
         for (int y = region.firstY; y <= region.lastY; ++y)
             for (int x = region.firstX; x <= region.lastX; ++x) {
-                const QRect rect = tileRect(x, y, bounds);
-                Tile tile = encode(into, rect.topLeft() - drawn.topLeft(), rect);
-                tile.shown = m_clock;
+                if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
+                    m_bytes -= old->second.bytes();
+                const QRect whole = tileRect(x, y, bounds);
+                const Tile* tile = keep(x, y, whole, m_drawn, whole.topLeft() - drawn.topLeft());
                 // From the runs rather than the drawing, which is read once so.
-                const QRect part = rect & wanted;
-                decode(tile, image, part, part.topLeft() + shift);
-                m_bytes += tile.bytes();
-                m_tiles.insert_or_assign({layer, x, y}, std::move(tile));
+                const QRect part = tile->rect & wanted;
+                decode(*tile, image, part, part.topLeft() + shift);
             }
     }
     keepWithinBudget();

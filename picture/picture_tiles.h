@@ -26,10 +26,10 @@ public:
 
     explicit PictureTiles(std::size_t mostBytes = std::size_t{64} << 20);
 
-    // Draws `draw(into, region)` the level pixels `region` of a layer into
-    // `into` (32-bit RGB, at least the region's size), every pixel of the
-    // region from its top left corner on.
-    using Draw = std::function<void(QImage& into, const QRect& region)>;
+    // Draws `draw(into, at, region)` every pixel of the level pixels
+    // `region` of a layer into `into` (32-bit RGB), the region's top left
+    // corner at `at`.
+    using Draw = std::function<void(QImage& into, QPoint at, const QRect& region)>;
 
     // Fills `target` of `image` (32-bit RGB) with layer `layer`'s pixels
     // from level pixel `from` on: kept tiles are copied, the others drawn
@@ -40,6 +40,8 @@ public:
 
     // Bytes that the kept tiles take.
     std::size_t bytes() const { return m_bytes; }
+    // How many tiles have been drawn, rather than copied, since the start.
+    std::size_t tilesDrawn() const { return m_tilesDrawn; }
 
 private:
     struct Key {
@@ -69,6 +71,7 @@ private:
     std::unordered_map<Key, Tile, KeyHash> m_tiles;
     QImage m_drawn;
     std::size_t m_bytes = 0;
+    std::size_t m_tilesDrawn = 0;
     std::size_t m_mostBytes;
     std::uint64_t m_clock = 0;
 };
