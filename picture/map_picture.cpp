@@ -738,10 +738,9 @@ MapPicture::SideLayer MapPicture::sideLayer() const
 // All that sideLayer() makes the layer from.
 std::uint64_t MapPicture::sideDigest() const
 {
+    // The side view's size goes with the width.
     Digest digest(2);
-    const QRectF side = sideViewRect();
     digest.add(std::uint64_t(m_width)).add(m_scale).add(m_levelPhase.x()).add(double(m_plan.universeSizeZ));
-    digest.add(side.top()).add(side.height());
     for (const KindLook& look : kLooks)
         forEachPlaced(m_plan, look.kind, [&](const PlacedObject& object) {
             digest.add(std::uint64_t(look.kind) << 8 | object.set)

@@ -115,6 +115,12 @@ TEST(PictureTiles, KeepsToItsBudgetLettingTheLeastRecentlyShownGo)
     EXPECT_EQ(tiles.tilesDrawn(), drawn) << "the last view is kept";
     showAndCheck(tiles, view, {0, 0}, everywhere);
     EXPECT_EQ(tiles.tilesDrawn(), drawn + 4) << "the first view has gone";
+
+    // What a redraw shows stays, even where it alone takes more than the budget.
+    PictureTiles small(measure.bytes() / 2);
+    showAndCheck(small, view, {0, 0}, everywhere);
+    showAndCheck(small, view, {0, 0}, everywhere);
+    EXPECT_EQ(small.tilesDrawn(), 4u);
 }
 
 // The largest difference in any channel between two pictures.
