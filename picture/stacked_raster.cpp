@@ -11,16 +11,22 @@ namespace kestrune {
 
 namespace {
 
-// Discs up to this outer radius are drawn from a list of the pixels they
+// Discs up to this outer radius are drawn from grids of the pixels they
 // cover, which lie up to kGridReach pixels from the centre's pixel each way.
 constexpr double kSmallestComputed = 4;
 constexpr int kGridReach = 5;
-struct CoveredPixel {
-    int dx;
+// A row of such a grid: the pixels from `dx` on, `count` of them, whose
+// coverages start at `first` in the grid's list.
+struct CoveredRow {
     int dy;
-    std::uint8_t coverage;
+    int dx;
+    int count;
+    int first;
 };
-using Coverage = std::vector<CoveredPixel>;
+struct Coverage {
+    std::vector<CoveredRow> rows;
+    std::vector<std::uint8_t> coverages;
+};
 
 // Pixels are counted in square tiles and in strips, a tile's width of one
 // row; a tile or strip whose every pixel is opaque is marked, so that what
@@ -30,6 +36,12 @@ using Coverage = std::vector<CoveredPixel>;
 constexpr int kTile = 16;
 constexpr int kBlockTiles = 8;
 constexpr int kBlock = kTile * kBlockTiles;
+
+// A disc, or one side of an outline: the shape's index and the side's.
+struct Piece {
+    std::uint32_t shape;
+    std::uint32_t side;
+};
 
 // Without SSE 4.1 std::floor is a call; these are inline. Coordinates far
 // outside the area are clamped first, so that they fit an int.
@@ -119,6 +131,16 @@ struct LinePixels {
         // Centres k + 0.5 from `from` on, before `to`, inside the area.
         first = step > 0 ? std::max(low, ceilInt(from - 0.5)) : std::min(high, floorInt(from - 0.5));
         stop = step > 0 ? std::min(high + 1, ceilInt(to - 0.5)) : std::max(low - 1, floorInt(to - 0.5));
+        // A line that crosses the area only on a stretch of its length is
+        // walked there alone, a pixel either side to spare for rounding.
+        if (slope != 0 && !past(first)) {
+            const double enter = from - 0.5 + (acrossLow - across0) / slope;
+            const double leave = from - 0.5 + (acrossHigh + 1 - across0) / slope;
+            const int lowest = floorInt(std::min(enter, leave)) - 1;
+            const int highest = ceilInt(std::max(enter, leave)) + 1;
+            first = step > 0 ? std::max(first, lowest) : std::min(first, highest);
+            stop = step > 0 ? std::min(stop, highest + 1) : std::max(stop, lowest - 1);
+        }
     }
 
     int last() const { return stop - step; }
@@ -166,6 +188,24 @@ void fillPixels(QRgb* first, QRgb* end, QRgb colour)
     std::fill(first, end, colour);
 }
 
+// A colour's channels in 16 bits each: blue, red, green and alpha from the lowest up.
+std::uint64_t lanes(QRgb colour)
+{
+    return (colour & 0x00ff00ffu) | std::uint64_t{colour & 0xff00ff00u} << 24;
+}
+
+// An opaque colour, given as lanes(), over a pixel that shows `through` of
+// 255 through it, the channels side by side: each lane holds pixel * through
+// + colour * (255 - through) + 127, at most 65152, and for any v below 65535
+// (v + 1 + v / 256) / 256 is v / 255.
+QRgb showThrough(QRgb pixel, std::uint64_t colourLanes, unsigned through)
+{
+    constexpr std::uint64_t kLow = 0x00ff00ff00ff00ffu;
+    const std::uint64_t sum = lanes(pixel) * through + colourLanes * (255 - through) + 0x007f007f007f007fu;
+    const std::uint64_t shares = ((sum + 0x0001000100010001u + ((sum >> 8) & kLow)) >> 8) & kLow;
+    return 0xff000000u | static_cast<QRgb>(shares & 0x00ff00ffu) | static_cast<QRgb>((shares >> 24) & 0xff00ff00u);
+}
+
 // Paints an opaque colour over a pixel where it covers `coverage` of 255.
 void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
 {
@@ -195,9 +235,10 @@ void paintDisc(QImage& image, const QRect& area, double cx, double cy, double ra
 // and each quarter pixel of the centre's position.
 class SmallDiscs {
 public:
-    // Calls `take(x, y, coverage)` for each pixel inside `area` that the disc covers.
+    // Calls `take(y, first, coverages, count)` for each row inside `area`
+    // that the disc covers: `count` pixels from x `first` on, a coverage each.
     template <typename Take>
-    void forEachPixel(double cx, double cy, double radius, const QRect& area, Take take)
+    void forEachRow(double cx, double cy, double radius, const QRect& area, Take take)
     {
         if (radius != m_radius) {
             for (int quarter = 0; quarter < 16; ++quarter)
@@ -208,21 +249,30 @@ public:
         const int baseY = floorInt(cy);
         const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
         const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
-        const int left = area.left();
-        const int right = area.right();
-        const int top = area.top();
-        const int bottom = area.bottom();
-        if (baseX + kGridReach < left || baseX - kGridReach > right || baseY + kGridReach < top ||
-            baseY - kGridReach > bottom)
+        if (baseX + kGridReach < area.left() || baseX - kGridReach > area.right() || baseY + kGridReach < area.top() ||
+            baseY - kGridReach > area.bottom())
             return;
-        const bool inside = baseX - kGridReach >= left && baseX + kGridReach <= right && baseY - kGridReach >= top &&
-                            baseY + kGridReach <= bottom;
-        for (const CoveredPixel& pixel : *m_grids[quarterY * 4 + quarterX]) {
-            const int x = baseX + pixel.dx;
-            const int y = baseY + pixel.dy;
-            if (inside || (x >= left && x <= right && y >= top && y <= bottom))
-                take(x, y, pixel.coverage);
+        const Coverage& grid = *m_grids[quarterY * 4 + quarterX];
+        for (const CoveredRow& row : grid.rows) {
+            const int y = baseY + row.dy;
+            if (y < area.top() || y > area.bottom())
+                continue;
+            const int first = baseX + row.dx;
+            const int from = std::max(first, area.left());
+            const int end = std::min(first + row.count, area.right() + 1);
+            if (from < end)
+                take(y, from, &grid.coverages[static_cast<std::size_t>(row.first + from - first)], end - from);
         }
+    }
+
+    // Calls `take(x, y, coverage)` for each pixel inside `area` that the disc covers.
+    template <typename Take>
+    void forEachPixel(double cx, double cy, double radius, const QRect& area, Take take)
+    {
+        forEachRow(cx, cy, radius, area, [&](int y, int first, const std::uint8_t* coverages, int count) {
+            for (int k = 0; k < count; ++k)
+                take(first + k, y, coverages[k]);
+        });
     }
 
 private:
@@ -241,9 +291,14 @@ private:
         for (int dy = -kGridReach; dy <= kGridReach; ++dy)
             for (int dx = -kGridReach; dx <= kGridReach; ++dx) {
                 const double covered = radius + 0.5 - std::hypot(dx + 0.5 - cx, dy + 0.5 - cy);
-                if (covered > 0)
-                    coverage.push_back(
-                        {dx, dy, covered >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(covered * 255 + 0.5)});
+                if (covered <= 0)
+                    continue;
+                // A disc's pixels in a row follow one another.
+                if (coverage.rows.empty() || coverage.rows.back().dy != dy)
+                    coverage.rows.push_back({dy, dx, 0, static_cast<int>(coverage.coverages.size())});
+                ++coverage.rows.back().count;
+                coverage.coverages.push_back(covered >= 1 ? std::uint8_t{255}
+                                                          : static_cast<std::uint8_t>(covered * 255 + 0.5));
             }
         return coverages.emplace(key, std::move(coverage)).first->second;
     }
@@ -252,63 +307,102 @@ private:
     const Coverage* m_grids[16] = {};
 };
 
-// The state of one compose: for every pixel of the area how much of what
-// lies below still shows, 255 untouched to 0 opaque; the pixels that a
-// shape covered only in part; the opaque tiles.
-class Composer {
+// Whether bits `from` to `to` of `row` are all set.
+bool allSet(const std::uint64_t* row, int from, int to)
+{
+    for (int word = from / 64; word <= to / 64; ++word) {
+        const int low = std::max(from, word * 64) - word * 64;
+        const int high = std::min(to, word * 64 + 63) - word * 64;
+        const std::uint64_t mask =
+            (high == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (high + 1)) - 1) & ~((std::uint64_t{1} << low) - 1);
+        if ((row[word] & mask) != mask)
+            return false;
+    }
+    return true;
+}
+
+// Which tiles and blocks of an area are opaque, a bit each; a block is
+// opaque once all its tiles are. What lies wholly under opaque ones is
+// passed over.
+class OpaqueTiles {
 public:
-    Composer(QImage& image, const QRect& area)
-        : m_pixels(reinterpret_cast<QRgb*>(image.bits()))
-        , m_stride(static_cast<int>(image.bytesPerLine() / 4))
-        , m_area(area & image.rect())
-        , m_tilesX((m_area.width() + kTile - 1) / kTile)
-        , m_tilesY((m_area.height() + kTile - 1) / kTile)
-        , m_words((m_tilesX + 63) / 64)
-        , m_blocksX((m_tilesX + kBlockTiles - 1) / kBlockTiles)
-        , m_blocksY((m_tilesY + kBlockTiles - 1) / kBlockTiles)
-        , m_partialWords((m_area.width() + 63) / 64)
+    void reset(const QRect& area)
     {
-        // Kept from one compose to the next, so that a redraw allocates nothing.
-        static thread_local Scratch scratch;
-        m_scratch = &scratch;
-        scratch.shows.assign(static_cast<std::size_t>(m_area.width()) * static_cast<std::size_t>(m_area.height()), 255);
-        scratch.opaqueInTile.assign(static_cast<std::size_t>(m_tilesX * m_tilesY), 0);
-        scratch.opaqueTiles.assign(static_cast<std::size_t>(m_words * m_tilesY), 0);
-        scratch.opaqueInStrip.assign(static_cast<std::size_t>(m_tilesX * m_area.height()), 0);
-        scratch.opaqueStrips.assign(static_cast<std::size_t>(m_words * m_area.height()), 0);
-        scratch.opaqueInBlock.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
-        scratch.opaqueBlocks.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
-        scratch.partial.assign(static_cast<std::size_t>(m_partialWords * m_area.height()), 0);
-        // Read only where a pixel is partly covered, and then set first.
-        if (scratch.sums.size() < scratch.shows.size())
-            scratch.sums.resize(scratch.shows.size());
+        m_area = area;
+        m_tilesX = (area.width() + kTile - 1) / kTile;
+        m_tilesY = (area.height() + kTile - 1) / kTile;
+        m_words = (m_tilesX + 63) / 64;
+        m_blocksX = (m_tilesX + kBlockTiles - 1) / kBlockTiles;
+        m_blocksY = (m_tilesY + kBlockTiles - 1) / kBlockTiles;
+        m_tiles.assign(static_cast<std::size_t>(m_words * m_tilesY), 0);
+        m_inBlock.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
+        m_blocks.assign(static_cast<std::size_t>(m_blocksX * m_blocksY), 0);
     }
 
-    bool empty() const { return m_area.isEmpty(); }
+    const QRect& area() const { return m_area; }
+    int tilesX() const { return m_tilesX; }
+    int tilesY() const { return m_tilesY; }
 
-    void disc(double cx, double cy, double radius, QRgb colour)
+    void setOpaque(int tileX, int tileY)
     {
-        const double outer = radius + 0.5;
-        const int top = std::max(m_area.top(), ceilInt(cy - outer - 0.5));
-        const int bottom = std::min(m_area.bottom(), floorInt(cy + outer - 0.5));
-        const int left = std::max(m_area.left(), ceilInt(cx - outer - 0.5));
-        const int right = std::min(m_area.right(), floorInt(cx + outer - 0.5));
-        if (top > bottom || left > right || hidden(top, bottom, left, right, cx, cy, outer))
+        std::uint64_t& word = m_tiles[static_cast<std::size_t>(tileY * m_words + tileX / 64)];
+        const std::uint64_t bit = std::uint64_t{1} << (tileX % 64);
+        if ((word & bit) != 0)
             return;
-        if (outer <= kSmallestComputed) {
-            smallDisc(cx, cy, radius, colour);
-            return;
+        word |= bit;
+        const int blockX = tileX / kBlockTiles;
+        const int blockY = tileY / kBlockTiles;
+        const int wide = std::min(kBlockTiles, m_tilesX - blockX * kBlockTiles);
+        const int tall = std::min(kBlockTiles, m_tilesY - blockY * kBlockTiles);
+        const auto block = static_cast<std::size_t>(blockY * m_blocksX + blockX);
+        if (++m_inBlock[block] == wide * tall)
+            m_blocks[block] = 1;
+    }
+
+    // Whether every block that pixels `left` to `right` of rows `top` to
+    // `bottom` lie in is opaque.
+    bool blocksOpaque(int top, int bottom, int left, int right) const
+    {
+        for (int blockY = (top - m_area.top()) / kBlock; blockY <= (bottom - m_area.top()) / kBlock; ++blockY)
+            for (int blockX = (left - m_area.left()) / kBlock; blockX <= (right - m_area.left()) / kBlock; ++blockX)
+                if (!m_blocks[static_cast<std::size_t>(blockY * m_blocksX + blockX)])
+                    return false;
+        return true;
+    }
+
+    // Whether every tile of row y's tile band from x `first` to `last` is opaque.
+    bool tilesOpaque(int y, int first, int last) const
+    {
+        const int tileY = (y - m_area.top()) / kTile;
+        return allSet(&m_tiles[static_cast<std::size_t>(tileY * m_words)], (first - m_area.left()) / kTile,
+                      (last - m_area.left()) / kTile);
+    }
+
+    // Whether the disc lies wholly under opaque tiles: in each band of tile
+    // rows it reaches no further than at the band's row nearest its centre.
+    bool hidden(int top, int bottom, int left, int right, double cx, double cy, double outer) const
+    {
+        if (blocksOpaque(top, bottom, left, right))
+            return true;
+        for (int bandTop = top; bandTop <= bottom;) {
+            const int bandBottom = std::min(bottom, m_area.top() + ((bandTop - m_area.top()) / kTile + 1) * kTile - 1);
+            const double nearest = std::clamp(cy, double(bandTop), double(bandBottom) + 1) - cy;
+            const double reach = std::sqrt(std::max(0.0, outer * outer - nearest * nearest));
+            const int first = std::max(left, floorInt(cx - reach));
+            const int last = std::min(right, floorInt(cx + reach));
+            if (first <= last && !tilesOpaque(bandTop, first, last))
+                return false;
+            bandTop = bandBottom + 1;
         }
-        forEachDiscPixel(
-            cx, cy, radius, m_area, [&](int y, int first, int last) { return stripsOpaque(y, first, last); },
-            [&](int x, int y, unsigned coverage) { put(x, y, coverage, colour); },
-            [&](int y, int first, int last) { fill(y, first, last, colour); });
+        return true;
     }
 
-    void line(double x0, double y0, double x1, double y1, QRgb colour)
+    // Calls `take(begin, end)` for the runs of the line's pixels, numbered
+    // along it, that do not lie wholly under opaque tiles. The line is of
+    // the same area.
+    template <typename Take>
+    void forEachOpenRun(const LinePixels& line, Take take) const
     {
-        const unsigned alpha = colour >> 24;
-        const LinePixels line(x0, y0, x1, y1, m_area);
         // The last pixel of the run from k up to the next edge of a tile or
         // block (`size` pixels) or the line's end.
         const auto runEnd = [&](int k, int size) {
@@ -336,12 +430,145 @@ public:
             for (;;) {
                 const int tileEnd = runEnd(m, kTile);
                 if (!runCovered(m, tileEnd, kTile))
-                    line.walk(m, tileEnd, [&](int x, int y) { put(x, y, alpha, colour); });
+                    take(m, tileEnd);
                 m = tileEnd + line.step;
                 if (tileEnd == blockEnd)
                     break;
             }
         }
+    }
+
+private:
+    QRect m_area;
+    int m_tilesX = 0;
+    int m_tilesY = 0;
+    int m_words = 0;
+    int m_blocksX = 0;
+    int m_blocksY = 0;
+    std::vector<std::uint64_t> m_tiles;
+    std::vector<std::uint8_t> m_inBlock;
+    std::vector<std::uint8_t> m_blocks;
+};
+
+// Finds, front to back over the whole area, the shapes that lie wholly
+// under discs in front of them, on tiles only: a tile counts as covered once
+// one disc covers all its pixels whole. In a deep stack nearly every hidden
+// shape is found here, before any pixel is worked on.
+class Culler {
+public:
+    explicit Culler(const QRect& area)
+    {
+        // Kept from one compose to the next, so that a redraw allocates nothing.
+        static thread_local OpaqueTiles tiles;
+        m_tiles = &tiles;
+        tiles.reset(area);
+    }
+
+    // Whether the disc lies wholly under covered tiles; if not, the tiles
+    // it covers count as covered from now on.
+    bool discHidden(double cx, double cy, double radius)
+    {
+        const QRect& area = m_tiles->area();
+        const double outer = radius + 0.5;
+        const int top = std::max(area.top(), ceilInt(cy - outer - 0.5));
+        const int bottom = std::min(area.bottom(), floorInt(cy + outer - 0.5));
+        const int left = std::max(area.left(), ceilInt(cx - outer - 0.5));
+        const int right = std::min(area.right(), floorInt(cx + outer - 0.5));
+        if (top > bottom || left > right || m_tiles->hidden(top, bottom, left, right, cx, cy, outer))
+            return true;
+        // A pixel whose centre lies within radius - 0.5 is covered whole;
+        // tiles whose corners lie within radius - 1 are, with room to spare
+        // for rounding.
+        const double within = radius - 1;
+        if (within <= 0)
+            return false;
+        const int firstRow = std::max(0, floorInt((cy - within - area.top()) / kTile));
+        const int lastRow = std::min(m_tiles->tilesY() - 1, floorInt((cy + within - area.top()) / kTile));
+        for (int tileY = firstRow; tileY <= lastRow; ++tileY) {
+            const double rowTop = area.top() + tileY * kTile;
+            const double rowBottom = std::min(rowTop + kTile, area.bottom() + 1.0);
+            const double farthest = std::max(std::fabs(rowTop - cy), std::fabs(rowBottom - cy));
+            if (farthest >= within)
+                continue;
+            const double half = std::sqrt(within * within - farthest * farthest);
+            const int firstTile = std::max(0, ceilInt((cx - half - area.left()) / kTile));
+            int lastTile = std::min(m_tiles->tilesX() - 1, floorInt((cx + half - area.left()) / kTile));
+            // The last tile whose right edge lies inside, the area's edge for a short one.
+            if (lastTile >= 0 && std::min(area.left() + (lastTile + 1) * kTile, area.right() + 1) > cx + half)
+                --lastTile;
+            for (int tileX = firstTile; tileX <= lastTile; ++tileX)
+                m_tiles->setOpaque(tileX, tileY);
+        }
+        return false;
+    }
+
+    // Whether every pixel of the line lies under covered tiles.
+    bool lineHidden(const LinePixels& line) const
+    {
+        bool hidden = true;
+        m_tiles->forEachOpenRun(line, [&](int, int) { hidden = false; });
+        return hidden;
+    }
+
+private:
+    OpaqueTiles* m_tiles;
+};
+
+// The state of one compose of an area, a band of rows of the picture: for
+// every pixel how much of what lies below still shows, 255 untouched to 0
+// opaque; the pixels that a shape covered only in part; the opaque strips
+// and tiles.
+class Composer {
+public:
+    Composer(QImage& image, const QRect& area)
+        : m_pixels(reinterpret_cast<QRgb*>(image.bits()))
+        , m_stride(static_cast<int>(image.bytesPerLine() / 4))
+        , m_area(area & image.rect())
+        , m_tilesX((m_area.width() + kTile - 1) / kTile)
+        , m_words((m_tilesX + 63) / 64)
+        , m_partialWords((m_area.width() + 63) / 64)
+    {
+        // Kept from one compose to the next, so that a redraw allocates nothing.
+        static thread_local Scratch scratch;
+        m_scratch = &scratch;
+        scratch.tiles.reset(m_area);
+        scratch.shows.assign(static_cast<std::size_t>(m_area.width()) * static_cast<std::size_t>(m_area.height()), 255);
+        scratch.opaqueInTile.assign(static_cast<std::size_t>(m_tilesX * scratch.tiles.tilesY()), 0);
+        scratch.opaqueInStrip.assign(static_cast<std::size_t>(m_tilesX * m_area.height()), 0);
+        scratch.opaqueStrips.assign(static_cast<std::size_t>(m_words * m_area.height()), 0);
+        scratch.partial.assign(static_cast<std::size_t>(m_partialWords * m_area.height()), 0);
+        // Read only where a pixel is partly covered, and then set first.
+        if (scratch.sums.size() < scratch.shows.size())
+            scratch.sums.resize(scratch.shows.size());
+    }
+
+    bool empty() const { return m_area.isEmpty(); }
+
+    void disc(double cx, double cy, double radius, QRgb colour)
+    {
+        const double outer = radius + 0.5;
+        const int top = std::max(m_area.top(), ceilInt(cy - outer - 0.5));
+        const int bottom = std::min(m_area.bottom(), floorInt(cy + outer - 0.5));
+        const int left = std::max(m_area.left(), ceilInt(cx - outer - 0.5));
+        const int right = std::min(m_area.right(), floorInt(cx + outer - 0.5));
+        if (top > bottom || left > right || m_scratch->tiles.hidden(top, bottom, left, right, cx, cy, outer))
+            return;
+        if (outer <= kSmallestComputed) {
+            smallDisc(cx, cy, radius, colour);
+            return;
+        }
+        forEachDiscPixel(
+            cx, cy, radius, m_area, [&](int y, int first, int last) { return stripsOpaque(y, first, last); },
+            [&](int x, int y, unsigned coverage) { put(x, y, coverage, colour); },
+            [&](int y, int first, int last) { fill(y, first, last, colour); });
+    }
+
+    void line(double x0, double y0, double x1, double y1, QRgb colour)
+    {
+        const unsigned alpha = colour >> 24;
+        const LinePixels line(x0, y0, x1, y1, m_area);
+        m_scratch->tiles.forEachOpenRun(
+            line, [&](int begin, int end) { line.walk(begin, end, [&](int x, int y) { put(x, y, alpha, colour); }); });
     }
 
     // What still shows below the shapes comes through where they are not opaque.
@@ -372,13 +599,11 @@ public:
 
 private:
     struct Scratch {
+        OpaqueTiles tiles;
         std::vector<std::uint8_t> shows;
         std::vector<std::uint16_t> opaqueInTile;
-        std::vector<std::uint64_t> opaqueTiles;
         std::vector<std::uint8_t> opaqueInStrip;
         std::vector<std::uint64_t> opaqueStrips;
-        std::vector<std::uint8_t> opaqueInBlock;
-        std::vector<std::uint8_t> opaqueBlocks;
         // A bit for every pixel that a shape covered in part, row by row.
         std::vector<std::uint64_t> partial;
         // For those, the colours of the shapes so far, each times the share
@@ -416,10 +641,14 @@ private:
             const int stripLast = std::min(last, m_area.left() + (strip + 1) * kTile - 1);
             const int count = stripLast + 1 - x;
             if (count == kTile && untouched(shows + x)) {
-                std::fill(pixels + x, pixels + x + kTile, opaque);
-                std::memset(shows + x, 0, kTile);
-                addOpaque(strip, y, kTile);
-                x += kTile;
+                // This strip and the whole untouched ones after it at once.
+                int end = x + kTile;
+                while (end + kTile - 1 <= last && untouched(shows + end))
+                    end += kTile;
+                fillPixels(pixels + x, pixels + end, opaque);
+                std::memset(shows + x, 0, static_cast<std::size_t>(end - x));
+                stripsFilled(strip, (end - x) / kTile, y);
+                x = end;
                 continue;
             }
             int became = 0;
@@ -498,6 +727,25 @@ private:
         }
     }
 
+    // Counts `count` strips of row y from column `strip` on, untouched
+    // until now, as opaque, and their pixels in their tiles.
+    void stripsFilled(int strip, int count, int y)
+    {
+        const int row = y - m_area.top();
+        const int tileY = row / kTile;
+        const int tileFull = kTile * std::min(kTile, m_area.height() - tileY * kTile);
+        std::uint8_t* inStrip = &m_scratch->opaqueInStrip[static_cast<std::size_t>(row * m_tilesX)];
+        std::uint64_t* opaqueRow = &m_scratch->opaqueStrips[static_cast<std::size_t>(row * m_words)];
+        std::uint16_t* inTile = &m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX)];
+        for (int column = strip; column < strip + count; ++column) {
+            inStrip[column] = kTile;
+            opaqueRow[column / 64] |= std::uint64_t{1} << (column % 64);
+            inTile[column] = static_cast<std::uint16_t>(inTile[column] + kTile);
+            if (inTile[column] == tileFull)
+                m_scratch->tiles.setOpaque(column, tileY);
+        }
+    }
+
     // Counts `count` more pixels of row y as opaque in the strip and tile of column `strip`.
     void addOpaque(int strip, int y, int count)
     {
@@ -510,91 +758,22 @@ private:
                 std::uint64_t{1} << (strip % 64);
         std::uint16_t& inTile = m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX + strip)];
         inTile = static_cast<std::uint16_t>(inTile + count);
-        if (inTile == wide * std::min(kTile, m_area.height() - tileY * kTile)) {
-            m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words + strip / 64)] |= std::uint64_t{1}
-                                                                                              << (strip % 64);
-            tileBecameOpaque(strip, tileY);
-        }
-    }
-
-    void tileBecameOpaque(int tileX, int tileY)
-    {
-        const int blockX = tileX / kBlockTiles;
-        const int blockY = tileY / kBlockTiles;
-        const int wide = std::min(kBlockTiles, m_tilesX - blockX * kBlockTiles);
-        const int tall = std::min(kBlockTiles, m_tilesY - blockY * kBlockTiles);
-        const auto block = static_cast<std::size_t>(blockY * m_blocksX + blockX);
-        if (++m_scratch->opaqueInBlock[block] == wide * tall)
-            m_scratch->opaqueBlocks[block] = 1;
-    }
-
-    // Whether every block that pixels `left` to `right` of rows `top` to
-    // `bottom` lie in is opaque.
-    bool blocksOpaque(int top, int bottom, int left, int right) const
-    {
-        for (int blockY = (top - m_area.top()) / kBlock; blockY <= (bottom - m_area.top()) / kBlock; ++blockY)
-            for (int blockX = (left - m_area.left()) / kBlock; blockX <= (right - m_area.left()) / kBlock; ++blockX)
-                if (!m_scratch->opaqueBlocks[static_cast<std::size_t>(blockY * m_blocksX + blockX)])
-                    return false;
-        return true;
-    }
-
-    // Whether every tile of row y's tile band from x `first` to `last` is opaque.
-    bool tilesOpaque(int y, int first, int last) const
-    {
-        const int tileY = (y - m_area.top()) / kTile;
-        return allOpaque(&m_scratch->opaqueTiles[static_cast<std::size_t>(tileY * m_words)], first, last);
+        if (inTile == wide * std::min(kTile, m_area.height() - tileY * kTile))
+            m_scratch->tiles.setOpaque(strip, tileY);
     }
 
     // Whether every strip of row y from x `first` to `last` is opaque.
     bool stripsOpaque(int y, int first, int last) const
     {
-        return allOpaque(&m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)], first, last);
-    }
-
-    // Whether the bits of `row` for the columns of tiles from x `first` to `last` are all set.
-    bool allOpaque(const std::uint64_t* row, int first, int last) const
-    {
-        const int from = (first - m_area.left()) / kTile;
-        const int to = (last - m_area.left()) / kTile;
-        for (int word = from / 64; word <= to / 64; ++word) {
-            const int low = std::max(from, word * 64) - word * 64;
-            const int high = std::min(to, word * 64 + 63) - word * 64;
-            const std::uint64_t mask = (high == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (high + 1)) - 1) &
-                                       ~((std::uint64_t{1} << low) - 1);
-            if ((row[word] & mask) != mask)
-                return false;
-        }
-        return true;
-    }
-
-    // Whether the disc lies wholly under opaque tiles: in each band of tile
-    // rows it reaches no further than at the band's row nearest its centre.
-    bool hidden(int top, int bottom, int left, int right, double cx, double cy, double outer) const
-    {
-        if (blocksOpaque(top, bottom, left, right))
-            return true;
-        for (int bandTop = top; bandTop <= bottom;) {
-            const int bandBottom = std::min(bottom, m_area.top() + ((bandTop - m_area.top()) / kTile + 1) * kTile - 1);
-            const double nearest = std::clamp(cy, double(bandTop), double(bandBottom) + 1) - cy;
-            const double reach = std::sqrt(std::max(0.0, outer * outer - nearest * nearest));
-            const int first = std::max(left, floorInt(cx - reach));
-            const int last = std::min(right, floorInt(cx + reach));
-            if (first <= last && !tilesOpaque(bandTop, first, last))
-                return false;
-            bandTop = bandBottom + 1;
-        }
-        return true;
+        return allSet(&m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)],
+                      (first - m_area.left()) / kTile, (last - m_area.left()) / kTile);
     }
 
     QRgb* m_pixels;
     int m_stride;
     QRect m_area;
     int m_tilesX;
-    int m_tilesY;
     int m_words;
-    int m_blocksX;
-    int m_blocksY;
     int m_partialWords;
     Scratch* m_scratch = nullptr;
     SmallDiscs m_grids;
@@ -669,17 +848,6 @@ void StackedRaster::paint(QImage& image, const QRect& area) const
     }
 }
 
-namespace {
-
-bool untouchedEight(const std::uint8_t* shows)
-{
-    std::uint64_t word;
-    std::memcpy(&word, shows, sizeof word);
-    return word == ~std::uint64_t{0};
-}
-
-}  // namespace
-
 bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
 {
     // Each run is laid over the image on its own, so that many would cost
@@ -699,77 +867,144 @@ bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
     if (runs > kMostRuns || static_cast<double>(m_shapes.size()) * kDotPixels < kDense * area.width() * area.height())
         return false;
     // For every pixel, how much of what lies below the run still shows
-    // through its discs, 255 all to 0 nothing: small enough to stay in the
+    // through its discs, 255 all to 0 nothing, and a bit for every eight
+    // pixels of a row that its discs touch: small enough to stay in the
     // processor's cache, and kept from one compose to the next, so that a
-    // redraw allocates nothing. Each pass leaves it all 255 again.
+    // redraw allocates nothing. Each pass leaves them as they were.
     static thread_local std::vector<std::uint8_t> shows;
+    static thread_local std::vector<std::uint64_t> touched;
     const auto width = static_cast<std::size_t>(area.width());
+    const std::size_t words = (width + 511) / 512;
     shows.assign(width * static_cast<std::size_t>(area.height()), 255);
+    touched.assign(words * static_cast<std::size_t>(area.height()), 0);
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     SmallDiscs discs;
     for (auto first = m_shapes.begin(); first != m_shapes.end();) {
         const QRgb colour = first->colour;
+        const std::uint64_t colourLanes = lanes(colour);
         auto last = first;
         // The rows its discs reach.
         int top = area.bottom() + 1;
         int bottom = area.top() - 1;
         for (; last != m_shapes.end() && last->colour == colour; ++last)
-            discs.forEachPixel(last->x, last->y, last->radius, area, [&](int x, int y, unsigned coverage) {
-                std::uint8_t& cell =
-                    shows[static_cast<std::size_t>(y - area.top()) * width + static_cast<std::size_t>(x - area.left())];
-                cell = static_cast<std::uint8_t>((cell * (255 - coverage) + 127) / 255);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            });
+            discs.forEachRow(
+                last->x, last->y, last->radius, area, [&](int y, int x, const std::uint8_t* coverages, int count) {
+                    const auto row = static_cast<std::size_t>(y - area.top());
+                    const auto column = static_cast<std::size_t>(x - area.left());
+                    std::uint8_t* cells = &shows[row * width + column];
+                    for (int k = 0; k < count; ++k)
+                        cells[k] = static_cast<std::uint8_t>((cells[k] * (255u - coverages[k]) + 127) / 255);
+                    for (std::size_t eight = column / 8; eight <= (column + static_cast<std::size_t>(count) - 1) / 8;
+                         ++eight)
+                        touched[row * words + eight / 64] |= std::uint64_t{1} << (eight % 64);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                });
         first = last;
         // The run over what lies below it, where its discs are.
         for (int y = top; y <= bottom; ++y) {
-            std::uint8_t* row = &shows[static_cast<std::size_t>(y - area.top()) * width] - area.left();
-            QRgb* line = pixels + static_cast<std::size_t>(y) * stride;
-            for (int x = area.left(); x <= area.right(); ++x) {
-                // Eight untouched pixels at a time are passed over.
-                if ((x - area.left()) % 8 == 0 && x + 7 <= area.right() && untouchedEight(row + x)) {
-                    x += 7;
-                    continue;
+            const auto row = static_cast<std::size_t>(y - area.top());
+            std::uint8_t* cells = &shows[row * width];
+            QRgb* line = pixels + static_cast<std::size_t>(y) * stride + area.left();
+            for (std::size_t word = 0; word < words; ++word) {
+                for (std::uint64_t bits = touched[row * words + word]; bits != 0; bits &= bits - 1) {
+                    const std::size_t x = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 8;
+                    const std::size_t end = std::min(width, x + 8);
+                    for (std::size_t k = x; k < end; ++k) {
+                        const unsigned through = cells[k];
+                        const QRgb blended = showThrough(line[k], colourLanes, through);
+                        line[k] = through == 255 ? line[k] : blended;
+                    }
+                    std::memset(cells + x, 255, end - x);
                 }
-                const unsigned through = row[x];
-                if (through == 255)
-                    continue;
-                row[x] = 255;
-                const auto blend = [&](int shift) {
-                    return ((channel(line[x], shift) * through + channel(colour, shift) * (255 - through) + 127) / 255)
-                           << shift;
-                };
-                line[x] = 0xff000000u | blend(16) | blend(8) | blend(0);
+                touched[row * words + word] = 0;
             }
         }
     }
     return true;
 }
 
-void StackedRaster::compose(QImage& image, const QRect& area) const
+void StackedRaster::compose(QImage& image, const QRect& wanted) const
 {
-    if (composeByColour(image, area))
+    if (composeByColour(image, wanted))
         return;
-    Composer composer(image, area);
-    if (composer.empty())
+    const QRect area = wanted & image.rect();
+    if (area.isEmpty())
         return;
-    for (auto shape = m_shapes.rbegin(); shape != m_shapes.rend(); ++shape) {
-        if (!shape->outline) {
-            composer.disc(shape->x, shape->y, shape->radius, shape->colour);
+    // The pieces of the shapes, discs and outlines' sides, that are not
+    // found hidden first, front to back, gathered into the bands of rows
+    // they reach. The bands are composited one at a time, so that what a
+    // band's pixels need stays in the processor's cache: 32 rows of a
+    // picture 2000 pixels wide, with the sums of their pixels, take less
+    // than a megabyte. A small disc, though, is drawn whole or not at all,
+    // as its grid can reach a pixel past the rows that tell whether it is
+    // hidden: where there are small discs, the area is one band.
+    constexpr int kBandRows = 32;
+    const bool small = std::any_of(m_shapes.begin(), m_shapes.end(), [](const Shape& shape) {
+        return !shape.outline && shape.radius + 0.5 <= kSmallestComputed;
+    });
+    const int bandRows = small ? area.height() : kBandRows;
+    const int bands = (area.height() + bandRows - 1) / bandRows;
+    static thread_local std::vector<std::vector<Piece>> inBand;
+    inBand.resize(std::max(inBand.size(), static_cast<std::size_t>(bands)));
+    for (auto& pieces : inBand)
+        pieces.clear();
+    const auto gather = [&](int top, int bottom, Piece piece) {
+        if (top > bottom)
+            return;
+        for (int band = (top - area.top()) / bandRows; band <= (bottom - area.top()) / bandRows; ++band)
+            inBand[static_cast<std::size_t>(band)].push_back(piece);
+    };
+    Culler culler(area);
+    for (std::size_t index = m_shapes.size(); index-- > 0;) {
+        const Shape& shape = m_shapes[index];
+        const auto shapeIndex = static_cast<std::uint32_t>(index);
+        if (!shape.outline) {
+            if (!culler.discHidden(shape.x, shape.y, shape.radius)) {
+                const double outer = shape.radius + 0.5;
+                gather(std::max(area.top(), ceilInt(shape.y - outer - 0.5)),
+                       std::min(area.bottom(), floorInt(shape.y + outer - 0.5)), {shapeIndex, 0});
+            }
             continue;
         }
         // Each side without its last pixel, which is the next side's first; last side first.
-        const QPointF* corners = &m_corners[static_cast<std::size_t>(shape->x)];
-        const int count = static_cast<int>(shape->radius);
+        const QPointF* corners = &m_corners[static_cast<std::size_t>(shape.x)];
+        const int count = static_cast<int>(shape.radius);
         for (int k = count - 1; k >= 0; --k) {
             const QPointF& from = corners[k];
             const QPointF& to = corners[(k + 1) % count];
-            composer.line(from.x(), from.y(), to.x(), to.y(), shape->colour);
+            const LinePixels side(from.x(), from.y(), to.x(), to.y(), area);
+            if (side.past(side.first) || culler.lineHidden(side))
+                continue;
+            // The rows of its first and last pixels, a row either side to spare for rounding.
+            const int firstRow = side.alongX ? side.acrossAt(side.first) : side.first;
+            const int lastRow = side.alongX ? side.acrossAt(side.last()) : side.last();
+            gather(std::max(area.top(), std::min(firstRow, lastRow) - 1),
+                   std::min(area.bottom(), std::max(firstRow, lastRow) + 1),
+                   {shapeIndex, static_cast<std::uint32_t>(k)});
         }
     }
-    composer.finish();
+    for (int band = 0; band < bands; ++band) {
+        const std::vector<Piece>& pieces = inBand[static_cast<std::size_t>(band)];
+        if (pieces.empty())
+            continue;
+        Composer composer(image, QRect(area.left(), area.top() + band * bandRows, area.width(),
+                                       std::min(bandRows, area.height() - band * bandRows)));
+        for (const Piece piece : pieces) {
+            const Shape& shape = m_shapes[piece.shape];
+            if (!shape.outline) {
+                composer.disc(shape.x, shape.y, shape.radius, shape.colour);
+                continue;
+            }
+            const QPointF* corners = &m_corners[static_cast<std::size_t>(shape.x)];
+            const auto count = static_cast<std::uint32_t>(shape.radius);
+            const QPointF& from = corners[piece.side];
+            const QPointF& to = corners[(piece.side + 1) % count];
+            composer.line(from.x(), from.y(), to.x(), to.y(), shape.colour);
+        }
+        composer.finish();
+    }
 }
 
 }  // namespace kestrune
