@@ -124,7 +124,7 @@ void MapPictureView::paintEvent(QPaintEvent*)
         // The picture is drawn in device pixels: a painter on an image that
         // holds the screen's pixel ratio would enlarge it by that ratio.
         m_shown.setDevicePixelRatio(1);
-        shown.render(m_shown);
+        shown.render(m_shown, &m_tiles);
         m_shown.setDevicePixelRatio(devicePixelRatio());
         m_stale = false;
     }

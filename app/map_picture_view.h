@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "picture/map_picture.h"
+#include "picture/picture_tiles.h"
 
 namespace kestrune {
 
@@ -46,6 +47,8 @@ private:
     const MapPlan& m_plan;
     MapView m_view;
     QImage m_shown;
+    // What earlier redraws drew, for zooming back and panning.
+    PictureTiles m_tiles;
     bool m_stale = true;
     bool m_dragging = false;
     QPointF m_dragStart;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegion>
 
+#include "picture/picture_tiles.h"
 #include "picture/stacked_raster.h"
 #include "plan/fairness.h"
 #include "plan/placed_objects.h"
@@ -34,23 +39,23 @@ public:
     {
     }
 
-    QColor of(Single z, Single sizeZ)
+    QRgb of(Single z, Single sizeZ)
     {
         if (sizeZ <= 0 || z == 0)
-            return m_colour;
+            return m_colour.rgb();
         const double height = std::clamp(double(z) / sizeZ, -1.0, 1.0);
         const int lighter = static_cast<int>(height * 60);
         const int darker = static_cast<int>(-height * 80);
-        std::optional<QColor>& shade = height > 0 ? m_lighter[std::size_t(lighter)] : m_darker[std::size_t(darker)];
+        std::optional<QRgb>& shade = height > 0 ? m_lighter[std::size_t(lighter)] : m_darker[std::size_t(darker)];
         if (!shade)
-            shade = height > 0 ? m_colour.lighter(100 + lighter) : m_colour.darker(100 + darker);
+            shade = (height > 0 ? m_colour.lighter(100 + lighter) : m_colour.darker(100 + darker)).rgb();
         return *shade;
     }
 
 private:
     QColor m_colour;
-    std::array<std::optional<QColor>, 61> m_lighter;
-    std::array<std::optional<QColor>, 81> m_darker;
+    std::array<std::optional<QRgb>, 61> m_lighter;
+    std::array<std::optional<QRgb>, 81> m_darker;
 };
 
 QColor gateColour(std::size_t size)
@@ -101,8 +106,8 @@ QString gateText(const MapPlan& plan, const MapObject& object)
 }
 
 // How the picture shows each kind of placed object, in one place. A new kind
-// adds its entry here and its shape to the top view (drawPockets or
-// drawDerelicts); the side view, the legend, the hit test and the tooltip
+// adds its entry here and its shape to the top view (pockets in topLayer
+// and drawTopLayer, other objects in drawDerelicts); the side view, the legend, the hit test and the tooltip
 // take it from here.
 struct KindLook {
     PlacedKind kind;
@@ -212,7 +217,106 @@ QColor colourOf(PlacedKind kind, std::size_t set = 0)
     return lookOf(kind).colour(set);
 }
 
+const QColor kDiscColour(18, 24, 48);
+const QColor kGuideColour(60, 70, 100);
+const QColor kRimColour(70, 80, 120);
+
+// Every level pixel a layer may have.
+const QRect kEveryLevelPixel(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30);
+
+// A digest of all that a layer draws, under which its tiles are kept.
+class Digest {
+public:
+    explicit Digest(std::uint64_t kind)
+        : m_value(kind * 0x9e3779b97f4a7c15u)
+    {
+    }
+    Digest& add(std::uint64_t word)
+    {
+        m_value = (m_value ^ word) * 0xff51afd7ed558ccdu;
+        m_value ^= m_value >> 33;
+        return *this;
+    }
+    Digest& add(double value) { return add(std::bit_cast<std::uint64_t>(value)); }
+    std::uint64_t value() const { return m_value; }
+
+private:
+    std::uint64_t m_value;
+};
+
+// Fills the pixels of `rect` in the image with one colour.
+void fillRect(QImage& image, const QRect& rect, QRgb colour)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(row + rect.left(), row + rect.right() + 1, colour);
+    }
+}
+
+int floorToInt(double value)
+{
+    return static_cast<int>(std::floor(std::clamp(value, -1e9, 1e9)));
+}
+
+// A dashed guide one pixel wide along a row (`along` x) or a column: four
+// pixels on and two off, counted from `anchor` along it in level pixels, so
+// that every region of a level puts the dashes in the same places. Pixels
+// `from` to `to` along, at `across` (its middle, in level pixels), drawn
+// inside `region`, whose top left corner is at `at` in the image; smoothed
+// across, else in the pixel that holds its middle.
+void dashes(QImage& image, QPoint at, const QRect& region, bool along, double across, int from, int to, int anchor,
+            QRgb colour, bool smooth)
+{
+    // The one or two pixels across that it covers, and how much of each of 255.
+    const int near = smooth ? floorToInt(across - 0.5) : floorToInt(across);
+    const auto nearShare = static_cast<unsigned>(smooth ? std::lround((near + 1.5 - across) * 255) : 255);
+    const int step = to >= from ? 1 : -1;
+    for (int k = from;; k += step) {
+        for (const auto& [acrossPixel, share] : {std::pair{near, nearShare}, std::pair{near + 1, 255 - nearShare}}) {
+            const QPoint pixel = along ? QPoint(k, acrossPixel) : QPoint(acrossPixel, k);
+            if (share == 0 || ((k - anchor) * step % 6 + 6) % 6 >= 4 || !region.contains(pixel))
+                continue;
+            QRgb& out = reinterpret_cast<QRgb*>(
+                image.scanLine(pixel.y() - region.top() + at.y()))[pixel.x() - region.left() + at.x()];
+            const auto mix = [&](int shift) {
+                return ((((out >> shift) & 0xffu) * (255 - share) + ((colour >> shift) & 0xffu) * share + 127) / 255)
+                       << shift;
+            };
+            out = 0xff000000u | mix(16) | mix(8) | mix(0);
+        }
+        if (k == to)
+            break;
+    }
+}
+
 }  // namespace
+
+// A shape of the top view's pockets in level pixels: a disc, or the faint
+// outline through a group, whose `count` corners begin at `first`.
+struct PocketShape {
+    double x;
+    double y;
+    double radius;
+    QRgb colour;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+struct MapPicture::TopLayer {
+    QPointF center;
+    double discRadius = 0;
+    double squareHalf = 0;
+    // In drawing order, the first lowest.
+    std::vector<PocketShape> shapes;
+    std::vector<QPointF> corners;
+};
+
+struct MapPicture::SideLayer {
+    // Level pixels across as in the top view; down from the side view's top.
+    int height = 0;
+    double middle = 0;
+    std::vector<PocketShape> dots;
+};
 
 MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixelRatio)
     : m_plan(plan)
@@ -233,6 +337,24 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixe
     widen(asteroidFields(plan));
     widen(dustFields(plan));
     m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
+    // The view's centre in level pixels, as a whole pixel and the part of
+    // one, to a 64th of a pixel: views apart by whole pixels, or by no more
+    // than rounding, so share their level. The pockets move by no more than
+    // a 128th of a pixel.
+    const auto split = [](double pixels, int& whole, double& part) {
+        constexpr double kSteps = 64;
+        const double steps = std::round(std::clamp(pixels, -1e9, 1e9) * kSteps);
+        whole = floorToInt(steps / kSteps);
+        part = (steps - whole * kSteps) / kSteps;
+    };
+    int wholeX = 0;
+    int wholeY = 0;
+    double partX = 0;
+    double partY = 0;
+    split(m_view.centerX * m_scale, wholeX, partX);
+    split(m_view.centerY * m_scale, wholeY, partY);
+    m_levelOrigin = QPoint(wholeX, -wholeY);
+    m_levelPhase = QPointF(partX, partY);
 }
 
 // The smallest text stays readable on the screen, whatever its scaling.
@@ -321,132 +443,221 @@ QImage MapPicture::draw() const
     return image;
 }
 
-void MapPicture::render(QImage& image) const
+void MapPicture::render(QImage& image, PictureTiles* tiles) const
 {
-    image.fill(background());
+    // The top view and the inside of the side view are drawn whole by their
+    // layers; the rest takes the background.
+    const QRect top = topViewRect().toRect();
+    const QRect side = sideViewRect().toRect();
+    for (const QRect& rest : QRegion(image.rect()).subtracted(QRegion(top) + QRegion(side)))
+        fillRect(image, rest, background().rgb());
+    if (tiles) {
+        // Built only where a tile is drawn.
+        std::optional<TopLayer> layer;
+        tiles->show(topDigest(), image, top, m_levelOrigin, kEveryLevelPixel,
+                    [&](QImage& into, QPoint at, const QRect& region) {
+                        if (!layer)
+                            layer = topLayer();
+                        drawTopLayer(*layer, into, at, region);
+                    });
+    } else {
+        drawTopLayer(topLayer(), image, top.topLeft(), QRect(m_levelOrigin, top.size()));
+    }
     QPainter painter(&image);
-    const QRectF top = topViewRect();
     painter.setClipRect(top);
-    // Objects wholly outside the top view are not drawn at all.
-    const QRectF visible = top.adjusted(-20, -20, 20, 20);
-    drawDisc(painter);
-    drawPockets(painter, visible);
-    drawDerelicts(painter, visible);
+    drawStartPatches(painter);
+    drawDerelicts(painter);
     drawStarts(painter);
     drawScaleBar(painter);
-    drawSideView(painter);
+    drawSideView(painter, image, tiles);
     drawLegend(painter);
 }
 
-void MapPicture::drawDisc(QPainter& painter) const
+MapPicture::TopLayer MapPicture::topLayer() const
 {
     const MapPlan& plan = m_plan;
-    const QPointF center = topView(0, 0);
-    const double discRadius = plan.universeSizeX * m_scale;
-
-    // The map's disc and the square in which points are drawn. Long lines and
-    // the large disc are drawn without smoothing, and the disc's rim smoothed
-    // one pixel wide: a smoothed wider pen costs several times as much.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(18, 24, 48));
-    painter.drawEllipse(center, discRadius, discRadius);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
-    const double square = plan.edgeMargin * plan.universeSizeX * m_scale;
-    painter.drawRect(QRectF(center.x() - square, center.y() - square, 2 * square, 2 * square));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(70, 80, 120), 0));
-    painter.drawEllipse(center, discRadius, discRadius);
-}
-
-void MapPicture::drawPockets(QPainter& painter, const QRectF& visible) const
-{
-    const MapPlan& plan = m_plan;
-    const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
-    const auto metres = [this](double length) { return std::max(1.5, length * m_scale); };
-
-    // Thousands of pockets overlap on a large map: they are stacked and drawn
-    // in one go, where they lie deep each pixel taking only what shows in it.
-    StackedRaster stack;
+    TopLayer layer;
+    std::size_t pockets = 0;
+    const auto count = [&](std::size_t, const auto& set, bool) { pockets += set.positions.size(); };
+    forEachPocketSet(dustFields(plan), count);
+    forEachPocketSet(asteroidFields(plan), count);
+    layer.shapes.reserve(pockets);
+    layer.center = levelPoint(0, 0);
+    layer.discRadius = plan.universeSizeX * m_scale;
+    layer.squareHalf = plan.edgeMargin * plan.universeSizeX * m_scale;
+    const auto at = [this](const Vec3& p) { return levelPoint(p.x, p.y); };
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
         if (plan.numPlayers < 2 || first + static_cast<std::size_t>(plan.numPlayers) - 1 > points.size())
             return;
-        QPolygonF outline;
-        for (int k = 0; k < plan.numPlayers; ++k)
-            outline << at(points.at(first + static_cast<std::size_t>(k)));
         QColor faint = colour;
         faint.setAlpha(60);
-        stack.addOutline(outline, faint.rgba());
+        layer.shapes.push_back({0, 0, 0, faint.rgba(), static_cast<std::uint32_t>(layer.corners.size()),
+                                static_cast<std::uint32_t>(plan.numPlayers)});
+        for (int k = 0; k < plan.numPlayers; ++k)
+            layer.corners.push_back(at(points.at(first + static_cast<std::size_t>(k))));
     };
-
-    const auto drawPockets = [&](const auto& kind, PlacedKind placedKind) {
+    const auto addPockets = [&](const auto& kind, PlacedKind placedKind) {
         const QColor colour = colourOf(placedKind);
         Shades shades(colour);
         forEachPocketSet(kind, [&](std::size_t i, const auto& set, bool centerSet) {
             if (!centerSet && i <= kind.setGroups.size())
                 for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
                     groupOutline(set.positions, g * static_cast<std::size_t>(plan.numPlayers) + 1, colour);
-            const double radius = metres(set.radius);
-            const QRectF reach = visible.adjusted(-radius, -radius, radius, radius);
+            const double radius = std::max(1.5, set.radius * m_scale);
             for (const Vec3& p : set.positions) {
                 const QPointF point = at(p);
-                if (point.x() >= reach.left() && point.x() <= reach.right() && point.y() >= reach.top() &&
-                    point.y() <= reach.bottom())
-                    stack.addDisc(point, radius, shades.of(p.z, plan.universeSizeZ).rgb());
+                layer.shapes.push_back({point.x(), point.y(), radius, shades.of(p.z, plan.universeSizeZ)});
             }
         });
     };
-    drawPockets(dustFields(plan), PlacedKind::DustPocket);
-    drawPockets(asteroidFields(plan), PlacedKind::AsteroidPocket);
-    stack.draw(painter, topViewRect().toRect());
-    painter.setRenderHint(QPainter::Antialiasing);
+    addPockets(dustFields(plan), PlacedKind::DustPocket);
+    addPockets(asteroidFields(plan), PlacedKind::AsteroidPocket);
+    return layer;
+}
 
-    // Start patches: 3000 m about each centre.
+// All that topLayer() makes the layer from.
+std::uint64_t MapPicture::topDigest() const
+{
+    const MapPlan& plan = m_plan;
+    Digest digest(1);
+    digest.add(std::uint64_t(m_width)).add(m_scale).add(m_levelPhase.x()).add(m_levelPhase.y());
+    digest.add(double(plan.universeSizeX)).add(double(plan.universeSizeZ)).add(double(plan.edgeMargin));
+    digest.add(std::uint64_t(plan.numPlayers));
+    const auto addPockets = [&](const auto& kind) {
+        for (const Integer groups : kind.setGroups)
+            digest.add(std::uint64_t(groups));
+        forEachPocketSet(kind, [&](std::size_t i, const auto& set, bool centerSet) {
+            digest.add(std::uint64_t(i) << 1 | (centerSet ? 1 : 0)).add(double(set.radius));
+            digest.add(std::uint64_t(set.positions.size()));
+            for (const Vec3& p : set.positions)
+                digest.add(double(p.x)).add(double(p.y)).add(double(p.z));
+        });
+    };
+    addPockets(dustFields(plan));
+    addPockets(asteroidFields(plan));
+    return digest.value();
+}
+
+void MapPicture::drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, const QRect& region)
+{
+    const QRect area(at, region.size());
+    const QPoint shift = at - region.topLeft();
+    fillRect(into, area, background().rgb());
+    {
+        // The map's disc, without smoothing: a large smoothed disc costs
+        // several times as much.
+        QPainter painter(&into);
+        painter.setClipRect(area);
+        painter.translate(shift);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kDiscColour);
+        painter.drawEllipse(layer.center, layer.discRadius, layer.discRadius);
+    }
+    // The square in which points are drawn, its dashes counted from its top
+    // left corner clockwise.
+    const int left = floorToInt(layer.center.x() - layer.squareHalf);
+    const int right = floorToInt(layer.center.x() + layer.squareHalf);
+    const int topRow = floorToInt(layer.center.y() - layer.squareHalf);
+    const int bottomRow = floorToInt(layer.center.y() + layer.squareHalf);
+    const int wide = right - left;
+    const int tall = bottomRow - topRow;
+    const QRgb guide = kGuideColour.rgb();
+    if (wide > 0 && tall > 0) {
+        dashes(into, at, region, true, topRow, left, right - 1, left, guide, false);
+        dashes(into, at, region, false, right, topRow, bottomRow - 1, topRow - wide, guide, false);
+        dashes(into, at, region, true, bottomRow, right, left + 1, right + wide + tall, guide, false);
+        dashes(into, at, region, false, left, bottomRow, topRow + 1, bottomRow + 2 * wide + tall, guide, false);
+    }
+    QPainter painter(&into);
+    painter.setClipRect(area);
+    painter.translate(shift);
+    // The disc's rim smoothed one pixel wide: a smoothed wider pen costs
+    // several times as much.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kRimColour, 0));
+    painter.drawEllipse(layer.center, layer.discRadius, layer.discRadius);
+
+    // Thousands of pockets overlap on a large map: they are stacked and drawn
+    // in one go, where they lie deep each pixel taking only what shows in it.
+    // Only those that reach into the region are.
+    StackedRaster stack;
+    const QRectF reach = QRectF(region).adjusted(-2, -2, 2, 2);
+    QPolygonF outline;
+    for (const PocketShape& shape : layer.shapes) {
+        if (shape.count == 0) {
+            if (shape.x >= reach.left() - shape.radius && shape.x <= reach.right() + shape.radius &&
+                shape.y >= reach.top() - shape.radius && shape.y <= reach.bottom() + shape.radius)
+                stack.addDisc(QPointF(shape.x, shape.y) + QPointF(shift), shape.radius, shape.colour);
+            continue;
+        }
+        const auto first = layer.corners.begin() + shape.first;
+        const auto [lowX, highX] =
+            std::minmax_element(first, first + shape.count, [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const auto [lowY, highY] =
+            std::minmax_element(first, first + shape.count, [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        if (!QRectF(QPointF(lowX->x(), lowY->y()), QPointF(highX->x(), highY->y()))
+                 .adjusted(-1, -1, 1, 1)
+                 .intersects(reach))
+            continue;
+        outline.clear();
+        for (auto corner = first; corner != first + shape.count; ++corner)
+            outline << *corner + QPointF(shift);
+        stack.addOutline(outline, shape.colour);
+    }
+    stack.draw(painter, area);
+}
+
+void MapPicture::drawStartPatches(QPainter& painter) const
+{
+    // 3000 m about each centre.
+    painter.setRenderHint(QPainter::Antialiasing);
     const QColor patch = colourOf(PlacedKind::StartPatch);
     painter.setPen(QPen(patch, 0, Qt::DashLine));
     painter.setBrush(QColor(patch.red(), patch.green(), patch.blue(), 60));
-    forEachPlaced(plan, PlacedKind::StartPatch, [&](const PlacedObject& object) {
-        painter.drawEllipse(at(object.position), metres(3000), metres(3000));
+    const double radius = std::max(1.5, 3000 * m_scale);
+    forEachPlaced(m_plan, PlacedKind::StartPatch, [&](const PlacedObject& object) {
+        painter.drawEllipse(topView(object.position.x, object.position.y), radius, radius);
     });
 }
 
-void MapPicture::drawDerelicts(QPainter& painter, const QRectF& visible) const
+void MapPicture::drawDerelicts(QPainter& painter) const
 {
-    const MapPlan& plan = m_plan;
-    const auto at = [this](const Vec3& p) { return topView(p.x, p.y); };
-
+    // Drawn on every redraw over the layer: a line without smoothing takes
+    // other pixels where a region cuts it.
     // Slipgate pairs: a line between the two ends, by size.
     QPointF firstEnd;
-    forEachPlaced(plan, PlacedKind::GateEnd, [&](const PlacedObject& end) {
+    forEachPlaced(m_plan, PlacedKind::GateEnd, [&](const PlacedObject& end) {
+        const QPointF at = topView(end.position.x, end.position.y);
         if (!end.secondEnd) {
-            firstEnd = at(end.position);
+            firstEnd = at;
             return;
         }
         const QColor colour = colourOf(end.kind, end.set);
         const double radius = gateEndRadius(end.set);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(colour, 3.0 - double(end.set)));
-        painter.drawLine(firstEnd, at(end.position));
+        painter.drawLine(firstEnd, at);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(firstEnd, radius, radius);
-        painter.drawEllipse(at(end.position), radius, radius);
+        painter.drawEllipse(at, radius, radius);
     });
 
     // Crystals: diamonds, large and small.
+    const QRectF visible = topViewRect().adjusted(-20, -20, 20, 20);
     painter.setPen(QPen(Qt::white, 0));
     for (const PlacedKind kind : {PlacedKind::LargeCrystal, PlacedKind::SmallCrystal}) {
         const double size = crystalSize(kind == PlacedKind::LargeCrystal);
         Shades shades(colourOf(kind));
-        forEachPlaced(plan, kind, [&](const PlacedObject& crystal) {
-            const QPointF p = at(crystal.position);
+        forEachPlaced(m_plan, kind, [&](const PlacedObject& crystal) {
+            const QPointF p = topView(crystal.position.x, crystal.position.y);
             if (!visible.contains(p))
                 return;
             const QPointF diamond[] = {p + QPointF(0, -size), p + QPointF(size, 0), p + QPointF(0, size),
                                        p + QPointF(-size, 0)};
-            painter.setBrush(shades.of(crystal.position.z, plan.universeSizeZ));
+            painter.setBrush(QColor(shades.of(crystal.position.z, m_plan.universeSizeZ)));
             painter.drawPolygon(diamond, 4);
         });
     }
@@ -499,36 +710,84 @@ void MapPicture::drawScaleBar(QPainter& painter) const
     }
 }
 
-void MapPicture::drawSideView(QPainter& painter) const
+MapPicture::SideLayer MapPicture::sideLayer() const
 {
     const MapPlan& plan = m_plan;
-    // The side view: x across as in the top view, height up, the whole height range of the map.
-    const QRectF side = sideViewRect();
-    painter.setClipping(false);
-    painter.setPen(QPen(QColor(70, 80, 120), 1));
-    painter.setBrush(QColor(18, 24, 48));
-    painter.drawRect(side);
-    painter.setClipRect(side);
-    const double zScale = plan.universeSizeZ > 0 ? side.height() / 2 / plan.universeSizeZ : 0;
-    const auto sideAt = [&](const Vec3& p) { return QPointF(topView(p.x, 0).x(), side.center().y() - p.z * zScale); };
-    painter.setPen(QPen(QColor(60, 70, 100), 0, Qt::DashLine));
-    painter.drawLine(QPointF(side.left(), side.center().y()), QPointF(side.right(), side.center().y()));
-    // Back to front, layer by layer; dots by the thousand on a large map,
-    // composited in one go.
-    StackedRaster dots;
+    // x across as in the top view, height up, the whole height range of the map.
+    SideLayer layer;
+    const QRect side = sideViewRect().toRect();
+    layer.height = side.height();
+    layer.middle = sideViewRect().center().y() - side.top();
+    const double zScale = plan.universeSizeZ > 0 ? sideViewRect().height() / 2 / plan.universeSizeZ : 0;
+    // Back to front, layer by layer.
     const int layers = std::max_element(std::begin(kLooks), std::end(kLooks), [](const KindLook& a, const KindLook& b) {
                            return a.sideLayer < b.sideLayer;
                        })->sideLayer;
-    for (int layer = 0; layer <= layers; ++layer)
+    for (int sideLayer = 0; sideLayer <= layers; ++sideLayer)
         for (const KindLook& look : kLooks) {
-            if (look.sideLayer != layer || look.sideDot <= 0)
+            if (look.sideLayer != sideLayer || look.sideDot <= 0)
                 continue;
             forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
-                dots.addDisc(sideAt(object.position), look.sideDot, look.colour(object.set).rgb());
+                layer.dots.push_back({levelPoint(object.position.x, 0).x(), layer.middle - object.position.z * zScale,
+                                      look.sideDot, look.colour(object.set).rgb()});
             });
         }
-    dots.compose(*static_cast<QImage*>(painter.device()), side.toRect());
+    return layer;
+}
+
+// All that sideLayer() makes the layer from.
+std::uint64_t MapPicture::sideDigest() const
+{
+    // The side view's size goes with the width.
+    Digest digest(2);
+    digest.add(std::uint64_t(m_width)).add(m_scale).add(m_levelPhase.x()).add(double(m_plan.universeSizeZ));
+    for (const KindLook& look : kLooks)
+        forEachPlaced(m_plan, look.kind, [&](const PlacedObject& object) {
+            digest.add(std::uint64_t(look.kind) << 8 | object.set)
+                .add(double(object.position.x))
+                .add(double(object.position.z));
+        });
+    return digest.value();
+}
+
+void MapPicture::drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, const QRect& region)
+{
+    const QRect area(at, region.size());
+    fillRect(into, area, kDiscColour.rgb());
+    // The height of the map's middle, dashed.
+    dashes(into, at, region, true, layer.middle, region.left(), region.right(), 7, kGuideColour.rgb(), true);
+    // Dots by the thousand on a large map, composited in one go.
+    StackedRaster dots;
+    const double left = region.left() - 2.0;
+    const double right = region.right() + 3.0;
+    for (const PocketShape& dot : layer.dots)
+        if (dot.x >= left - dot.radius && dot.x <= right + dot.radius)
+            dots.addDisc(QPointF(dot.x, dot.y) + QPointF(at - region.topLeft()), dot.radius, dot.colour);
+    dots.compose(into, area);
+}
+
+void MapPicture::drawSideView(QPainter& painter, QImage& image, PictureTiles* tiles) const
+{
+    const QRectF side = sideViewRect();
+    const QRect inside = side.toRect();
+    const QPoint from(inside.left() + m_levelOrigin.x(), 0);
+    const QRect bounds(kEveryLevelPixel.left(), 0, kEveryLevelPixel.width(), inside.height());
+    if (tiles) {
+        std::optional<SideLayer> layer;
+        tiles->show(sideDigest(), image, inside, from, bounds, [&](QImage& into, QPoint at, const QRect& region) {
+            if (!layer)
+                layer = sideLayer();
+            drawSideLayer(*layer, into, at, region);
+        });
+    } else {
+        drawSideLayer(sideLayer(), image, inside.topLeft(), QRect(from, inside.size()));
+    }
+    painter.setClipping(false);
+    painter.setPen(QPen(kRimColour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(side);
     // What the top view's shades mean, where this view shows the heights.
+    painter.setClipRect(side);
     painter.setPen(kTextColour);
     painter.drawText(
         side.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <QColor>
 #include <QImage>
@@ -12,6 +13,8 @@
 #include "plan/map_plan.h"
 
 namespace kestrune {
+
+class PictureTiles;
 
 // Which part of the map the top view shows: the map point at its middle and
 // how many times closer than the whole disc.
@@ -45,8 +48,10 @@ public:
     QImage draw() const;
     // Draws into `image`, which has size() and 32-bit RGB pixels
     // (QImage::Format_RGB32); reusing one image saves allocating and
-    // clearing its memory on every redraw.
-    void render(QImage& image) const;
+    // clearing its memory on every redraw. With `tiles`, what earlier
+    // redraws of the same map and zoom drew is copied from them rather than
+    // drawn again, and what this one draws is kept there.
+    void render(QImage& image, PictureTiles* tiles = nullptr) const;
 
     // Where a point of the map lands in the top view, and back.
     QPointF topView(Single x, Single y) const;
@@ -83,13 +88,32 @@ private:
     static int lineHeightFor(int width, double pixelRatio);
     int markerTextSize() const;
     double startDisc() const;
+    // Where a point of the map lies among the pixels of every view of this
+    // map, width and zoom (level pixels): the top view's pixel plus
+    // m_levelOrigin.
+    QPointF levelPoint(Single x, Single y) const
+    {
+        const double half = m_width / 2.0;
+        return {half + x * m_scale - m_levelPhase.x(), half - y * m_scale + m_levelPhase.y()};
+    }
+    // What the top view shows below its markers, and the side view's dots,
+    // in level pixels; drawn a region at a time.
+    struct TopLayer;
+    struct SideLayer;
+    TopLayer topLayer() const;
+    SideLayer sideLayer() const;
+    // Digests of all that each layer is made from, under which its tiles are kept.
+    std::uint64_t topDigest() const;
+    std::uint64_t sideDigest() const;
+    // Draws the level pixels `region` into `into`, the region's top left corner at `at`.
+    static void drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, const QRect& region);
+    static void drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, const QRect& region);
     // The parts of the picture, in the order they are drawn.
-    void drawDisc(QPainter& painter) const;
-    void drawPockets(QPainter& painter, const QRectF& visible) const;
-    void drawDerelicts(QPainter& painter, const QRectF& visible) const;
+    void drawStartPatches(QPainter& painter) const;
+    void drawDerelicts(QPainter& painter) const;
     void drawStarts(QPainter& painter) const;
     void drawScaleBar(QPainter& painter) const;
-    void drawSideView(QPainter& painter) const;
+    void drawSideView(QPainter& painter, QImage& image, PictureTiles* tiles) const;
     void drawLegend(QPainter& painter) const;
 
     const MapPlan& m_plan;
@@ -97,6 +121,10 @@ private:
     MapView m_view;
     double m_pixelRatio;
     double m_scale;
+    QPoint m_levelOrigin;
+    // The part of a level pixel by which the view's centre lies off a whole
+    // one, in 64ths.
+    QPointF m_levelPhase;
 };
 
 }  // namespace kestrune

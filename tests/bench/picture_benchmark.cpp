@@ -6,6 +6,7 @@
 
 #include "generate/steps.h"
 #include "picture/map_picture.h"
+#include "picture/picture_tiles.h"
 #include "plan/fairness.h"
 #include "support/largest_plan.h"
 
@@ -21,25 +22,52 @@ void drawPicture(benchmark::State& state, const MapPlan& plan)
     }
 }
 
-// Every object drawn again into the preview's kept image after one step of
-// the wheel, as the preview does while the user zooms: in from the whole map
-// by eight steps about a point off the centre, then out again at once. The
-// deeper views have pockets hundreds of pixels across, the whole map the
-// most of them.
+// What the preview draws after one step of the wheel while the user zooms:
+// in from the whole map by eight steps about a point off the centre, then
+// out again at once, over and over. As in the preview, the tiles of earlier
+// redraws are kept, and the steps have been gone through once before the
+// timing starts: zooming back to a view seen before copies what it drew
+// then. The deeper views have pockets
+// hundreds of pixels across, the whole map the most of them.
+MapView zoomStep(const MapPlan& plan, int step, double apart = 0)
+{
+    const double zoom = std::pow(1.25, step) * (1 + apart);
+    const double anchorX = plan.universeSizeX * 0.3;
+    const double anchorY = plan.universeSizeX * 0.2;
+    // The anchor stays where it is in the picture while the view closes in on it.
+    return {zoom, anchorX * (1 - 1 / zoom), anchorY * (1 - 1 / zoom)};
+}
+
 void redrawAfterZoomStep(benchmark::State& state, const MapPlan& plan)
 {
     const int width = static_cast<int>(state.range(0));
     QImage image(MapPicture(plan, width).size(), QImage::Format_RGB32);
-    const double anchorX = plan.universeSizeX * 0.3;
-    const double anchorY = plan.universeSizeX * 0.2;
+    PictureTiles tiles;
+    constexpr int kSteps = 9;
+    for (int step = 0; step < kSteps; ++step)
+        MapPicture(plan, width, zoomStep(plan, step)).render(image, &tiles);
     int step = 0;
     for (auto _ : state) {
-        const double zoom = std::pow(1.25, step);
-        // The anchor stays where it is in the picture while the view closes in on it.
-        const MapView view{zoom, anchorX * (1 - 1 / zoom), anchorY * (1 - 1 / zoom)};
-        MapPicture(plan, width, view).render(image);
+        MapPicture(plan, width, zoomStep(plan, step)).render(image, &tiles);
+        benchmark::DoNotOptimize(image.constBits());
+        step = (step + 1) % kSteps;
+    }
+}
+
+// The same steps, each to a zoom no redraw has seen, as a touchpad's small
+// steps are: every tile in view is drawn.
+void redrawAtNewZoom(benchmark::State& state, const MapPlan& plan)
+{
+    const int width = static_cast<int>(state.range(0));
+    QImage image(MapPicture(plan, width).size(), QImage::Format_RGB32);
+    PictureTiles tiles;
+    int step = 0;
+    int round = 0;
+    for (auto _ : state) {
+        MapPicture(plan, width, zoomStep(plan, step, 1e-3 * round)).render(image, &tiles);
         benchmark::DoNotOptimize(image.constBits());
         step = (step + 1) % 9;
+        round += step == 0 ? 1 : 0;
     }
 }
 
@@ -87,6 +115,10 @@ void registerBenchmarks()
             ->Arg(2000)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_Redraw/") + name).c_str(), redrawAfterZoomStep, plan())
+            ->Arg(1000)
+            ->Arg(2000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_RedrawAtNewZoom/") + name).c_str(), redrawAtNewZoom, plan())
             ->Arg(1000)
             ->Arg(2000)
             ->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 
 #include <QAction>
@@ -125,6 +126,43 @@ TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
     EXPECT_EQ(image.pixelColor(753 - 20, 400), start);
     EXPECT_NE(image.pixelColor(753 + 20, 400), start);
     image.save(QStringLiteral(KESTRUNE_SCREENSHOT_DIR "/map_picture_small.png"));
+}
+
+// Off the middle in both axes, and by parts of a pixel either way, a pocket
+// is drawn about the pixel where the picture puts its centre: its smoothed
+// disc weighs the same on both sides of it across and down.
+TEST(MapPicture, APocketIsDrawnAboutItsCentreInAViewOffTheMiddle)
+{
+    const MapPlan plan = smallPlan();
+    // 10000 m are 78.4 pixels at zoom 2: the pocket's radius is 62.7 pixels.
+    const double pixel = 1 / MapPicture(plan, 800, {2, 0, 0}).scale();
+    const MapView views[] = {{2, 30000 + 0.02 * pixel, 20000 + 0.98 * pixel},
+                             {2, 70000 - 0.98 * pixel, -25000 - 0.02 * pixel},
+                             {2, 50000 + 0.5 * pixel, 0.5 * pixel}};
+    for (const MapView& view : views) {
+        const MapPicture picture(plan, 800, view);
+        const QImage image = picture.draw();
+        const QPointF center = picture.topView(50000, 0);
+        const double reach = 8000 / pixel + 3;
+        // How much of a pixel the pocket covers, from its red over the disc's.
+        const auto covered = [&](int x, int y) { return (qRed(image.pixel(x, y)) - 18) / (205.0 - 18); };
+        // A row two pixels down, clear of the faint outline through the centres.
+        const int row = static_cast<int>(center.y()) + 2;
+        double across = 0;
+        double acrossWeight = 0;
+        double down = 0;
+        double downWeight = 0;
+        for (int k = static_cast<int>(-reach); k <= static_cast<int>(reach); ++k) {
+            const int x = static_cast<int>(std::floor(center.x())) + k;
+            const int y = static_cast<int>(std::floor(center.y())) + k;
+            across += (x + 0.5) * covered(x, row);
+            acrossWeight += covered(x, row);
+            down += (y + 0.5) * covered(static_cast<int>(center.x()), y);
+            downWeight += covered(static_cast<int>(center.x()), y);
+        }
+        EXPECT_NEAR(across / acrossWeight, center.x(), 0.25) << view.centerX << "," << view.centerY;
+        EXPECT_NEAR(down / downWeight, center.y(), 0.25) << view.centerX << "," << view.centerY;
+    }
 }
 
 TEST(MapPicture, TheObjectUnderAPointAndItsTooltip)

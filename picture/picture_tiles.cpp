@@ -1,0 +1,251 @@
+#include "picture/picture_tiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace kestrune {
+
+namespace {
+
+// The tile a level pixel lies in, also left of and above the level's origin.
+int tileOf(int pixel)
+{
+    return pixel >= 0 ? pixel / PictureTiles::kTile : -((-pixel - 1) / PictureTiles::kTile) - 1;
+}
+
+QRect tileRect(int x, int y, const QRect& bounds)
+{
+    return QRect(x * PictureTiles::kTile, y * PictureTiles::kTile, PictureTiles::kTile, PictureTiles::kTile) & bounds;
+}
+
+const QRgb* pixelsAt(const QImage& image, int x, int y)
+{
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y)) + x;
+}
+
+}  // namespace
+
+PictureTiles::PictureTiles(std::size_t mostBytes)
+    : m_mostBytes(mostBytes)
+{
+}
+
+std::size_t PictureTiles::KeyHash::operator()(const Key& key) const
+{
+    std::uint64_t h = key.layer;
+    h ^= (std::uint64_t(std::uint32_t(key.x)) << 32 | std::uint32_t(key.y)) * 0x9e3779b97f4a7c15u;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+std::size_t PictureTiles::Tile::bytes() const
+{
+    return sizeof(Tile) + sizeof(Key) + (runs.capacity() + rowStarts.capacity()) * sizeof(std::uint32_t);
+}
+
+PictureTiles::Tile PictureTiles::encode(const QImage& from, QPoint at, const QRect& rect)
+{
+    // Written into a buffer large enough for any tile, then copied once:
+    // growing the tile's own word by word costs more than the coding.
+    static thread_local std::vector<std::uint32_t> buffer;
+    buffer.resize(static_cast<std::size_t>(2 * rect.width() * rect.height()));
+    std::uint32_t* out = buffer.data();
+    Tile tile;
+    tile.rect = rect;
+    tile.rowStarts.resize(static_cast<std::size_t>(rect.height()));
+    const int width = rect.width();
+    for (int y = 0; y < rect.height(); ++y) {
+        tile.rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out - buffer.data());
+        const QRgb* row = pixelsAt(from, at.x(), at.y() + y);
+        // The word that will count the pixels gathered for a run of their own.
+        std::uint32_t* singles = nullptr;
+        for (int x = 0; x < width;) {
+            int same = x + 1;
+            // Four pixels at a time where they are alike, then one by one.
+            const std::uint64_t two = std::uint64_t{row[x]} << 32 | row[x];
+            for (std::uint64_t words[2]; same + 4 <= width; same += 4) {
+                std::memcpy(words, row + same, sizeof words);
+                if (((words[0] ^ two) | (words[1] ^ two)) != 0)
+                    break;
+            }
+            while (same < width && row[same] == row[x])
+                ++same;
+            // Two words hold a run of one colour, so that three alike are worth one.
+            if (same - x >= 3) {
+                singles = nullptr;
+                *out++ = static_cast<std::uint32_t>(same - x) << 1;
+                *out++ = row[x];
+            } else {
+                if (!singles) {
+                    singles = out++;
+                    *singles = 1;
+                }
+                *singles += static_cast<std::uint32_t>(same - x) << 1;
+                for (int k = x; k < same; ++k)
+                    *out++ = row[k];
+            }
+            x = same;
+        }
+    }
+    tile.runs.assign(buffer.data(), out);
+    return tile;
+}
+
+void PictureTiles::decode(const Tile& tile, QImage& image, const QRect& part, QPoint to)
+{
+    const int left = part.left() - tile.rect.left();
+    const int right = part.right() - tile.rect.left();
+    auto* out = reinterpret_cast<QRgb*>(image.bits()) +
+                static_cast<std::ptrdiff_t>(to.y()) * (image.bytesPerLine() / 4) + to.x() - left;
+    for (int y = part.top(); y <= part.bottom(); ++y, out += image.bytesPerLine() / 4) {
+        const std::uint32_t* run = tile.runs.data() + tile.rowStarts[static_cast<std::size_t>(y - tile.rect.top())];
+        // Runs from the row's start: those wholly left of the part are passed over.
+        for (int x = 0; x <= right;) {
+            const auto count = static_cast<int>(run[0] >> 1);
+            const bool own = (run[0] & 1u) != 0;
+            const int first = std::max(x, left);
+            const int end = std::min(x + count, right + 1);
+            if (own) {
+                for (int k = first; k < end; ++k)
+                    out[k] = run[1 + k - x];
+                run += 1 + count;
+            } else {
+                // Sixteen at a time: a fill of a length known only when it
+                // runs is otherwise written a pixel at a time. What lies past
+                // the run's end within the row is written again by the runs
+                // after it.
+                const QRgb colour = run[1];
+                int k = first;
+                for (; k < end && right + 1 - k >= 16; k += 16)
+                    std::fill_n(out + k, 16, colour);
+                for (; k < end; ++k)
+                    out[k] = colour;
+                run += 2;
+            }
+            x += count;
+        }
+    }
+}
+
+void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target, QPoint from, const QRect& bounds,
+                        const Draw& draw)
+{
+    ++m_clock;
+    const QRect wanted(from, target.size());
+    const QPoint shift = target.topLeft() - from;
+    const int firstX = tileOf(wanted.left());
+    const int lastX = tileOf(wanted.right());
+    const int firstY = tileOf(wanted.top());
+    const int lastY = tileOf(wanted.bottom());
+    // A tile keeps the part of it that was drawn: all of it, or where it was
+    // drawn straight into a view, what the view showed.
+    const auto keep = [&](int x, int y, const QRect& part, const QImage& drawn, QPoint at) {
+        Tile tile = encode(drawn, at, part);
+        tile.shown = m_clock;
+        m_bytes += tile.bytes();
+        ++m_tilesDrawn;
+        const auto [place, added] = m_tiles.insert_or_assign({layer, x, y}, std::move(tile));
+        return &place->second;
+    };
+    // The kept tile that holds what the view shows of it, if any.
+    const auto keptFor = [&](int x, int y) -> Tile* {
+        const auto found = m_tiles.find({layer, x, y});
+        return found != m_tiles.end() && found->second.rect.contains(tileRect(x, y, bounds) & wanted) ? &found->second
+                                                                                                      : nullptr;
+    };
+    // Where most of the view is new, as at a zoom not seen before, it is
+    // drawn straight into the image, no more than it shows.
+    int kept = 0;
+    for (int y = firstY; y <= lastY; ++y)
+        for (int x = firstX; x <= lastX; ++x)
+            kept += keptFor(x, y) ? 1 : 0;
+    if (2 * kept < (lastX - firstX + 1) * (lastY - firstY + 1)) {
+        draw(image, target.topLeft(), wanted);
+        for (int y = firstY; y <= lastY; ++y)
+            for (int x = firstX; x <= lastX; ++x) {
+                if (Tile* tile = keptFor(x, y)) {
+                    tile->shown = m_clock;
+                    continue;
+                }
+                if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
+                    m_bytes -= old->second.bytes();
+                const QRect part = tileRect(x, y, bounds) & wanted;
+                keep(x, y, part, image, part.topLeft() + shift);
+            }
+        keepWithinBudget();
+        return;
+    }
+    // Else kept tiles are copied, and each row's missing ones are gathered in runs.
+    struct Missing {
+        int firstX, lastX, firstY, lastY;
+    };
+    std::vector<Missing> missing;
+    for (int y = firstY; y <= lastY; ++y) {
+        for (int x = firstX; x <= lastX; ++x) {
+            if (Tile* tile = keptFor(x, y)) {
+                const QRect part = tileRect(x, y, bounds) & wanted;
+                decode(*tile, image, part, part.topLeft() + shift);
+                tile->shown = m_clock;
+                continue;
+            }
+            if (!missing.empty() && missing.back().firstY == y && missing.back().lastX == x - 1)
+                missing.back().lastX = x;
+            else
+                missing.push_back({x, x, y, y});
+        }
+    }
+    // A run below one of the same columns is drawn with it, each such region whole.
+    std::vector<Missing> regions;
+    for (const Missing& run : missing) {
+        const auto above = std::find_if(regions.begin(), regions.end(), [&](const Missing& region) {
+            return region.firstX == run.firstX && region.lastX == run.lastX && region.lastY == run.firstY - 1;
+        });
+        if (above != regions.end())
+            above->lastY = run.lastY;
+        else
+            regions.push_back(run);
+    }
+    for (const Missing& region : regions) {
+        const QRect drawn =
+            tileRect(region.firstX, region.firstY, bounds) | tileRect(region.lastX, region.lastY, bounds);
+        // Drawn into an image kept for the next time, as a new one costs
+        // the system clearing its memory.
+        if (m_drawn.width() < drawn.width() || m_drawn.height() < drawn.height())
+            m_drawn = QImage(std::max(m_drawn.width(), drawn.width()), std::max(m_drawn.height(), drawn.height()),
+                             QImage::Format_RGB32);
+        draw(m_drawn, {}, drawn);
+        for (int y = region.firstY; y <= region.lastY; ++y)
+            for (int x = region.firstX; x <= region.lastX; ++x) {
+                if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
+                    m_bytes -= old->second.bytes();
+                const QRect whole = tileRect(x, y, bounds);
+                const Tile* tile = keep(x, y, whole, m_drawn, whole.topLeft() - drawn.topLeft());
+                // From the runs rather than the drawing, which is read once so.
+                const QRect part = tile->rect & wanted;
+                decode(*tile, image, part, part.topLeft() + shift);
+            }
+    }
+    keepWithinBudget();
+}
+
+void PictureTiles::keepWithinBudget()
+{
+    if (m_bytes <= m_mostBytes)
+        return;
+    // The least recently shown go, down to three quarters of the budget, so
+    // that this sorting is seldom done; what this redraw showed stays.
+    std::vector<std::pair<std::uint64_t, Key>> byAge;
+    byAge.reserve(m_tiles.size());
+    for (const auto& [key, tile] : m_tiles)
+        byAge.emplace_back(tile.shown, key);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [shown, key] : byAge) {
+        if (m_bytes <= m_mostBytes / 4 * 3 || shown == m_clock)
+            break;
+        const auto tile = m_tiles.find(key);
+        m_bytes -= tile->second.bytes();
+        m_tiles.erase(tile);
+    }
+}
+
+}  // namespace kestrune

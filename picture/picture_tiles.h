@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+namespace kestrune {
+
+// Parts of a picture kept from one redraw to the next, in square tiles, so
+// that a view seen before, or moved a little, copies what it showed before
+// and draws only what it has not drawn yet. A layer is one picture that
+// views see parts of, in its own pixels (level pixels): the tiles of a
+// layer are kept under a digest of all that it draws, so that a changed map
+// or zoom is a layer of its own. Tiles are kept run-length coded (a map's
+// pockets are mostly flat colour), the least recently shown going first
+// once they take more than the budget.
+class PictureTiles {
+public:
+    static constexpr int kTile = 128;
+
+    explicit PictureTiles(std::size_t mostBytes = std::size_t{64} << 20);
+
+    // Draws `draw(into, at, region)` every pixel of the level pixels
+    // `region` of a layer into `into` (32-bit RGB), the region's top left
+    // corner at `at`.
+    using Draw = std::function<void(QImage& into, QPoint at, const QRect& region)>;
+
+    // Fills `target` of `image` (32-bit RGB) with layer `layer`'s pixels
+    // from level pixel `from` on: kept tiles are copied, the others drawn
+    // with `draw` and kept. `bounds` are the layer's level pixels; tiles are
+    // cut to them, and `target` lies inside them.
+    void show(std::uint64_t layer, QImage& image, const QRect& target, QPoint from, const QRect& bounds,
+              const Draw& draw);
+
+    // Bytes that the kept tiles take.
+    std::size_t bytes() const { return m_bytes; }
+    // How many tiles have been drawn, rather than copied, since the start.
+    std::size_t tilesDrawn() const { return m_tilesDrawn; }
+
+private:
+    struct Key {
+        std::uint64_t layer;
+        int x;
+        int y;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    // Each row of the tile's rect as runs: a word holding a count times two,
+    // plus one where the count of pixels that follow are the run's own, else
+    // followed by the one colour of them all.
+    struct Tile {
+        QRect rect;
+        std::vector<std::uint32_t> runs;
+        std::vector<std::uint32_t> rowStarts;
+        std::uint64_t shown = 0;
+        std::size_t bytes() const;
+    };
+
+    static Tile encode(const QImage& from, QPoint at, const QRect& rect);
+    static void decode(const Tile& tile, QImage& image, const QRect& part, QPoint to);
+    void keepWithinBudget();
+
+    std::unordered_map<Key, Tile, KeyHash> m_tiles;
+    QImage m_drawn;
+    std::size_t m_bytes = 0;
+    std::size_t m_tilesDrawn = 0;
+    std::size_t m_mostBytes;
+    std::uint64_t m_clock = 0;
+};
+
+}  // namespace kestrune
