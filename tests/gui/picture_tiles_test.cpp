@@ -32,8 +32,7 @@ QRgb layerPixel(int x, int y)
 // Shows the level pixels from `from` in `target` of an image whose other
 // pixels are grey, and checks every pixel of the image; the layer draws only
 // pixels inside `bounds`.
-void showAndCheck(PictureTiles& tiles, const QRect& target, QPoint from, const QRect& bounds,
-                  std::uint64_t layer = 7)
+void showAndCheck(PictureTiles& tiles, const QRect& target, QPoint from, const QRect& bounds, std::uint64_t layer = 7)
 {
     QImage image(target.right() + 5, target.bottom() + 5, QImage::Format_RGB32);
     image.fill(0xff808080u);
@@ -131,8 +130,8 @@ int largestDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
+            most = std::max(
+                {most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return most;
 }
