@@ -1,3 +1,4 @@
+#include <cmath>
 #include <random>
 
 #include <QImage>
@@ -101,6 +102,20 @@ bool flat(const QImage& image, int x, int y)
     return true;
 }
 
+// The largest difference in any channel between two pictures.
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
 // Composited front to back or painted one by one, the shapes leave every
 // pixel as QPainter painting them in order does, but for the smoothing at
 // their edges and where an unsmoothed line steps; outside the area nothing
@@ -197,15 +212,61 @@ TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
     stackOf(dots, area).compose(gathered, area);
     QImage composited = underneath();
     stackOf(dots, area, nothing).compose(composited, area);
-    int worst = 0;
-    for (int y = 0; y < gathered.height(); ++y)
-        for (int x = 0; x < gathered.width(); ++x) {
-            const QRgb a = gathered.pixel(x, y);
-            const QRgb b = composited.pixel(x, y);
-            worst = std::max(
-                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    EXPECT_LE(worstDifference(gathered, composited), 2);
+}
+
+// Deep stacks are composited in bands of rows after the shapes wholly under
+// discs in front are passed over: every pixel, at the bands' edges, in the
+// area's last short band, at the rims of covering discs and along the
+// lines, comes out as painting the shapes one by one leaves it, but for
+// rounding.
+TEST(StackedRaster, ComposedDeepStacksComeOutAsPaintedOneByOne)
+{
+    struct Case {
+        const char* name;
+        QRect area;
+        Scene scene;
+    };
+    const Case cases[] = {
+        {"pockets and outlines", {0, 0, 320, 240}, {"", 3000, 4, 40, 8, 0}},
+        {"large pockets, the last band short", {7, 5, 300, 203}, {"", 400, 10, 90, 3, 0}},
+        {"a band's height and one row", {0, 0, 200, 33}, {"", 600, 4, 30, 5, 0}},
+    };
+    for (const Case& test : cases) {
+        const StackedRaster stack = stackOf(test.scene, test.area);
+        QImage composed = underneath();
+        stack.compose(composed, test.area);
+        QImage painted = underneath();
+        stack.paint(painted, test.area);
+        EXPECT_LE(worstDifference(composed, painted), 2) << test.name;
+    }
+}
+
+// Discs behind a large one that peek out around its smooth rim show there
+// as painted one by one: what is passed over as hidden lies wholly under it.
+TEST(StackedRaster, DiscsPeekingOutFromUnderOneInFrontShowThere)
+{
+    // Few of them lie wholly in the tiles at the rim, so many scenes.
+    for (unsigned scene = 1; scene <= 20; ++scene) {
+        std::mt19937 random(scene);
+        std::uniform_real_distribution<double> angle(0, 6.2832);
+        std::uniform_real_distribution<double> distance(77, 92);
+        std::uniform_real_distribution<double> radius(3.6, 6);
+        StackedRaster stack;
+        const QPointF centre(130.3, 121.7);
+        for (int i = 0; i < 400; ++i) {
+            const double a = angle(random);
+            const double d = distance(random);
+            stack.addDisc(centre + QPointF(std::cos(a) * d, std::sin(a) * d), radius(random), qRgb(30, 60, 255));
         }
-    EXPECT_LE(worst, 2);
+        stack.addDisc(centre, 80, qRgb(255, 255, 255));
+        QImage composed(260, 250, QImage::Format_RGB32);
+        composed.fill(qRgb(200, 0, 0));
+        QImage painted = composed;
+        stack.compose(composed, composed.rect());
+        stack.paint(painted, painted.rect());
+        EXPECT_LE(worstDifference(composed, painted), 2) << "scene " << scene;
+    }
 }
 
 // Painted one by one, a disc that fills the whole area hides what lies
@@ -276,6 +337,8 @@ TEST(StackedRaster, ALineLeavingWhatCoversItShowsFromWhereItLeaves)
         // The area's last ten rows make a short tile and block: the line's
         // last pixels inside lie there, the rest past the edge.
         {"into the short last rows and past the edge", 250, {{{128, -5000}, 5241.6}}, {400.5, 396.6}, 243, 250},
+        // Its last pixels lie on the first row of the second band of rows.
+        {"onto the first row of a band", 256, {{{128, -5000}, 5020}}, {250.5, 32.5}, 200, 249},
     };
     const QRgb line = qRgba(255, 255, 255, 60);
     for (const Case& test : cases) {
