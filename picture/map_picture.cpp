@@ -272,8 +272,10 @@ void dashes(QImage& image, QPoint at, const QRect& region, bool along, double ac
     const auto nearShare = static_cast<unsigned>(smooth ? std::lround((near + 1.5 - across) * 255) : 255);
     const int step = to >= from ? 1 : -1;
     for (int k = from;; k += step) {
-        for (const auto& [acrossPixel, share] : {std::pair{near, nearShare}, std::pair{near + 1, 255 - nearShare}}) {
-            const QPoint pixel = along ? QPoint(k, acrossPixel) : QPoint(acrossPixel, k);
+        for (const std::pair<int, unsigned>& cover :
+             {std::pair{near, nearShare}, std::pair{near + 1, 255 - nearShare}}) {
+            const unsigned share = cover.second;
+            const QPoint pixel = along ? QPoint(k, cover.first) : QPoint(cover.first, k);
             if (share == 0 || ((k - anchor) * step % 6 + 6) % 6 >= 4 || !region.contains(pixel))
                 continue;
             QRgb& out = reinterpret_cast<QRgb*>(
