@@ -502,6 +502,19 @@ public:
         return false;
     }
 
+    // Whether the pixels of a line between two corners, which lie in the
+    // box of the corners and a pixel more each way, are all outside the
+    // area or under covered blocks: most lines are found hidden so at once.
+    bool boxHidden(QPointF from, QPointF to) const
+    {
+        const QRect& area = m_tiles->area();
+        const int top = std::max(area.top(), floorInt(std::min(from.y(), to.y())) - 1);
+        const int bottom = std::min(area.bottom(), floorInt(std::max(from.y(), to.y())) + 1);
+        const int left = std::max(area.left(), floorInt(std::min(from.x(), to.x())) - 1);
+        const int right = std::min(area.right(), floorInt(std::max(from.x(), to.x())) + 1);
+        return top > bottom || left > right || m_tiles->blocksOpaque(top, bottom, left, right);
+    }
+
     // Whether every pixel of the line lies under covered tiles.
     bool lineHidden(const LinePixels& line) const
     {
@@ -974,6 +987,8 @@ void StackedRaster::compose(QImage& image, const QRect& wanted) const
         for (int k = count - 1; k >= 0; --k) {
             const QPointF& from = corners[k];
             const QPointF& to = corners[(k + 1) % count];
+            if (culler.boxHidden(from, to))
+                continue;
             const LinePixels side(from.x(), from.y(), to.x(), to.y(), area);
             if (side.past(side.first) || culler.lineHidden(side))
                 continue;
