@@ -307,14 +307,14 @@ private:
     const Coverage* m_grids[16] = {};
 };
 
-// Whether bits `from` to `to` of `row` are all set.
+// Whether bits `from` to `to` of `row` are all set; `from` is not negative.
 bool allSet(const std::uint64_t* row, int from, int to)
 {
-    for (int word = from / 64; word <= to / 64; ++word) {
-        const int low = std::max(from, word * 64) - word * 64;
-        const int high = std::min(to, word * 64 + 63) - word * 64;
-        const std::uint64_t mask =
-            (high == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (high + 1)) - 1) & ~((std::uint64_t{1} << low) - 1);
+    const auto first = static_cast<unsigned>(from);
+    const auto last = static_cast<unsigned>(to);
+    for (unsigned word = first / 64; word <= last / 64; ++word) {
+        const std::uint64_t mask = (word < last / 64 ? ~std::uint64_t{0} : ~std::uint64_t{0} >> (63 - last % 64)) &
+                                   (word > first / 64 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (first % 64));
         if ((row[word] & mask) != mask)
             return false;
     }
