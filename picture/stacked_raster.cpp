@@ -705,7 +705,7 @@ private:
             m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)] =
                 colour | 0xff000000u;
             shows = 0;
-            becameOpaque(x, x + 1, y);
+            becameOpaque(x, y);
             return;
         }
         // The share a shape takes is what it leaves less of below, so that
@@ -726,19 +726,11 @@ private:
         }
         shows = next;
         if (shows == 0)
-            becameOpaque(x, x + 1, y);
+            becameOpaque(x, y);
     }
 
-    // Counts pixels from x `first` up to `end` of row y as opaque in their strips and tiles.
-    void becameOpaque(int first, int end, int y)
-    {
-        while (first < end) {
-            const int strip = (first - m_area.left()) / kTile;
-            const int stripEnd = std::min(end, m_area.left() + (strip + 1) * kTile);
-            addOpaque(strip, y, stripEnd - first);
-            first = stripEnd;
-        }
-    }
+    // Counts the pixel as opaque in its strip and tile.
+    void becameOpaque(int x, int y) { addOpaque((x - m_area.left()) / kTile, y, 1); }
 
     // Counts `count` strips of row y from column `strip` on, untouched
     // until now, as opaque, and their pixels in their tiles.
