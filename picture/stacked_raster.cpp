@@ -307,14 +307,14 @@ private:
     const Coverage* m_grids[16] = {};
 };
 
-// Whether bits `from` to `to` of `row` are all set.
+// Whether bits `from` to `to` of `row` are all set; `from` is not negative.
 bool allSet(const std::uint64_t* row, int from, int to)
 {
-    for (int word = from / 64; word <= to / 64; ++word) {
-        const int low = std::max(from, word * 64) - word * 64;
-        const int high = std::min(to, word * 64 + 63) - word * 64;
-        const std::uint64_t mask =
-            (high == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (high + 1)) - 1) & ~((std::uint64_t{1} << low) - 1);
+    const auto first = static_cast<unsigned>(from);
+    const auto last = static_cast<unsigned>(to);
+    for (unsigned word = first / 64; word <= last / 64; ++word) {
+        const std::uint64_t mask = (word < last / 64 ? ~std::uint64_t{0} : ~std::uint64_t{0} >> (63 - last % 64)) &
+                                   (word > first / 64 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (first % 64));
         if ((row[word] & mask) != mask)
             return false;
     }
@@ -500,6 +500,19 @@ public:
                 m_tiles->setOpaque(tileX, tileY);
         }
         return false;
+    }
+
+    // Whether the pixels of a line between two corners, which lie in the
+    // box of the corners and a pixel more each way, are all outside the
+    // area or under covered blocks: most lines are found hidden so at once.
+    bool boxHidden(QPointF from, QPointF to) const
+    {
+        const QRect& area = m_tiles->area();
+        const int top = std::max(area.top(), floorInt(std::min(from.y(), to.y())) - 1);
+        const int bottom = std::min(area.bottom(), floorInt(std::max(from.y(), to.y())) + 1);
+        const int left = std::max(area.left(), floorInt(std::min(from.x(), to.x())) - 1);
+        const int right = std::min(area.right(), floorInt(std::max(from.x(), to.x())) + 1);
+        return top > bottom || left > right || m_tiles->blocksOpaque(top, bottom, left, right);
     }
 
     // Whether every pixel of the line lies under covered tiles.
@@ -974,6 +987,8 @@ void StackedRaster::compose(QImage& image, const QRect& wanted) const
         for (int k = count - 1; k >= 0; --k) {
             const QPointF& from = corners[k];
             const QPointF& to = corners[(k + 1) % count];
+            if (culler.boxHidden(from, to))
+                continue;
             const LinePixels side(from.x(), from.y(), to.x(), to.y(), area);
             if (side.past(side.first) || culler.lineHidden(side))
                 continue;

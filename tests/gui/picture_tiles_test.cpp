@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "picture_difference.h"
+
 #include "picture/map_picture.h"
 #include "picture/picture_tiles.h"
 #include "support/largest_plan.h"
@@ -120,20 +122,6 @@ TEST(PictureTiles, KeepsToItsBudgetLettingTheLeastRecentlyShownGo)
     showAndCheck(small, view, {0, 0}, everywhere);
     showAndCheck(small, view, {0, 0}, everywhere);
     EXPECT_EQ(small.tilesDrawn(), 4u);
-}
-
-// The largest difference in any channel between two pictures.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            most = std::max(
-                {most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return most;
 }
 
 const MapPlan& manyPockets()

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "picture_difference.h"
+
 #include "picture/stacked_raster.h"
 
 namespace kestrune::test {
@@ -100,20 +102,6 @@ bool flat(const QImage& image, int x, int y)
             if (!image.rect().contains(x + dx, y + dy) || image.pixel(x + dx, y + dy) != image.pixel(x, y))
                 return false;
     return true;
-}
-
-// The largest difference in any channel between two pictures.
-int worstDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max(
-                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
 }
 
 // Composited front to back or painted one by one, the shapes leave every
@@ -212,7 +200,7 @@ TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
     stackOf(dots, area).compose(gathered, area);
     QImage composited = underneath();
     stackOf(dots, area, nothing).compose(composited, area);
-    EXPECT_LE(worstDifference(gathered, composited), 2);
+    EXPECT_LE(largestDifference(gathered, composited), 2);
 }
 
 // Deep stacks are composited in bands of rows after the shapes wholly under
@@ -238,7 +226,7 @@ TEST(StackedRaster, ComposedDeepStacksComeOutAsPaintedOneByOne)
         stack.compose(composed, test.area);
         QImage painted = underneath();
         stack.paint(painted, test.area);
-        EXPECT_LE(worstDifference(composed, painted), 2) << test.name;
+        EXPECT_LE(largestDifference(composed, painted), 2) << test.name;
     }
 }
 
@@ -265,7 +253,7 @@ TEST(StackedRaster, DiscsPeekingOutFromUnderOneInFrontShowThere)
         QImage painted = composed;
         stack.compose(composed, composed.rect());
         stack.paint(painted, painted.rect());
-        EXPECT_LE(worstDifference(composed, painted), 2) << "scene " << scene;
+        EXPECT_LE(largestDifference(composed, painted), 2) << "scene " << scene;
     }
 }
 
