@@ -183,7 +183,9 @@ void MapPictureView::mouseMoveEvent(QMouseEvent* event)
     const double scale = MapPicture(m_plan, pictureWidth(), m_dragView).scale();
     if (scale <= 0)
         return;
-    const QPointF moved = (event->position() - m_dragStart) * devicePixelRatio();
+    // By whole pixels of the picture, also on a screen scaled by a fraction,
+    // so that the picture moves by whole pixels and copies what it drew.
+    const QPointF moved = ((event->position() - m_dragStart) * devicePixelRatio()).toPoint();
     MapView view = m_dragView;
     view.centerX -= moved.x() / scale;
     view.centerY += moved.y() / scale;
