@@ -244,12 +244,17 @@ private:
     std::uint64_t m_value;
 };
 
-// Fills the pixels of `rect` in the image with one colour.
+// Fills the pixels of `rect` in the image with one colour, sixteen at a
+// time where it can: a fill of a length known only when it runs is
+// otherwise written a pixel at a time.
 void fillRect(QImage& image, const QRect& rect, QRgb colour)
 {
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(row + rect.left(), row + rect.right() + 1, colour);
+        QRgb* pixel = reinterpret_cast<QRgb*>(image.scanLine(y)) + rect.left();
+        QRgb* const end = pixel + rect.width();
+        for (; end - pixel >= 16; pixel += 16)
+            std::fill_n(pixel, 16, colour);
+        std::fill(pixel, end, colour);
     }
 }
 
