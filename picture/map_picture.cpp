@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "picture/fill_pixels.h"
 #include "picture/picture_tiles.h"
 #include "picture/stacked_raster.h"
 #include "plan/fairness.h"
@@ -244,20 +245,14 @@ private:
     std::uint64_t m_value;
 };
 
-// Fills the pixels of `rect` in the image with one colour, sixteen at a
-// time where it can: a fill of a length known only when it runs is
-// otherwise written a pixel at a time.
+// Fills the pixels of `rect` in the image with one colour.
 void fillRect(QImage& image, const QRect& rect, QRgb colour)
 {
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        QRgb* pixel = reinterpret_cast<QRgb*>(image.scanLine(y)) + rect.left();
-        QRgb* const end = pixel + rect.width();
-        for (; end - pixel >= 16; pixel += 16)
-            std::fill_n(pixel, 16, colour);
-        std::fill(pixel, end, colour);
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        fillPixels(row + rect.left(), row + rect.right() + 1, colour);
     }
 }
-
 int floorToInt(double value)
 {
     return static_cast<int>(std::floor(std::clamp(value, -1e9, 1e9)));

@@ -144,8 +144,10 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         tile.shown = m_clock;
         m_bytes += tile.bytes();
         ++m_tilesDrawn;
-        const auto [place, added] = m_tiles.insert_or_assign({layer, x, y}, std::move(tile));
-        return &place->second;
+        // It takes the place of a tile that held less of it.
+        if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
+            m_bytes -= old->second.bytes();
+        return &m_tiles.insert_or_assign({layer, x, y}, std::move(tile)).first->second;
     };
     // The kept tile that holds what the view shows of it, if any.
     const auto keptFor = [&](int x, int y) -> Tile* {
@@ -167,8 +169,6 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
                     tile->shown = m_clock;
                     continue;
                 }
-                if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
-                    m_bytes -= old->second.bytes();
                 const QRect part = tileRect(x, y, bounds) & wanted;
                 keep(x, y, part, image, part.topLeft() + shift);
             }
@@ -216,8 +216,6 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         draw(m_drawn, {}, drawn);
         for (int y = region.firstY; y <= region.lastY; ++y)
             for (int x = region.firstX; x <= region.lastX; ++x) {
-                if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
-                    m_bytes -= old->second.bytes();
                 const QRect whole = tileRect(x, y, bounds);
                 const Tile* tile = keep(x, y, whole, m_drawn, whole.topLeft() - drawn.topLeft());
                 // From the runs rather than the drawing, which is read once so.

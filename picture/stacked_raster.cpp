@@ -7,6 +7,8 @@
 #include <map>
 #include <tuple>
 
+#include "picture/fill_pixels.h"
+
 namespace kestrune {
 
 namespace {
@@ -176,17 +178,6 @@ struct LinePixels {
     int first = 0;
     int stop = 0;
 };
-
-// Sets the pixels from `first` up to `end` to `colour`, sixteen at a time
-// where it can: a fill of a length known only when it runs is otherwise
-// written one pixel at a time, several times slower.
-void fillPixels(QRgb* first, QRgb* end, QRgb colour)
-{
-    constexpr std::ptrdiff_t kAtOnce = 16;
-    for (; end - first >= kAtOnce; first += kAtOnce)
-        std::fill_n(first, kAtOnce, colour);
-    std::fill(first, end, colour);
-}
 
 // A colour's channels in 16 bits each: blue, red, green and alpha from the lowest up.
 std::uint64_t lanes(QRgb colour)
