@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "picture/side_by_side.h"
+
 namespace kestrune {
 
 namespace {
@@ -139,8 +141,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
     const int lastY = tileOf(wanted.bottom());
     // A tile keeps the part of it that was drawn: all of it, or where it was
     // drawn straight into a view, what the view showed.
-    const auto keep = [&](int x, int y, const QRect& part, const QImage& drawn, QPoint at) {
-        Tile tile = encode(drawn, at, part);
+    const auto keep = [&](int x, int y, Tile tile) {
         tile.shown = m_clock;
         m_bytes += tile.bytes();
         ++m_tilesDrawn;
@@ -163,15 +164,23 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
             kept += keptFor(x, y) ? 1 : 0;
     if (2 * kept < (lastX - firstX + 1) * (lastY - firstY + 1)) {
         draw(image, target.topLeft(), wanted);
+        std::vector<QPoint> toKeep;
         for (int y = firstY; y <= lastY; ++y)
             for (int x = firstX; x <= lastX; ++x) {
-                if (Tile* tile = keptFor(x, y)) {
+                if (Tile* tile = keptFor(x, y))
                     tile->shown = m_clock;
-                    continue;
-                }
-                const QRect part = tileRect(x, y, bounds) & wanted;
-                keep(x, y, part, image, part.topLeft() + shift);
+                else
+                    toKeep.emplace_back(x, y);
             }
+        // Coded side by side, then kept in order.
+        std::vector<Tile> coded(toKeep.size());
+        forEachSideBySide(static_cast<int>(toKeep.size()), [&](int k) {
+            const QPoint tile = toKeep[static_cast<std::size_t>(k)];
+            const QRect part = tileRect(tile.x(), tile.y(), bounds) & wanted;
+            coded[static_cast<std::size_t>(k)] = encode(image, part.topLeft() + shift, part);
+        });
+        for (std::size_t k = 0; k < toKeep.size(); ++k)
+            keep(toKeep[k].x(), toKeep[k].y(), std::move(coded[k]));
         keepWithinBudget();
         return;
     }
@@ -217,7 +226,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         for (int y = region.firstY; y <= region.lastY; ++y)
             for (int x = region.firstX; x <= region.lastX; ++x) {
                 const QRect whole = tileRect(x, y, bounds);
-                const Tile* tile = keep(x, y, whole, m_drawn, whole.topLeft() - drawn.topLeft());
+                const Tile* tile = keep(x, y, encode(m_drawn, whole.topLeft() - drawn.topLeft(), whole));
                 // From the runs rather than the drawing, which is read once so.
                 const QRect part = tile->rect & wanted;
                 decode(*tile, image, part, part.topLeft() + shift);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "picture/fill_pixels.h"
+#include "picture/side_by_side.h"
 
 namespace kestrune {
 
@@ -210,14 +211,28 @@ void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
     pixel = 0xff000000u | blend(16) | blend(8) | blend(0);
 }
 
+// An image's pixels, taken once on the calling thread: bands drawn side by
+// side write to their own rows of them without touching the image itself.
+struct Pixels {
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits()))
+        , stride(static_cast<std::size_t>(image.bytesPerLine() / 4))
+        , rect(image.rect())
+    {
+    }
+    QRgb* row(int y) const { return bits + static_cast<std::size_t>(y) * stride; }
+
+    QRgb* bits;
+    std::size_t stride;
+    QRect rect;
+};
+
 // A filled disc with a smooth edge painted over what the image shows, inside `area`.
-void paintDisc(QImage& image, const QRect& area, double cx, double cy, double radius, QRgb colour)
+void paintDisc(const Pixels& pixels, const QRect& area, double cx, double cy, double radius, QRgb colour)
 {
-    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
-    const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * stride; };
+    const auto row = [&](int y) { return pixels.row(y); };
     forEachDiscPixel(
-        cx, cy, radius, area & image.rect(), [](int, int, int) { return false; },
+        cx, cy, radius, area & pixels.rect, [](int, int, int) { return false; },
         [&](int x, int y, unsigned coverage) { paintOver(row(y)[x], colour, coverage); },
         [&](int y, int first, int last) { fillPixels(row(y) + first, row(y) + last + 1, colour | 0xff000000u); });
 }
@@ -524,10 +539,10 @@ private:
 // and tiles.
 class Composer {
 public:
-    Composer(QImage& image, const QRect& area)
-        : m_pixels(reinterpret_cast<QRgb*>(image.bits()))
-        , m_stride(static_cast<int>(image.bytesPerLine() / 4))
-        , m_area(area & image.rect())
+    Composer(const Pixels& pixels, const QRect& area)
+        : m_pixels(pixels.bits)
+        , m_stride(static_cast<int>(pixels.stride))
+        , m_area(area & pixels.rect)
         , m_tilesX((m_area.width() + kTile - 1) / kTile)
         , m_words((m_tilesX + 63) / 64)
         , m_partialWords((m_area.width() + 63) / 64)
@@ -810,38 +825,37 @@ void StackedRaster::draw(QPainter& painter, const QRect& area) const
 
 void StackedRaster::paint(QImage& image, const QRect& area) const
 {
-    const QRect clip = area & image.rect();
-    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
-    // Close up, one pocket often fills the whole view: what lies under it is not painted.
-    const auto fillsArea = [&](const Shape& shape) {
-        const auto inside = [&](double x, double y) {
-            return std::hypot(x + 0.5 - shape.x, y + 0.5 - shape.y) <= shape.radius - 0.5;
+    const Pixels pixels(image);
+    // Each band of rows takes every shape in turn, as the whole area would.
+    forEachBand(area & image.rect(), 1, [&](const QRect& clip) {
+        // Close up, one pocket often fills the whole view: what lies under it is not painted.
+        const auto fillsArea = [&](const Shape& shape) {
+            const auto inside = [&](double x, double y) {
+                return std::hypot(x + 0.5 - shape.x, y + 0.5 - shape.y) <= shape.radius - 0.5;
+            };
+            return !shape.outline && inside(clip.left(), clip.top()) && inside(clip.right(), clip.top()) &&
+                   inside(clip.left(), clip.bottom()) && inside(clip.right(), clip.bottom());
         };
-        return !shape.outline && inside(area.left(), area.top()) && inside(area.right(), area.top()) &&
-               inside(area.left(), area.bottom()) && inside(area.right(), area.bottom());
-    };
-    const auto lowest = std::find_if(m_shapes.rbegin(), m_shapes.rend(), fillsArea);
-    for (auto shape = lowest == m_shapes.rend() ? m_shapes.begin() : std::prev(lowest.base()); shape != m_shapes.end();
-         ++shape) {
-        if (!shape->outline) {
-            paintDisc(image, clip, shape->x, shape->y, shape->radius, shape->colour);
-            continue;
+        const auto lowest = std::find_if(m_shapes.rbegin(), m_shapes.rend(), fillsArea);
+        for (auto shape = lowest == m_shapes.rend() ? m_shapes.begin() : std::prev(lowest.base());
+             shape != m_shapes.end(); ++shape) {
+            if (!shape->outline) {
+                paintDisc(pixels, clip, shape->x, shape->y, shape->radius, shape->colour);
+                continue;
+            }
+            // Each side without its last pixel, which is the next side's first.
+            const QPointF* corners = &m_corners[static_cast<std::size_t>(shape->x)];
+            const int count = static_cast<int>(shape->radius);
+            for (int k = 0; k < count; ++k) {
+                const QPointF& from = corners[k];
+                const QPointF& to = corners[(k + 1) % count];
+                const LinePixels side(from.x(), from.y(), to.x(), to.y(), clip);
+                if (!side.past(side.first))
+                    side.walk(side.first, side.last(),
+                              [&](int x, int y) { paintOver(pixels.row(y)[x], shape->colour, shape->colour >> 24); });
+            }
         }
-        // Each side without its last pixel, which is the next side's first.
-        const QPointF* corners = &m_corners[static_cast<std::size_t>(shape->x)];
-        const int count = static_cast<int>(shape->radius);
-        for (int k = 0; k < count; ++k) {
-            const QPointF& from = corners[k];
-            const QPointF& to = corners[(k + 1) % count];
-            const LinePixels side(from.x(), from.y(), to.x(), to.y(), clip);
-            if (!side.past(side.first))
-                side.walk(side.first, side.last(), [&](int x, int y) {
-                    paintOver(pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)], shape->colour,
-                              shape->colour >> 24);
-                });
-        }
-    }
+    });
 }
 
 bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
@@ -856,12 +870,22 @@ bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
         if (k == 0 || m_shapes[k].colour != m_shapes[k - 1].colour)
             ++runs;
     }
-    const QRect area = wanted & image.rect();
+    const QRect whole = wanted & image.rect();
     // A few dots are cheaper composited one by one than a mask of the whole area.
     constexpr double kDotPixels = 30;
     constexpr double kDense = 1.0 / 8;
-    if (runs > kMostRuns || static_cast<double>(m_shapes.size()) * kDotPixels < kDense * area.width() * area.height())
+    if (runs > kMostRuns || static_cast<double>(m_shapes.size()) * kDotPixels < kDense * whole.width() * whole.height())
         return false;
+    const Pixels pixels(image);
+    // A band for each thread, as each goes through every dot.
+    const int threads = pictureThreads();
+    forEachBand(whole, (whole.height() + threads - 1) / threads,
+                [&](const QRect& area) { composeColours(pixels.bits, pixels.stride, area); });
+    return true;
+}
+
+void StackedRaster::composeColours(QRgb* pixels, std::size_t stride, const QRect& area) const
+{
     // For every pixel, how much of what lies below the run still shows
     // through its discs, 255 all to 0 nothing, and a bit for every eight
     // pixels of a row that its discs touch: small enough to stay in the
@@ -873,8 +897,6 @@ bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
     const std::size_t words = (width + 511) / 512;
     shows.assign(width * static_cast<std::size_t>(area.height()), 255);
     touched.assign(words * static_cast<std::size_t>(area.height()), 0);
-    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
-    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     SmallDiscs discs;
     for (auto first = m_shapes.begin(); first != m_shapes.end();) {
         const QRgb colour = first->colour;
@@ -918,7 +940,6 @@ bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
             }
         }
     }
-    return true;
 }
 
 void StackedRaster::compose(QImage& image, const QRect& wanted) const
@@ -983,12 +1004,17 @@ void StackedRaster::compose(QImage& image, const QRect& wanted) const
                    {shapeIndex, static_cast<std::uint32_t>(k)});
         }
     }
-    for (int band = 0; band < bands; ++band) {
-        const std::vector<Piece>& pieces = inBand[static_cast<std::size_t>(band)];
+    // The bands side by side, each on the thread that takes it; this
+    // thread's own lists of pieces, named here, as a thread-local name
+    // names each thread's own.
+    const std::vector<std::vector<Piece>>& pieceLists = inBand;
+    const Pixels pixels(image);
+    forEachSideBySide(bands, [&](int band) {
+        const std::vector<Piece>& pieces = pieceLists[static_cast<std::size_t>(band)];
         if (pieces.empty())
-            continue;
-        Composer composer(image, QRect(area.left(), area.top() + band * bandRows, area.width(),
-                                       std::min(bandRows, area.height() - band * bandRows)));
+            return;
+        Composer composer(pixels, QRect(area.left(), area.top() + band * bandRows, area.width(),
+                                        std::min(bandRows, area.height() - band * bandRows)));
         for (const Piece piece : pieces) {
             const Shape& shape = m_shapes[piece.shape];
             if (!shape.outline) {
@@ -1002,7 +1028,7 @@ void StackedRaster::compose(QImage& image, const QRect& wanted) const
             composer.line(from.x(), from.y(), to.x(), to.y(), shape.colour);
         }
         composer.finish();
-    }
+    });
 }
 
 }  // namespace kestrune

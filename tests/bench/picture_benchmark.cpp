@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -7,15 +8,40 @@
 #include "generate/steps.h"
 #include "picture/map_picture.h"
 #include "picture/picture_tiles.h"
+#include "picture/side_by_side.h"
 #include "plan/fairness.h"
 #include "support/largest_plan.h"
 
 namespace kestrune {
 namespace {
 
+// The picture draws on several threads, and a benchmark's CPU time counts
+// only its own: this counts every thread's, per iteration, from now on to
+// the end of the scope.
+class AllThreadsCpu {
+public:
+    explicit AllThreadsCpu(benchmark::State& state)
+        : m_state(state)
+        , m_start(std::clock())
+    {
+    }
+    ~AllThreadsCpu()
+    {
+        const double milliseconds = 1000.0 * static_cast<double>(std::clock() - m_start) / CLOCKS_PER_SEC;
+        m_state.counters["all_threads_cpu_ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+    }
+    AllThreadsCpu(const AllThreadsCpu&) = delete;
+    AllThreadsCpu& operator=(const AllThreadsCpu&) = delete;
+
+private:
+    benchmark::State& m_state;
+    std::clock_t m_start;
+};
+
 // A picture of its own each time, as --preview and "Save Picture..." draw it.
 void drawPicture(benchmark::State& state, const MapPlan& plan)
 {
+    const AllThreadsCpu cpu(state);
     for (auto _ : state) {
         const QImage image = MapPicture(plan, static_cast<int>(state.range(0))).draw();
         benchmark::DoNotOptimize(image.constBits());
@@ -47,6 +73,7 @@ void redrawAfterZoomStep(benchmark::State& state, const MapPlan& plan)
     for (int step = 0; step < kSteps; ++step)
         MapPicture(plan, width, zoomStep(plan, step)).render(image, &tiles);
     int step = 0;
+    const AllThreadsCpu cpu(state);
     for (auto _ : state) {
         MapPicture(plan, width, zoomStep(plan, step)).render(image, &tiles);
         benchmark::DoNotOptimize(image.constBits());
@@ -63,6 +90,7 @@ void redrawAtNewZoom(benchmark::State& state, const MapPlan& plan)
     PictureTiles tiles;
     int step = 0;
     int round = 0;
+    const AllThreadsCpu cpu(state);
     for (auto _ : state) {
         MapPicture(plan, width, zoomStep(plan, step, 1e-3 * round)).render(image, &tiles);
         benchmark::DoNotOptimize(image.constBits());
@@ -80,6 +108,7 @@ void drawAgain(benchmark::State& state, const std::vector<std::string>& resource
     MapPlan plan;
     resetForStartUp(plan, "/nonexistent");
     std::uint64_t seed = 1;
+    const AllThreadsCpu cpu(state);
     for (auto _ : state) {
         buildMapPlan(plan, options, ++seed);
         const auto table = fairnessTable(plan);
@@ -101,8 +130,11 @@ const MapPlan& automatic240()
     return plan;
 }
 
+// KESTRUNE_PICTURE_THREADS sets how many threads the picture draws on.
 void registerBenchmarks()
 {
+    if (const int threads = qEnvironmentVariableIntValue("KESTRUNE_PICTURE_THREADS"); threads > 0)
+        setPictureThreads(threads);
     for (const auto& [name, resources] :
          {std::pair{"largest", test::manualLargest()}, std::pair{"auto240", test::automaticLargest()}})
         benchmark::RegisterBenchmark((std::string("BM_DrawAgain/") + name).c_str(), drawAgain, resources)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_difference.h"
+#include "picture_threads.h"
 
 #include "picture/stacked_raster.h"
 
@@ -227,6 +228,39 @@ TEST(StackedRaster, ComposedDeepStacksComeOutAsPaintedOneByOne)
         QImage painted = underneath();
         stack.paint(painted, test.area);
         EXPECT_LE(largestDifference(composed, painted), 2) << test.name;
+    }
+}
+
+// Drawn in bands side by side on several threads, every way of drawing
+// leaves each pixel exactly as drawing the area whole on one thread does.
+TEST(StackedRaster, DrawnSideBySideAsOnOneThread)
+{
+    struct Case {
+        const char* name;
+        QRect area;
+        Scene scene;
+        bool composed;
+    };
+    const Case cases[] = {
+        {"painted one by one, the last band short", {7, 5, 300, 203}, {"", 60, 4, 90, 3, 0}, false},
+        {"composed in bands", {0, 3, 320, 241}, {"", 3000, 4, 40, 8, 0}, true},
+        {"composed with small discs", {0, 0, 300, 200}, {"", 2000, 1, 3, 0, 0}, true},
+        {"dots gathered by colour", {3, 5, 300, 203}, {"", 3000, 2, 2.5, 0, 4}, true},
+    };
+    for (const Case& test : cases) {
+        const StackedRaster stack = stackOf(test.scene, test.area);
+        const auto drawnOn = [&](int count) {
+            const PictureThreads threads(count);
+            QImage image = underneath();
+            if (test.composed)
+                stack.compose(image, test.area);
+            else
+                stack.paint(image, test.area);
+            return image;
+        };
+        const QImage alone = drawnOn(1);
+        for (const int count : {2, 3, 4})
+            EXPECT_TRUE(drawnOn(count) == alone) << test.name << " on " << count << " threads";
     }
 }
 
