@@ -61,28 +61,28 @@ TEST(SideBySide, BandsCoverTheAreaOnceInWholeUnits)
     }
 }
 
-// Every index is worked on once, and with threads to spare on more than one
-// thread: the first call waits until another thread has taken one.
+// Every index is worked on once, on as many threads as asked for: each
+// call waits until that many threads have taken one.
 TEST(SideBySide, WorkIsSharedAmongTheThreads)
 {
-    const PictureThreads threads(3);
+    constexpr std::size_t kThreads = 3;
+    const PictureThreads threads(kThreads);
     std::mutex guard;
     std::multiset<int> done;
     std::set<std::thread::id> workers;
     std::condition_variable arrived;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     forEachSideBySide(40, [&](int k) {
         std::unique_lock lock(guard);
         done.insert(k);
         workers.insert(std::this_thread::get_id());
         arrived.notify_all();
-        if (k == 0)
-            arrived.wait_for(lock, std::chrono::seconds(10), [&] { return workers.size() > 1; });
+        arrived.wait_until(lock, deadline, [&] { return workers.size() >= kThreads; });
     });
     EXPECT_EQ(done.size(), 40u);
     for (int k = 0; k < 40; ++k)
         EXPECT_EQ(done.count(k), 1u) << k;
-    EXPECT_GT(workers.size(), 1u);
-    EXPECT_LE(workers.size(), 3u);
+    EXPECT_EQ(workers.size(), kThreads);
 }
 
 }  // namespace
