@@ -93,13 +93,12 @@ PictureTiles::Tile PictureTiles::encode(const QImage& from, QPoint at, const QRe
     return tile;
 }
 
-void PictureTiles::decode(const Tile& tile, QImage& image, const QRect& part, QPoint to)
+void PictureTiles::decode(const Tile& tile, const Pixels& image, const QRect& part, QPoint to)
 {
     const int left = part.left() - tile.rect.left();
     const int right = part.right() - tile.rect.left();
-    auto* out = reinterpret_cast<QRgb*>(image.bits()) +
-                static_cast<std::ptrdiff_t>(to.y()) * (image.bytesPerLine() / 4) + to.x() - left;
-    for (int y = part.top(); y <= part.bottom(); ++y, out += image.bytesPerLine() / 4) {
+    QRgb* out = image.bits + static_cast<std::ptrdiff_t>(to.y()) * image.stride + to.x() - left;
+    for (int y = part.top(); y <= part.bottom(); ++y, out += image.stride) {
         const std::uint32_t* run = tile.runs.data() + tile.rowStarts[static_cast<std::size_t>(y - tile.rect.top())];
         // Runs from the row's start: those wholly left of the part are passed over.
         for (int x = 0; x <= right;) {
@@ -184,7 +183,10 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         keepWithinBudget();
         return;
     }
-    // Else kept tiles are copied, and each row's missing ones are gathered in runs.
+    // Else kept tiles are copied, and each row's missing ones are gathered
+    // in runs. Copying is bound by the memory's speed: on more threads it
+    // takes hardly less time and much more work.
+    const Pixels pixels{reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / 4};
     struct Missing {
         int firstX, lastX, firstY, lastY;
     };
@@ -193,7 +195,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         for (int x = firstX; x <= lastX; ++x) {
             if (Tile* tile = keptFor(x, y)) {
                 const QRect part = tileRect(x, y, bounds) & wanted;
-                decode(*tile, image, part, part.topLeft() + shift);
+                decode(*tile, pixels, part, part.topLeft() + shift);
                 tile->shown = m_clock;
                 continue;
             }
@@ -223,14 +225,23 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
             m_drawn = QImage(std::max(m_drawn.width(), drawn.width()), std::max(m_drawn.height(), drawn.height()),
                              QImage::Format_RGB32);
         draw(m_drawn, {}, drawn);
+        // Its tiles coded and copied side by side, from the runs rather than
+        // the drawing, which is read once so; then kept in order.
+        std::vector<QPoint> places;
         for (int y = region.firstY; y <= region.lastY; ++y)
-            for (int x = region.firstX; x <= region.lastX; ++x) {
-                const QRect whole = tileRect(x, y, bounds);
-                const Tile* tile = keep(x, y, encode(m_drawn, whole.topLeft() - drawn.topLeft(), whole));
-                // From the runs rather than the drawing, which is read once so.
-                const QRect part = tile->rect & wanted;
-                decode(*tile, image, part, part.topLeft() + shift);
-            }
+            for (int x = region.firstX; x <= region.lastX; ++x)
+                places.emplace_back(x, y);
+        std::vector<Tile> coded(places.size());
+        forEachSideBySide(static_cast<int>(places.size()), [&](int k) {
+            const QRect whole =
+                tileRect(places[static_cast<std::size_t>(k)].x(), places[static_cast<std::size_t>(k)].y(), bounds);
+            Tile& tile = coded[static_cast<std::size_t>(k)];
+            tile = encode(m_drawn, whole.topLeft() - drawn.topLeft(), whole);
+            const QRect part = tile.rect & wanted;
+            decode(tile, pixels, part, part.topLeft() + shift);
+        });
+        for (std::size_t k = 0; k < places.size(); ++k)
+            keep(places[k].x(), places[k].y(), std::move(coded[k]));
     }
     keepWithinBudget();
 }

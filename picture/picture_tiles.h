@@ -65,7 +65,12 @@ private:
     };
 
     static Tile encode(const QImage& from, QPoint at, const QRect& rect);
-    static void decode(const Tile& tile, QImage& image, const QRect& part, QPoint to);
+    // An image's pixels, taken once, so that tiles are copied into it side by side.
+    struct Pixels {
+        QRgb* bits;
+        std::ptrdiff_t stride;
+    };
+    static void decode(const Tile& tile, const Pixels& image, const QRect& part, QPoint to);
     void keepWithinBudget();
 
     std::unordered_map<Key, Tile, KeyHash> m_tiles;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
-
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace kestrune {
 
@@ -16,15 +17,68 @@ constexpr int kMostThreads = 4;
 
 std::atomic<int>& threads()
 {
-    static std::atomic<int> count{std::clamp(QThread::idealThreadCount(), 1, kMostThreads)};
+    static std::atomic<int> count{std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads)};
     return count;
 }
 
-// The threads beside the calling one, kept from one picture to the next.
-QThreadPool& helpers()
+// The threads beside the calling one, kept from one picture to the next:
+// each takes the next job given, in turn.
+class Helpers {
+public:
+    Helpers() = default;
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+    ~Helpers()
+    {
+        {
+            const std::lock_guard lock(m_guard);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // Runs `job` on one of at least `count` threads.
+    void run(std::function<void()> job, int count)
+    {
+        {
+            const std::lock_guard lock(m_guard);
+            while (static_cast<int>(m_threads.size()) < count)
+                m_threads.emplace_back([this] { work(); });
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(m_guard);
+                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_guard;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_threads;
+    bool m_stopping = false;
+};
+
+Helpers& helpers()
 {
-    static QThreadPool pool;
-    return pool;
+    static Helpers kept;
+    return kept;
 }
 
 }  // namespace
@@ -53,21 +107,24 @@ void forEachSideBySide(int count, const std::function<void(int)>& work)
     // shares is kept alive for it.
     struct Shared {
         std::atomic<int> next{0};
-        QSemaphore done;
+        std::mutex guard;
+        std::condition_variable finished;
+        int done = 0;
     };
     const auto shared = std::make_shared<Shared>();
     const auto take = [count, &work](Shared& state) {
         for (int k = state.next.fetch_add(1); k < count; k = state.next.fetch_add(1)) {
             work(k);
-            state.done.release();
+            const std::lock_guard lock(state.guard);
+            if (++state.done == count)
+                state.finished.notify_all();
         }
     };
-    QThreadPool& pool = helpers();
-    pool.setMaxThreadCount(std::max(pool.maxThreadCount(), helping));
     for (int helper = 0; helper < helping; ++helper)
-        pool.start([shared, take] { take(*shared); });
+        helpers().run([shared, take] { take(*shared); }, helping);
     take(*shared);
-    shared->done.acquire(count);
+    std::unique_lock lock(shared->guard);
+    shared->finished.wait(lock, [&] { return shared->done == count; });
 }
 
 void forEachBand(const QRect& area, int unit, const std::function<void(const QRect&)>& work)
