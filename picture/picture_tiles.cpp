@@ -93,7 +93,7 @@ PictureTiles::Tile PictureTiles::encode(const QImage& from, QPoint at, const QRe
     return tile;
 }
 
-void PictureTiles::decode(const Tile& tile, const Pixels& image, const QRect& part, QPoint to)
+void PictureTiles::decode(const Tile& tile, const ImagePixels& image, const QRect& part, QPoint to)
 {
     const int left = part.left() - tile.rect.left();
     const int right = part.right() - tile.rect.left();
@@ -186,7 +186,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
     // Else kept tiles are copied, and each row's missing ones are gathered
     // in runs. Copying is bound by the memory's speed: on more threads it
     // takes hardly less time and much more work.
-    const Pixels pixels{reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / 4};
+    const ImagePixels pixels(image);
     struct Missing {
         int firstX, lastX, firstY, lastY;
     };

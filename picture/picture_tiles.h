@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include "picture/image_pixels.h"
+
 namespace kestrune {
 
 // Parts of a picture kept from one redraw to the next, in square tiles, so
@@ -65,12 +67,7 @@ private:
     };
 
     static Tile encode(const QImage& from, QPoint at, const QRect& rect);
-    // An image's pixels, taken once, so that tiles are copied into it side by side.
-    struct Pixels {
-        QRgb* bits;
-        std::ptrdiff_t stride;
-    };
-    static void decode(const Tile& tile, const Pixels& image, const QRect& part, QPoint to);
+    static void decode(const Tile& tile, const ImagePixels& image, const QRect& part, QPoint to);
     void keepWithinBudget();
 
     std::unordered_map<Key, Tile, KeyHash> m_tiles;

@@ -211,24 +211,8 @@ void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
     pixel = 0xff000000u | blend(16) | blend(8) | blend(0);
 }
 
-// An image's pixels, taken once on the calling thread: bands drawn side by
-// side write to their own rows of them without touching the image itself.
-struct Pixels {
-    explicit Pixels(QImage& image)
-        : bits(reinterpret_cast<QRgb*>(image.bits()))
-        , stride(static_cast<std::size_t>(image.bytesPerLine() / 4))
-        , rect(image.rect())
-    {
-    }
-    QRgb* row(int y) const { return bits + static_cast<std::size_t>(y) * stride; }
-
-    QRgb* bits;
-    std::size_t stride;
-    QRect rect;
-};
-
 // A filled disc with a smooth edge painted over what the image shows, inside `area`.
-void paintDisc(const Pixels& pixels, const QRect& area, double cx, double cy, double radius, QRgb colour)
+void paintDisc(const ImagePixels& pixels, const QRect& area, double cx, double cy, double radius, QRgb colour)
 {
     const auto row = [&](int y) { return pixels.row(y); };
     forEachDiscPixel(
@@ -539,7 +523,7 @@ private:
 // and tiles.
 class Composer {
 public:
-    Composer(const Pixels& pixels, const QRect& area)
+    Composer(const ImagePixels& pixels, const QRect& area)
         : m_pixels(pixels.bits)
         , m_stride(static_cast<int>(pixels.stride))
         , m_area(area & pixels.rect)
@@ -825,7 +809,7 @@ void StackedRaster::draw(QPainter& painter, const QRect& area) const
 
 void StackedRaster::paint(QImage& image, const QRect& area) const
 {
-    const Pixels pixels(image);
+    const ImagePixels pixels(image);
     // Each band of rows takes every shape in turn, as the whole area would.
     forEachBand(area & image.rect(), 1, [&](const QRect& clip) {
         // Close up, one pocket often fills the whole view: what lies under it is not painted.
@@ -876,15 +860,15 @@ bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
     constexpr double kDense = 1.0 / 8;
     if (runs > kMostRuns || static_cast<double>(m_shapes.size()) * kDotPixels < kDense * whole.width() * whole.height())
         return false;
-    const Pixels pixels(image);
+    const ImagePixels pixels(image);
     // A band for each thread, as each goes through every dot.
     const int threads = pictureThreads();
     forEachBand(whole, (whole.height() + threads - 1) / threads,
-                [&](const QRect& area) { composeColours(pixels.bits, pixels.stride, area); });
+                [&](const QRect& area) { composeColours(pixels, area); });
     return true;
 }
 
-void StackedRaster::composeColours(QRgb* pixels, std::size_t stride, const QRect& area) const
+void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area) const
 {
     // For every pixel, how much of what lies below the run still shows
     // through its discs, 255 all to 0 nothing, and a bit for every eight
@@ -924,7 +908,7 @@ void StackedRaster::composeColours(QRgb* pixels, std::size_t stride, const QRect
         for (int y = top; y <= bottom; ++y) {
             const auto row = static_cast<std::size_t>(y - area.top());
             std::uint8_t* cells = &shows[row * width];
-            QRgb* line = pixels + static_cast<std::size_t>(y) * stride + area.left();
+            QRgb* line = pixels.row(y) + area.left();
             for (std::size_t word = 0; word < words; ++word) {
                 for (std::uint64_t bits = touched[row * words + word]; bits != 0; bits &= bits - 1) {
                     const std::size_t x = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 8;
@@ -1008,7 +992,7 @@ void StackedRaster::compose(QImage& image, const QRect& wanted) const
     // thread's own lists of pieces, named here, as a thread-local name
     // names each thread's own.
     const std::vector<std::vector<Piece>>& pieceLists = inBand;
-    const Pixels pixels(image);
+    const ImagePixels pixels(image);
     forEachSideBySide(bands, [&](int band) {
         const std::vector<Piece>& pieces = pieceLists[static_cast<std::size_t>(band)];
         if (pieces.empty())

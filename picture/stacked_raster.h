@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +9,8 @@
 #include <QPolygonF>
 #include <QRect>
 #include <QRgb>
+
+#include "picture/image_pixels.h"
 
 namespace kestrune {
 
@@ -44,8 +45,8 @@ private:
     // into one mask, and each pixel is blended once for each colour. False,
     // and nothing drawn, for other shapes.
     bool composeByColour(QImage& image, const QRect& area) const;
-    // Its runs over the pixels of `area`, rows `stride` pixels apart.
-    void composeColours(QRgb* pixels, std::size_t stride, const QRect& area) const;
+    // Its runs over the pixels of `area`.
+    void composeColours(const ImagePixels& pixels, const QRect& area) const;
 
     struct Shape {
         double x, y, radius;  // a disc, or for an outline its first corner in m_corners and their count
