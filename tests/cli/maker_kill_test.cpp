@@ -258,12 +258,16 @@ TEST(RemovalAfterExit, TheWriterEndsFirstAndAnotherWriterWaitsForTheCopy)
     int status = -1;
     ::waitpid(writer, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int i = 0; i < 5000 && !fs::exists(started); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::istringstream copy(test::readBytes(started));
+    // The file can be there before its words are: read until both are.
     pid_t copyId = 0;
     pid_t session = -1;
-    copy >> copyId >> session;
+    for (int i = 0; i < 5000 && copyId == 0; ++i) {
+        std::istringstream copy(fs::exists(started) ? test::readBytes(started) : std::string());
+        if (!(copy >> copyId >> session))
+            copyId = 0;
+        if (copyId == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(session, copyId) << "the copy is no session of its own";
     EXPECT_FALSE(test::stagingLeftovers(maps.path()).empty());
 
