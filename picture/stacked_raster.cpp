@@ -205,10 +205,7 @@ void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
         pixel = colour | 0xff000000u;
         return;
     }
-    const auto blend = [&](int shift) {
-        return ((channel(pixel, shift) * (255 - coverage) + channel(colour, shift) * coverage + 127) / 255) << shift;
-    };
-    pixel = 0xff000000u | blend(16) | blend(8) | blend(0);
+    pixel = showThrough(pixel, lanes(colour), 255 - coverage);
 }
 
 // A filled disc with a smooth edge painted over what the image shows, inside `area`.
