@@ -24,6 +24,15 @@ QAccessibleInterface* accessiblePicture(const QString& className, QObject* objec
     return nullptr;
 }
 
+// The zoom step nearest to `zoom`, from the whole map to the largest zoom:
+// one zoom reached in any way is then one number.
+double steppedZoom(double zoom)
+{
+    constexpr int kSteps = MapPictureView::kStepsPerNotch;
+    const double step = std::round(std::log(std::max(1.0, zoom)) / std::log(1.25) * kSteps);
+    return std::min(std::pow(1.25, step / kSteps), MapPictureView::kLargestZoom);
+}
+
 }  // namespace
 
 MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
@@ -89,11 +98,19 @@ MapObject MapPictureView::objectAt(QPoint position) const
 
 void MapPictureView::setView(MapView view)
 {
+    // Zooms are steps of an eighth of a wheel step, and the view's centre
+    // lies on a whole pixel of the picture: every view of one zoom, however
+    // it was reached, shares the pixels drawn for that zoom, and zooming
+    // back or panning copies them. The map moves by half a pixel at most.
+    view.zoom = steppedZoom(view.zoom);
     // The view's centre stays where the view still shows only the disc and its edge.
-    view.zoom = std::clamp(view.zoom, 1.0, kLargestZoom);
     const double room = m_plan.universeSizeX * (1 - 1 / view.zoom);
     view.centerX = std::clamp(view.centerX, -room, room);
     view.centerY = std::clamp(view.centerY, -room, room);
+    if (const double scale = MapPicture(m_plan, pictureWidth(), view).scale(); scale > 0) {
+        view.centerX = std::round(view.centerX * scale) / scale;
+        view.centerY = std::round(view.centerY * scale) / scale;
+    }
     if (view.zoom == m_view.zoom && view.centerX == m_view.centerX && view.centerY == m_view.centerY)
         return;
     m_view = view;
@@ -152,16 +169,22 @@ void MapPictureView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
+    event->accept();
+    // A touchpad's small turns add up to steps.
+    m_wheelTurn += event->angleDelta().y();
+    const int steps = m_wheelTurn * kStepsPerNotch / 120;
+    m_wheelTurn -= steps * 120 / kStepsPerNotch;
+    if (steps == 0)
+        return;
     // The map point under the pointer stays under it.
     const QPointF anchor = before.mapPoint(pixel);
     MapView view = m_view;
-    view.zoom = std::clamp(view.zoom * std::pow(1.25, event->angleDelta().y() / 120.0), 1.0, kLargestZoom);
+    view.zoom = steppedZoom(view.zoom * std::pow(1.25, double(steps) / kStepsPerNotch));
     const double scale = before.scale() * view.zoom / m_view.zoom;
     const double half = before.width() / 2.0;
     view.centerX = anchor.x() - (pixel.x() - half) / scale;
     view.centerY = anchor.y() + (pixel.y() - half) / scale;
     setView(view);
-    event->accept();
 }
 
 void MapPictureView::mousePressEvent(QMouseEvent* event)

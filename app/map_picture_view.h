@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QImage>
 #include <QWidget>
 
@@ -25,6 +27,10 @@ public:
     MapObject objectAt(QPoint position) const;
 
     static constexpr double kLargestZoom = 64;
+    // Zoom steps of a wheel step (1.25 times).
+    static constexpr int kStepsPerNotch = 8;
+    // How many tiles of the picture have been drawn rather than copied.
+    std::size_t tilesDrawn() const { return m_tiles.tilesDrawn(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -50,6 +56,8 @@ private:
     // What earlier redraws drew, for zooming back and panning.
     PictureTiles m_tiles;
     bool m_stale = true;
+    // What the wheel has turned by, in eighths of a degree, short of a step.
+    int m_wheelTurn = 0;
     bool m_dragging = false;
     QPointF m_dragStart;
     MapView m_dragView;

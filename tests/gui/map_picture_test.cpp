@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <QAction>
 #include <QImage>
@@ -392,10 +393,12 @@ protected:
         const QPointF pixel = view->picture().topView(x, y) / view->devicePixelRatio();
         return view->pictureOrigin() + pixel.toPoint();
     }
-    static void wheel(MapPictureView* view, QPoint at, int notches)
+    static void wheel(MapPictureView* view, QPoint at, int notches) { wheelBy(view, at, notches * 120); }
+    // A turn in eighths of a degree: 120 a wheel step.
+    static void wheelBy(MapPictureView* view, QPoint at, int turn)
     {
-        QWheelEvent event(at, view->mapToGlobal(at), {}, {0, notches * 120}, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, view->mapToGlobal(at), {}, {0, turn}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(view, &event);
     }
 };
@@ -480,8 +483,10 @@ TEST_F(PreviewWindow, KeysZoomAndPan)
     for (const Case& c : cases) {
         QTest::keyClick(view, c.key);
         EXPECT_DOUBLE_EQ(view->view().zoom, c.zoom) << c.key;
-        EXPECT_NEAR(view->view().centerX, c.centerX, 1e-6) << c.key;
-        EXPECT_NEAR(view->view().centerY, c.centerY, 1e-6) << c.key;
+        // The centre moves to a whole pixel after each key, half a pixel at most.
+        const double pixel = 1 / view->picture().scale();
+        EXPECT_NEAR(view->view().centerX, c.centerX, pixel) << c.key;
+        EXPECT_NEAR(view->view().centerY, c.centerY, pixel) << c.key;
     }
     // Panned right, the map moves left on the screen.
     QTest::keyClick(view, Qt::Key_Plus);
@@ -516,11 +521,43 @@ TEST_F(PreviewWindow, TheWheelZoomsAboutAPointOffBothAxes)
         const QPoint under = shownAt(view, static_cast<Single>(point.x()), static_cast<Single>(point.y()));
         wheel(view, under, 3);
         EXPECT_GT(view->view().zoom, 1.9);
-        EXPECT_LE(
-            (shownAt(view, static_cast<Single>(point.x()), static_cast<Single>(point.y())) - under).manhattanLength(),
-            1)
-            << point.x() << "," << point.y();
+        // Within a pixel: the view's centre lies on a whole one.
+        const QPointF now = QPointF(view->pictureOrigin()) +
+                            view->picture().topView(static_cast<Single>(point.x()), static_cast<Single>(point.y())) /
+                                view->devicePixelRatio();
+        EXPECT_NEAR(now.x(), under.x(), 1) << point.x() << "," << point.y();
+        EXPECT_NEAR(now.y(), under.y(), 1) << point.x() << "," << point.y();
     }
+}
+
+// Every view of one zoom shares the tiles drawn for it, however it was
+// reached: zooming in about another point, an arrow key, or a touchpad's
+// small turns that add up to a wheel step draw only what was not seen yet.
+TEST_F(PreviewWindow, ViewsOfOneZoomShareWhatWasDrawn)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const auto drawnBy = [&](const std::function<void()>& step) {
+        const std::size_t before = view->tilesDrawn();
+        step();
+        view->grab();
+        return view->tilesDrawn() - before;
+    };
+    const QPoint first = shownAt(view, 20000, 10000);
+    const std::size_t whole = drawnBy([&] { wheel(view, first, 2); });
+    ASSERT_GT(whole, 8u);
+    drawnBy([&] { wheel(view, first, -2); });
+    const QPoint other = first + QPoint(7, -5);
+    EXPECT_LT(drawnBy([&] { wheel(view, other, 2); }), whole / 2) << "zoomed in about another point";
+    EXPECT_LT(drawnBy([&] { QTest::keyClick(view, Qt::Key_Right); }), whole / 2) << "moved by an arrow key";
+    const double zoom = view->view().zoom;
+    drawnBy([&] { wheel(view, other, -2); });
+    EXPECT_LT(drawnBy([&] {
+                  for (int turn = 0; turn < 8; ++turn)
+                      wheelBy(view, other, 30);
+              }),
+              whole / 2)
+        << "zoomed in by a touchpad";
+    EXPECT_DOUBLE_EQ(view->view().zoom, zoom);
 }
 
 TEST_F(PreviewWindow, TooltipNamesTheObjectUnderThePointer)
