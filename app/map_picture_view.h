@@ -23,6 +23,9 @@ public:
     MapPicture picture() const;
     QPoint pictureOrigin() const;
     MapObject objectAt(QPoint position) const;
+    // The width in device pixels of the largest whole picture that fits
+    // `room` (logical pixels) on a screen of `pixelRatio`.
+    static int pictureWidthFor(QSize room, double pixelRatio);
 
     static constexpr double kLargestZoom = 64;
 

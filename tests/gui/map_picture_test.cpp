@@ -2,7 +2,10 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
@@ -406,7 +409,7 @@ TEST_F(PreviewWindow, TheMarginsBesideThePictureShowTheBackground)
 {
     MapPictureView* view = openWithSmallPlan();
     auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
-    preview->frame()->resize(1000, 760);
+    preview->frame()->resize(1000, 560);
     settle();
     const QImage shown = view->grab().toImage();
     const QPoint origin = view->pictureOrigin();
@@ -616,6 +619,32 @@ TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)
     EXPECT_FALSE(std::filesystem::exists(m_maps.path() / "pic.gif"));
     EXPECT_EQ(m_boxes->shown.size(), boxes + 1);
     installSaveDialogs(std::move(real));
+}
+
+// A wide window has the table beside the map, a tall one below it, where
+// each leaves the map larger; beside it, every column shows.
+TEST_F(PreviewWindow, TheTableGoesWhereTheMapIsLarger)
+{
+    struct Case {
+        QSize frame;
+        bool beside;
+    };
+    const Case cases[] = {{{1000, 500}, true}, {{600, 900}, false}, {{420, 900}, false}};
+    startMap(QStringLiteral("Table"), QStringLiteral("8"));
+    doStep(1, 'R');
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    auto* picture = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+    auto* table = find<QTableWidget>(QStringLiteral("grdFairness"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame.width());
+        preview->frame()->resize(c.frame);
+        settle();
+        EXPECT_EQ(table->x() > picture->x() && table->y() == picture->y(), c.beside);
+        EXPECT_EQ(table->y() > picture->y() && table->x() == picture->x(), !c.beside);
+        if (c.beside) {
+            EXPECT_GE(table->viewport()->width(), table->horizontalHeader()->length());
+        }
+    }
 }
 
 TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)
