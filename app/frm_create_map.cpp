@@ -277,6 +277,8 @@ void frmCreateMap::open(const std::optional<MapChoices>& done)
     rebuild();
     main().setMapPreviewEnabled(true);
     main().setMakerCommandEnabled(true);
+    // A new map is first seen whole, in the window's last place and size.
+    main().previewPlace().view = {};
     showPreview();
     bringToFront();
     // Seen from its own title bar, not the preview's beside it.

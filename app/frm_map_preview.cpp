@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -96,23 +97,27 @@ void frmMapPreview::open(const QRect& wizard)
     // The table first, which sets how short the window may be.
     redraw();
     const QSize seen = seenSize(main().area());
-    QRect place;
-    const int roomLeft = wizard.left();
-    const int roomRight = seen.width() - wizard.right() - 1;
-    if (std::max(roomLeft, roomRight) >= frmMapPreview::kMinimumWidth) {
-        // Beside the wizard, never over it: the whole height of the roomier side.
-        place = roomLeft > roomRight ? QRect(0, 0, roomLeft, seen.height())
-                                     : QRect(wizard.right() + 1, 0, roomRight, seen.height());
-    } else {
-        // Over the wizard's right part, up to the area's right edge.
-        const int left = std::min(std::max(0, wizard.left()) + frmMapPreview::kUncoveredWizard,
-                                  seen.width() - frmMapPreview::kMinimumWidth);
-        place = QRect(left, 0, seen.width() - left, seen.height());
+    const MDIForm1::PreviewPlace& kept = main().previewPlace();
+    QRect place = kept.frame;
+    if (place.isEmpty()) {
+        const int roomLeft = wizard.left();
+        const int roomRight = seen.width() - wizard.right() - 1;
+        if (std::max(roomLeft, roomRight) >= frmMapPreview::kMinimumWidth) {
+            // Beside the wizard, never over it: the whole height of the roomier side.
+            place = roomLeft > roomRight ? QRect(0, 0, roomLeft, seen.height())
+                                         : QRect(wizard.right() + 1, 0, roomRight, seen.height());
+        } else {
+            // Over the wizard's right part, up to the area's right edge.
+            const int left = std::min(std::max(0, wizard.left()) + frmMapPreview::kUncoveredWizard,
+                                      seen.width() - frmMapPreview::kMinimumWidth);
+            place = QRect(left, 0, seen.width() - left, seen.height());
+        }
     }
     // Whole in view, where the area holds the window's least size.
     frame()->resize(place.size().boundedTo(seen));
     moveFrameTo({std::min(place.left(), seen.width() - frame()->width()),
                  std::min(place.top(), seen.height() - frame()->height())});
+    m_picture->setView(kept.view);
 }
 
 void frmMapPreview::redraw()
@@ -180,6 +185,13 @@ void frmMapPreview::resizeEvent(QResizeEvent* event)
 {
     ChildForm::resizeEvent(event);
     arrange();
+}
+
+void frmMapPreview::closeEvent(QCloseEvent* event)
+{
+    ChildForm::closeEvent(event);
+    if (event->isAccepted() && frame())
+        main().previewPlace() = {frame()->geometry(), m_picture->view()};
 }
 
 void frmMapPreview::mnuSavePicture_Click()

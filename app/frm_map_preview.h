@@ -15,9 +15,9 @@ class frmMapPreview final : public ChildForm {
     Q_OBJECT
 public:
     explicit frmMapPreview(MDIForm1& main);
-    // Opens beside `wizard` (a frame in the client area) on the side with
-    // more room, as large as that room allows; always in view, whole where
-    // the area is large enough.
+    // Opens where it was left last in this run, else beside `wizard` (a
+    // frame in the client area) on the side with more room, as large as that
+    // room allows; always in view, whole where the area is large enough.
     void open(const QRect& wizard);
 
     // The smallest the window can be made, the table and the legend still readable.
@@ -36,6 +36,8 @@ private slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Keeps the window's place, size and view for its next opening.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillFairness();

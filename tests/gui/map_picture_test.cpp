@@ -647,6 +647,56 @@ TEST_F(PreviewWindow, TheTableGoesWhereTheMapIsLarger)
     }
 }
 
+// Closed and opened again, the preview comes back where it was left, as
+// large and as zoomed; a new map's preview opens there too, the map whole.
+TEST_F(PreviewWindow, ComesBackAsItWasLeft)
+{
+    struct Case {
+        QRect left;
+        // Partly out of the area's view, it comes back whole in view.
+        bool inView;
+    };
+    const Case cases[] = {{{30, 20, 330, 450}, true}, {{700, 600, 400, 420}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left.x());
+        startMap(QStringLiteral("Again"), QStringLiteral("3"));
+        doStep(1, 'R');
+        auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+        preview->frame()->setGeometry(c.left);
+        auto* view = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Right);
+        const MapView zoomed = view->view();
+        ASSERT_GT(zoomed.zoom, 1);
+        const auto expectLeftPlace = [&](const QMdiSubWindow* frame) {
+            const QRect seen = m_main->area()->viewport()->rect();
+            EXPECT_EQ(frame->size(), c.left.size());
+            EXPECT_TRUE(seen.contains(frame->geometry()));
+            if (c.inView) {
+                EXPECT_EQ(frame->pos(), c.left.topLeft());
+            }
+        };
+        closeWindow(preview);
+        ASSERT_EQ(find(QStringLiteral("frmMapPreview")), nullptr);
+        m_main->findChild<QAction*>(QStringLiteral("mnuMapPreview"))->trigger();
+        settle();
+        preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+        ASSERT_NE(preview, nullptr);
+        expectLeftPlace(preview->frame());
+        view = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+        EXPECT_EQ(view->view().zoom, zoomed.zoom);
+        EXPECT_EQ(view->view().centerX, zoomed.centerX);
+
+        closeWindow(wizard());
+        startMap(QStringLiteral("Other"), QStringLiteral("3"));
+        preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+        ASSERT_NE(preview, nullptr);
+        expectLeftPlace(preview->frame());
+        EXPECT_EQ(preview->findChild<MapPictureView*>(QStringLiteral("picMap"))->view().zoom, 1);
+        closeWindow(wizard());
+    }
+}
+
 TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)
 {
     startMap(QStringLiteral("Seen"), QStringLiteral("4"));
