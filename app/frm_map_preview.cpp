@@ -178,7 +178,6 @@ void frmMapPreview::arrange()
         besideRoom.width() >= m_picture->minimumWidth() && MapPictureView::pictureWidthFor(besideRoom, ratio) > below;
     m_layout->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_layout->setAlignment(m_fairness, beside ? Qt::AlignTop : Qt::Alignment());
-    m_fairness->setMaximumWidth(beside ? tableWidth : QWIDGETSIZE_MAX);
 }
 
 void frmMapPreview::resizeEvent(QResizeEvent* event)
