@@ -643,6 +643,7 @@ TEST_F(PreviewWindow, TheTableGoesWhereTheMapIsLarger)
         EXPECT_EQ(table->y() > picture->y() && table->x() == picture->x(), !c.beside);
         if (c.beside) {
             EXPECT_GE(table->viewport()->width(), table->horizontalHeader()->length());
+            EXPECT_LE(table->width() - table->horizontalHeader()->length(), 20) << "the table takes the map's room";
         }
     }
 }
@@ -651,12 +652,16 @@ TEST_F(PreviewWindow, TheTableGoesWhereTheMapIsLarger)
 // large and as zoomed; a new map's preview opens there too, the map whole.
 TEST_F(PreviewWindow, ComesBackAsItWasLeft)
 {
+    // Left partly out of the area's view, or larger than the area (about
+    // 790 by 760 here), it comes back whole in view, as large as it goes.
     struct Case {
         QRect left;
-        // Partly out of the area's view, it comes back whole in view.
         bool inView;
+        QSize least;
     };
-    const Case cases[] = {{{30, 20, 330, 450}, true}, {{700, 600, 400, 420}, false}};
+    const Case cases[] = {{{30, 20, 330, 450}, true, {330, 450}},
+                          {{700, 600, 400, 420}, false, {400, 420}},
+                          {{50, 40, 1200, 1000}, false, {750, 700}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left.x());
         startMap(QStringLiteral("Again"), QStringLiteral("3"));
@@ -670,10 +675,11 @@ TEST_F(PreviewWindow, ComesBackAsItWasLeft)
         ASSERT_GT(zoomed.zoom, 1);
         const auto expectLeftPlace = [&](const QMdiSubWindow* frame) {
             const QRect seen = m_main->area()->viewport()->rect();
-            EXPECT_EQ(frame->size(), c.left.size());
             EXPECT_TRUE(seen.contains(frame->geometry()));
+            EXPECT_GE(frame->width(), c.least.width());
+            EXPECT_GE(frame->height(), c.least.height());
             if (c.inView) {
-                EXPECT_EQ(frame->pos(), c.left.topLeft());
+                EXPECT_EQ(frame->geometry(), c.left);
             }
         };
         closeWindow(preview);

@@ -204,6 +204,7 @@ TEST_F(Placement, ThePreviewShowsTheMapInViewAsLargeAsTheRoomAllows)
         // Beside the wizard, the table below the map.
         {{1024, 768}, 1, 300},
         {{1366, 768}, 1.25, 220},
+        {{1600, 1000}, 1.25, 260},
         // Over the wizard's right part, the table beside the map.
         {{800, 800}, 1, 350},
         {{1600, 1000}, 2, 210},
@@ -222,8 +223,12 @@ TEST_F(Placement, ThePreviewShowsTheMapInViewAsLargeAsTheRoomAllows)
     QWidget* viewport = m_main->area()->viewport();
     auto* label = find(QStringLiteral("lblStep1"));
     const QRect wizardFrame = globalRect(wizard()->frame());
-    // Where the wizard is wider than the area, the area scrolls to its focus.
+    // The preview brought forward, then the wizard by a click on its left
+    // part; where the wizard is wider than the area, the area scrolls to its focus.
     if (wizardFrame.width() <= viewport->width()) {
+        preview->bringToFront();
+        settle();
+        ASSERT_EQ(m_main->area()->activeSubWindow(), preview->frame());
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
         settle();
         EXPECT_EQ(m_main->area()->activeSubWindow(), wizard()->frame());
