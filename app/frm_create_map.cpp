@@ -277,6 +277,8 @@ void frmCreateMap::open(const std::optional<MapChoices>& done)
     rebuild();
     main().setMapPreviewEnabled(true);
     main().setMakerCommandEnabled(true);
+    // A new map is first seen whole, in the window's last place and size.
+    main().previewPlace().view = {};
     showPreview();
     bringToFront();
     // Seen from its own title bar, not the preview's beside it.
@@ -361,11 +363,11 @@ void frmCreateMap::showPreview()
         m_preview->bringToFront();
         return;
     }
-    // Where the area is wide enough for both but the centred wizard leaves
-    // neither side room enough, the wizard moves left to make it.
+    // Where the centred wizard leaves neither side room enough, it moves to
+    // the left edge: the preview then has all the room right of it, or
+    // where that is too narrow too, opens over its right part.
     const int spare = clientSize().width() - frame()->width();
-    if (spare >= frmMapPreview::kMinimumWidth &&
-        std::max(frame()->x(), spare - frame()->x()) < frmMapPreview::kMinimumWidth)
+    if (std::max(frame()->x(), spare - frame()->x()) < frmMapPreview::kMinimumWidth)
         moveFrameTo({0, frame()->y()});
     m_preview = new frmMapPreview(main());
     m_preview->open(frame()->geometry());

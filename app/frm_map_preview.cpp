@@ -5,9 +5,11 @@
 #include <string>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -21,6 +23,18 @@
 #include "plan/fairness.h"
 
 namespace kestrune {
+
+namespace {
+
+// The part of the client area that stays in view whatever scroll bars the
+// windows in it bring.
+QSize seenSize(const QMdiArea* area)
+{
+    return area->maximumViewportSize() -
+           QSize(area->verticalScrollBar()->sizeHint().width(), area->horizontalScrollBar()->sizeHint().height());
+}
+
+}  // namespace
 
 frmMapPreview::frmMapPreview(MDIForm1& main)
     : ChildForm(main)
@@ -65,31 +79,45 @@ frmMapPreview::frmMapPreview(MDIForm1& main)
     m_fairness->setAccessibleName(QStringLiteral("Fairness"));
     m_fairness->setAccessibleDescription(QStringLiteral("What each player finds around their start"));
     m_fairness->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its size hint is its whole width, every column shown.
+    m_fairness->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(m_picture, 1);
-    layout->addWidget(m_fairness);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(2);
+    m_layout->addWidget(m_picture, 1);
+    m_layout->addWidget(m_fairness);
 }
 
 void frmMapPreview::open(const QRect& wizard)
 {
     showAsChild(QStringLiteral("Map Preview"), 6600, 9400, TitleButtons::Close);
-    // Beside the wizard, never over it: on the roomier side, narrowed to the
-    // room there; where neither side has room enough, right of the wizard,
-    // past the client area's edge, where the area scrolls to it.
-    const int roomRight = clientSize().width() - wizard.right() - 1;
-    const int roomLeft = wizard.left();
-    const int room = std::max(roomLeft, roomRight);
-    const int width = room >= frmMapPreview::kMinimumWidth ? std::min(room, frame()->width()) : frame()->width();
-    const int height = std::min(frame()->height() * width / frame()->width(), clientSize().height());
     frame()->setMinimumSize(frmMapPreview::kMinimumWidth, frmMapPreview::kMinimumHeight);
     frame()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    frame()->resize(width, std::max(height, frmMapPreview::kMinimumHeight));
-    const bool left = room >= frmMapPreview::kMinimumWidth && roomLeft > roomRight;
-    moveFrameTo({left ? wizard.left() - width : wizard.right() + 1, std::max(0, wizard.top())});
+    // The table first, which sets how short the window may be.
     redraw();
+    const QSize seen = seenSize(main().area());
+    const MDIForm1::PreviewPlace& kept = main().previewPlace();
+    QRect place = kept.frame;
+    if (place.isEmpty()) {
+        const int roomLeft = wizard.left();
+        const int roomRight = seen.width() - wizard.right() - 1;
+        if (std::max(roomLeft, roomRight) >= frmMapPreview::kMinimumWidth) {
+            // Beside the wizard, never over it: the whole height of the roomier side.
+            place = roomLeft > roomRight ? QRect(0, 0, roomLeft, seen.height())
+                                         : QRect(wizard.right() + 1, 0, roomRight, seen.height());
+        } else {
+            // Over the wizard's right part, up to the area's right edge.
+            const int left = std::min(std::max(0, wizard.left()) + frmMapPreview::kUncoveredWizard,
+                                      seen.width() - frmMapPreview::kMinimumWidth);
+            place = QRect(left, 0, seen.width() - left, seen.height());
+        }
+    }
+    // Whole in view, where the area holds the window's least size.
+    frame()->resize(place.size().boundedTo(seen));
+    moveFrameTo({std::min(place.left(), seen.width() - frame()->width()),
+                 std::min(place.top(), seen.height() - frame()->height())});
+    m_picture->setView(kept.view);
 }
 
 void frmMapPreview::redraw()
@@ -129,6 +157,7 @@ void frmMapPreview::fillFairness()
     for (int row = 0; row < m_fairness->rowCount(); ++row)
         height += m_fairness->rowHeight(row);
     m_fairness->setFixedHeight(height);
+    arrange();
     // The window is never made so small that the table is cut: the picture
     // shrinks to its least first.
     if (frame()) {
@@ -136,6 +165,32 @@ void frmMapPreview::fillFairness()
         frame()->setMinimumHeight(
             std::max(frmMapPreview::kMinimumHeight, chrome + height + m_picture->minimumHeight() + 2));
     }
+}
+
+void frmMapPreview::arrange()
+{
+    const int tableWidth = m_fairness->sizeHint().width();
+    const int spacing = m_layout->spacing();
+    const double ratio = devicePixelRatio();
+    const QSize besideRoom = size() - QSize(tableWidth + spacing, 0);
+    const int below = MapPictureView::pictureWidthFor(size() - QSize(0, m_fairness->height() + spacing), ratio);
+    const bool beside =
+        besideRoom.width() >= m_picture->minimumWidth() && MapPictureView::pictureWidthFor(besideRoom, ratio) > below;
+    m_layout->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_layout->setAlignment(m_fairness, beside ? Qt::AlignTop : Qt::Alignment());
+}
+
+void frmMapPreview::resizeEvent(QResizeEvent* event)
+{
+    ChildForm::resizeEvent(event);
+    arrange();
+}
+
+void frmMapPreview::closeEvent(QCloseEvent* event)
+{
+    ChildForm::closeEvent(event);
+    if (event->isAccepted() && frame())
+        main().previewPlace() = {frame()->geometry(), m_picture->view()};
 }
 
 void frmMapPreview::mnuSavePicture_Click()

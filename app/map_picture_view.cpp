@@ -66,10 +66,15 @@ void MapPictureView::describe()
 
 int MapPictureView::pictureWidth() const
 {
-    // As wide as the widget allows while the whole picture's height fits.
-    const int tall = static_cast<int>(height() * devicePixelRatio());
-    int width = std::max(100, std::min(static_cast<int>(this->width() * devicePixelRatio()), tall * 10 / 13));
-    while (width > 100 && MapPicture::heightFor(width, devicePixelRatio()) > tall)
+    return pictureWidthFor(size(), devicePixelRatio());
+}
+
+int MapPictureView::pictureWidthFor(QSize room, double pixelRatio)
+{
+    // As wide as the room allows while the whole picture's height fits.
+    const int tall = static_cast<int>(room.height() * pixelRatio);
+    int width = std::max(100, std::min(static_cast<int>(room.width() * pixelRatio), tall * 10 / 13));
+    while (width > 100 && MapPicture::heightFor(width, pixelRatio) > tall)
         --width;
     return width;
 }

@@ -25,6 +25,11 @@ public:
     MapPicture picture() const;
     QPoint pictureOrigin() const;
     MapObject objectAt(QPoint position) const;
+    // Shows `view`, held to the zooms and centres that still show the map.
+    void setView(MapView view);
+    // The width in device pixels of the largest whole picture that fits
+    // `room` (logical pixels) on a screen of `pixelRatio`.
+    static int pictureWidthFor(QSize room, double pixelRatio);
 
     static constexpr double kLargestZoom = 64;
     // Zoom steps of a wheel step (1.25 times).
@@ -46,7 +51,6 @@ protected:
 private:
     int pictureWidth() const;
     QPointF inPicture(QPointF position) const;
-    void setView(MapView view);
     // What a screen reader says of the picture.
     void describe();
 

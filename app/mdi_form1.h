@@ -7,8 +7,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 #include "generate/map_choices.h"
+#include "picture/map_picture.h"
 #include "plan/map_plan.h"
 
 class QAction;
@@ -34,6 +36,15 @@ public:
     // Which resource help page the help window shows; kept for the whole run.
     int helpTopic() const { return m_helpTopic; }
     void setHelpTopic(int topic) { m_helpTopic = topic; }
+
+    // Where the map preview was left and what it showed, so that it opens
+    // again as it was; kept for the whole run.
+    struct PreviewPlace {
+        // In the client area's viewport; empty until the preview first closes.
+        QRect frame;
+        MapView view;
+    };
+    PreviewPlace& previewPlace() { return m_previewPlace; }
 
     void setNewMapEnabled(bool enabled);
     // "Show Map Preview" works while a wizard is open.
@@ -93,6 +104,7 @@ private:
     QPointer<frmChangeFolder> m_changeFolder;
     QPointer<frmAbout> m_about;
     int m_helpTopic = 0;
+    PreviewPlace m_previewPlace;
     // The widget to scroll to once more when the area has its scroll range.
     QPointer<QWidget> m_scrollLater;
     // Both watch the whole application; they go before this window's widgets do.

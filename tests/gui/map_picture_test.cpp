@@ -3,7 +3,10 @@
 #include <functional>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
@@ -409,7 +412,7 @@ TEST_F(PreviewWindow, TheMarginsBesideThePictureShowTheBackground)
 {
     MapPictureView* view = openWithSmallPlan();
     auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
-    preview->frame()->resize(1000, 760);
+    preview->frame()->resize(1000, 560);
     settle();
     const QImage shown = view->grab().toImage();
     const QPoint origin = view->pictureOrigin();
@@ -653,6 +656,88 @@ TEST_F(PreviewWindow, SavePictureWritesThePreviewsPngOrSaysWhyNot)
     EXPECT_FALSE(std::filesystem::exists(m_maps.path() / "pic.gif"));
     EXPECT_EQ(m_boxes->shown.size(), boxes + 1);
     installSaveDialogs(std::move(real));
+}
+
+// A wide window has the table beside the map, a tall one below it, where
+// each leaves the map larger; beside it, every column shows.
+TEST_F(PreviewWindow, TheTableGoesWhereTheMapIsLarger)
+{
+    struct Case {
+        QSize frame;
+        bool beside;
+    };
+    const Case cases[] = {{{1000, 500}, true}, {{600, 900}, false}, {{420, 900}, false}};
+    startMap(QStringLiteral("Table"), QStringLiteral("8"));
+    doStep(1, 'R');
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    auto* picture = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+    auto* table = find<QTableWidget>(QStringLiteral("grdFairness"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame.width());
+        preview->frame()->resize(c.frame);
+        settle();
+        EXPECT_EQ(table->x() > picture->x() && table->y() == picture->y(), c.beside);
+        EXPECT_EQ(table->y() > picture->y() && table->x() == picture->x(), !c.beside);
+        if (c.beside) {
+            EXPECT_GE(table->viewport()->width(), table->horizontalHeader()->length());
+            EXPECT_LE(table->width() - table->horizontalHeader()->length(), 20) << "the table takes the map's room";
+        }
+    }
+}
+
+// Closed and opened again, the preview comes back where it was left, as
+// large and as zoomed; a new map's preview opens there too, the map whole.
+TEST_F(PreviewWindow, ComesBackAsItWasLeft)
+{
+    // Left partly out of the area's view, or larger than the area (about
+    // 790 by 760 here), it comes back whole in view, as large as it goes.
+    struct Case {
+        QRect left;
+        bool inView;
+        QSize least;
+    };
+    const Case cases[] = {{{30, 20, 330, 450}, true, {330, 450}},
+                          {{700, 600, 400, 420}, false, {400, 420}},
+                          {{50, 40, 1200, 1000}, false, {750, 700}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left.x());
+        startMap(QStringLiteral("Again"), QStringLiteral("3"));
+        doStep(1, 'R');
+        auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+        preview->frame()->setGeometry(c.left);
+        auto* view = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Right);
+        const MapView zoomed = view->view();
+        ASSERT_GT(zoomed.zoom, 1);
+        const auto expectLeftPlace = [&](const QMdiSubWindow* frame) {
+            const QRect seen = m_main->area()->viewport()->rect();
+            EXPECT_TRUE(seen.contains(frame->geometry()));
+            EXPECT_GE(frame->width(), c.least.width());
+            EXPECT_GE(frame->height(), c.least.height());
+            if (c.inView) {
+                EXPECT_EQ(frame->geometry(), c.left);
+            }
+        };
+        closeWindow(preview);
+        ASSERT_EQ(find(QStringLiteral("frmMapPreview")), nullptr);
+        m_main->findChild<QAction*>(QStringLiteral("mnuMapPreview"))->trigger();
+        settle();
+        preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+        ASSERT_NE(preview, nullptr);
+        expectLeftPlace(preview->frame());
+        view = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+        EXPECT_EQ(view->view().zoom, zoomed.zoom);
+        EXPECT_EQ(view->view().centerX, zoomed.centerX);
+
+        closeWindow(wizard());
+        startMap(QStringLiteral("Other"), QStringLiteral("3"));
+        preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+        ASSERT_NE(preview, nullptr);
+        expectLeftPlace(preview->frame());
+        EXPECT_EQ(preview->findChild<MapPictureView*>(QStringLiteral("picMap"))->view().zoom, 1);
+        closeWindow(wizard());
+    }
 }
 
 TEST_F(PreviewWindow, OpensBesideTheWizardRedrawsAfterEachStepAndClosesWithIt)

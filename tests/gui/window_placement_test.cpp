@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 
+#include "app/frm_map_preview.h"
 #include "app/map_picture_view.h"
 #include "gui_fixture.h"
 
@@ -126,22 +129,27 @@ TEST_F(Placement, EveryButtonOfEveryWindowCanBeBroughtIntoView)
         QWidget* viewport = m_main->area()->viewport();
         QWidget* window = form->isWindow() ? form : form->parentWidget();
         const QRect area = visibleArea(window, viewport);
-        // The title bar opens in view, never above or left of the area.
+        // The title bar opens in view, never above or left of the area, and
+        // the whole window where the area holds it.
         const QRect frame = window->isWindow() ? window->frameGeometry() : globalRect(window);
-        // The preview may open past the area's edge where the wizard leaves no
-        // room beside it; never over the wizard.
-        if (form->objectName() == QStringLiteral("frmMapPreview")) {
-            EXPECT_FALSE(globalRect(wizard()->frame()).intersects(frame));
-            // Where the area has room for both side by side, both open in view
-            // (the preview's right edge may go under a scroll bar that comes later).
-            if (viewport->width() >= wizard()->frame()->width() + 240) {
-                EXPECT_TRUE(area.contains(QRect(frame.left(), area.top(), 200, 1)));
-                EXPECT_TRUE(area.contains(QRect(globalRect(wizard()->frame()).left(), area.top(), 1, 1)));
-            }
-        } else if (c.justOpened) {
+        if (c.justOpened) {
             EXPECT_GE(frame.top(), area.top());
             EXPECT_GE(frame.left(), area.left());
             EXPECT_TRUE(screen.contains(frame.topLeft()));
+            if (frame.width() <= area.width() && frame.height() <= area.height()) {
+                EXPECT_TRUE(area.contains(frame))
+                    << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " outside "
+                    << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+            }
+        }
+        // The preview beside the wizard where the area has room for it there;
+        // else over the wizard's right part, its left part left to click.
+        if (form->objectName() == QStringLiteral("frmMapPreview")) {
+            const QRect wizardFrame = globalRect(wizard()->frame());
+            if (area.width() >= wizardFrame.width() + 240)
+                EXPECT_FALSE(wizardFrame.intersects(frame));
+            else
+                EXPECT_GE(frame.left() - std::max(area.left(), wizardFrame.left()), 100);
         }
 
         // A mouse reaches the rest of a window bigger than the area by its scroll bars.
@@ -180,6 +188,60 @@ TEST_F(Placement, EveryButtonOfEveryWindowCanBeBroughtIntoView)
         m_main = startApplication(m_plan, m_maps.path().string());
         settle();
     }
+}
+
+// The preview opens in view and stays there as the wizard is clicked, with
+// its map as large as the room on each screen allows.
+TEST_F(Placement, ThePreviewShowsTheMapInViewAsLargeAsTheRoomAllows)
+{
+    struct Case {
+        QSize screen;
+        double scale;
+        // The least width of the map across, in logical pixels.
+        int mapWidth;
+    };
+    const Case cases[] = {
+        // Beside the wizard, the table below the map.
+        {{1024, 768}, 1, 300},
+        {{1366, 768}, 1.25, 220},
+        {{1600, 1000}, 1.25, 260},
+        // Over the wizard's right part, the table beside the map.
+        {{800, 800}, 1, 350},
+        {{1600, 1000}, 2, 210},
+        // No room but for the table and the picture's least.
+        {{1024, 768}, 2, 50},
+    };
+    toStep(2);
+    const QRect screen = m_main->screen()->geometry();
+    const double scale = m_main->devicePixelRatio();
+    const auto found = std::find_if(std::begin(cases), std::end(cases), [&](const Case& c) {
+        return c.screen == (QSizeF(screen.size()) * scale).toSize() && c.scale == scale;
+    });
+    ASSERT_NE(found, std::end(cases)) << "no case for " << screen.width() << "x" << screen.height() << " at " << scale;
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    ASSERT_NE(preview, nullptr);
+    QWidget* viewport = m_main->area()->viewport();
+    auto* label = find(QStringLiteral("lblStep1"));
+    const QRect wizardFrame = globalRect(wizard()->frame());
+    // The preview brought forward, then the wizard by a click on its left
+    // part; where the wizard is wider than the area, the area scrolls to its focus.
+    if (wizardFrame.width() <= viewport->width()) {
+        preview->bringToFront();
+        settle();
+        ASSERT_EQ(m_main->area()->activeSubWindow(), preview->frame());
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        settle();
+        EXPECT_EQ(m_main->area()->activeSubWindow(), wizard()->frame());
+    }
+    const QRect seen(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    const QRect frame = globalRect(preview->frame());
+    if (preview->frame()->minimumHeight() <= seen.height()) {
+        EXPECT_TRUE(seen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " outside " << seen.width() << "x" << seen.height();
+    }
+    auto* view = preview->findChild<MapPictureView*>(QStringLiteral("picMap"));
+    const double across = view->picture().width() / view->devicePixelRatio();
+    EXPECT_GE(across, found->mapWidth);
 }
 
 // At a scale other than 1 the picture is drawn again into an image that
