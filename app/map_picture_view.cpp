@@ -81,7 +81,17 @@ int MapPictureView::pictureWidthFor(QSize room, double pixelRatio)
 
 MapPicture MapPictureView::picture() const
 {
-    return MapPicture(m_plan, pictureWidth(), m_view, devicePixelRatio());
+    // The view's centre is shown on a whole pixel of the picture and its
+    // zoom is a zoom step: every view of one zoom, however it was reached,
+    // shares the pixels drawn for that zoom, and zooming back or panning
+    // copies them. The map moves by half a pixel at most.
+    const int width = pictureWidth();
+    MapView shown = m_view;
+    if (const double scale = MapPicture(m_plan, width, shown).scale(); scale > 0) {
+        shown.centerX = std::round(shown.centerX * scale) / scale;
+        shown.centerY = std::round(shown.centerY * scale) / scale;
+    }
+    return MapPicture(m_plan, width, shown, devicePixelRatio());
 }
 
 QPoint MapPictureView::pictureOrigin() const
@@ -103,19 +113,12 @@ MapObject MapPictureView::objectAt(QPoint position) const
 
 void MapPictureView::setView(MapView view)
 {
-    // Zooms are steps of an eighth of a wheel step, and the view's centre
-    // lies on a whole pixel of the picture: every view of one zoom, however
-    // it was reached, shares the pixels drawn for that zoom, and zooming
-    // back or panning copies them. The map moves by half a pixel at most.
+    // Zooms are steps of an eighth of a wheel step (see picture()).
     view.zoom = steppedZoom(view.zoom);
     // The view's centre stays where the view still shows only the disc and its edge.
     const double room = m_plan.universeSizeX * (1 - 1 / view.zoom);
     view.centerX = std::clamp(view.centerX, -room, room);
     view.centerY = std::clamp(view.centerY, -room, room);
-    if (const double scale = MapPicture(m_plan, pictureWidth(), view).scale(); scale > 0) {
-        view.centerX = std::round(view.centerX * scale) / scale;
-        view.centerY = std::round(view.centerY * scale) / scale;
-    }
     if (view.zoom == m_view.zoom && view.centerX == m_view.centerX && view.centerY == m_view.centerY)
         return;
     m_view = view;

@@ -486,10 +486,8 @@ TEST_F(PreviewWindow, KeysZoomAndPan)
     for (const Case& c : cases) {
         QTest::keyClick(view, c.key);
         EXPECT_DOUBLE_EQ(view->view().zoom, c.zoom) << c.key;
-        // The centre moves to a whole pixel after each key, half a pixel at most.
-        const double pixel = 1 / view->picture().scale();
-        EXPECT_NEAR(view->view().centerX, c.centerX, pixel) << c.key;
-        EXPECT_NEAR(view->view().centerY, c.centerY, pixel) << c.key;
+        EXPECT_NEAR(view->view().centerX, c.centerX, 1e-6) << c.key;
+        EXPECT_NEAR(view->view().centerY, c.centerY, 1e-6) << c.key;
     }
     // Panned right, the map moves left on the screen.
     QTest::keyClick(view, Qt::Key_Plus);
@@ -524,7 +522,7 @@ TEST_F(PreviewWindow, TheWheelZoomsAboutAPointOffBothAxes)
         const QPoint under = shownAt(view, static_cast<Single>(point.x()), static_cast<Single>(point.y()));
         wheel(view, under, 3);
         EXPECT_GT(view->view().zoom, 1.9);
-        // Within a pixel: the view's centre lies on a whole one.
+        // Within a pixel: the view's centre is shown on a whole one.
         const QPointF now = QPointF(view->pictureOrigin()) +
                             view->picture().topView(static_cast<Single>(point.x()), static_cast<Single>(point.y())) /
                                 view->devicePixelRatio();
