@@ -389,7 +389,7 @@ int MapPicture::heightFor(int width, double pixelRatio)
 {
     width = std::max(kSmallestWidth, width);
     pixelRatio = std::max(1.0, pixelRatio);
-    // Below the side view the legend: seven keys beside five summary lines.
+    // Below the side view the legend: seven keys beside six summary lines.
     return width + width / 5 + kLegendLines * lineHeightFor(width, pixelRatio) + static_cast<int>(12 * pixelRatio);
 }
 
@@ -788,14 +788,6 @@ void MapPicture::drawSideView(QPainter& painter, QImage& image, PictureTiles* ti
     painter.setPen(QPen(kRimColour, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(side);
-    // What the top view's shades mean, where this view shows the heights.
-    painter.setClipRect(side);
-    painter.setPen(kTextColour);
-    painter.drawText(
-        side.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
-        QFontMetricsF(painter.font())
-            .elidedText(QStringLiteral("height: lighter above, darker below"), Qt::ElideRight, side.width() - 8));
-    painter.setClipping(false);
 }
 
 void MapPicture::drawLegend(QPainter& painter) const
@@ -822,6 +814,8 @@ void MapPicture::drawLegend(QPainter& painter) const
             .arg(plan.numLargeGatePairs)
             .arg(plan.numMediumGatePairs)
             .arg(plan.numSmallGatePairs),
+        // What the shades mean, here rather than over the side view's dots.
+        QStringLiteral("height: lighter above, darker below"),
     };
     const QRectF band = legendRect();
     const int line = lineHeight();

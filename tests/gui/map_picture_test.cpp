@@ -324,6 +324,31 @@ TEST(MapPicture, TheSideViewShowsHeightsToScale)
         EXPECT_NE(image.pixelColor(empty), asteroid) << empty.x() << "," << empty.y();
 }
 
+// Nothing but the map's objects is drawn over the side view, also at 200 %
+// where text is twice as tall: what its shades mean is the legend's sixth
+// line, beside its keys.
+TEST(MapPicture, TheSideViewShowsOnlyTheMapAndTheLegendWhatItsShadesMean)
+{
+    const MapPlan plan = smallPlan();
+    for (const double ratio : {1.0, 2.0}) {
+        const MapPicture picture(plan, static_cast<int>(480 * ratio), {}, ratio);
+        const QImage image = picture.draw();
+        // Every object of this plan lies at height 0, on the middle line.
+        const QRect side = picture.sideViewRect().toRect().adjusted(2, 2, -2, 0);
+        for (int y = side.top(); y < side.top() + side.height() / 4; ++y)
+            for (int x = side.left(); x < side.right(); ++x)
+                ASSERT_EQ(image.pixelColor(x, y), QColor(18, 24, 48)) << x << "," << y << " at " << ratio;
+        const QRectF legend = picture.legendRect();
+        const double line = (legend.height() - 12 * ratio) / 7;
+        int lit = 0;
+        // Below the fifth line's descenders, down to the sixth one's baseline.
+        for (int y = static_cast<int>(legend.top() + 5 * line + 5 * ratio); y <= legend.top() + 6 * line + 1; ++y)
+            for (int x = 10; x < picture.width() / 2; ++x)
+                lit += image.pixelColor(x, y).lightness() > 150 ? 1 : 0;
+        EXPECT_GT(lit, 20 * ratio) << "the sixth line at " << ratio;
+    }
+}
+
 // At zoom 4 a pocket of 8000 m is 125 pixels across its radius: one whose
 // centre lies 60 pixels beyond an edge of the view still shows its part
 // inside, on each of the four sides.
