@@ -51,6 +51,8 @@ MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
 
 void MapPictureView::planChanged()
 {
+    // A map made smaller under a zoomed view keeps the view on it.
+    m_view = keptOnMap(m_view);
     m_stale = true;
     update();
     describe();
@@ -111,14 +113,20 @@ MapObject MapPictureView::objectAt(QPoint position) const
     return picture().objectAt(inPicture(position));
 }
 
-void MapPictureView::setView(MapView view)
+MapView MapPictureView::keptOnMap(MapView view) const
 {
     // Zooms are steps of an eighth of a wheel step (see picture()).
     view.zoom = steppedZoom(view.zoom);
     // The view's centre stays where the view still shows only the disc and its edge.
-    const double room = m_plan.universeSizeX * (1 - 1 / view.zoom);
+    const double room = std::max(0.0, m_plan.universeSizeX * (1 - 1 / view.zoom));
     view.centerX = std::clamp(view.centerX, -room, room);
     view.centerY = std::clamp(view.centerY, -room, room);
+    return view;
+}
+
+void MapPictureView::setView(MapView view)
+{
+    view = keptOnMap(view);
     if (view.zoom == m_view.zoom && view.centerX == m_view.centerX && view.centerY == m_view.centerY)
         return;
     m_view = view;

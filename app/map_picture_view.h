@@ -51,6 +51,9 @@ protected:
 private:
     int pictureWidth() const;
     QPointF inPicture(QPointF position) const;
+    // The view at a zoom step, its centre where the view shows only the
+    // map's disc and its edge.
+    MapView keptOnMap(MapView view) const;
     // What a screen reader says of the picture.
     void describe();
 

@@ -586,6 +586,23 @@ TEST_F(PreviewWindow, ViewsOfOneZoomShareWhatWasDrawn)
     EXPECT_DOUBLE_EQ(view->view().zoom, zoom);
 }
 
+// A map made smaller under a view zoomed to its edge keeps the view on the
+// smaller map's disc.
+TEST_F(PreviewWindow, AMapMadeSmallerKeepsTheViewOnIt)
+{
+    MapPictureView* view = openWithSmallPlan();
+    // 1.25 to the fourth, a zoom step: its centre lies at most 1 - 1 / 2.44 of the
+    // map's size from the middle.
+    view->setView({1.25 * 1.25 * 1.25 * 1.25, m_plan.universeSizeX, -m_plan.universeSizeX});
+    ASSERT_NEAR(view->view().centerX, m_plan.universeSizeX * 0.5904, 1);
+    m_plan.universeSizeX /= 2;
+    m_plan.universeSizeY /= 2;
+    find<frmMapPreview>(QStringLiteral("frmMapPreview"))->redraw();
+    EXPECT_DOUBLE_EQ(view->view().zoom, 2.44140625);
+    EXPECT_NEAR(view->view().centerX, m_plan.universeSizeX * 0.5904, 1);
+    EXPECT_NEAR(view->view().centerY, -m_plan.universeSizeX * 0.5904, 1);
+}
+
 TEST_F(PreviewWindow, TooltipNamesTheObjectUnderThePointer)
 {
     MapPictureView* view = openWithSmallPlan();
