@@ -173,7 +173,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
             }
         // Coded side by side, then kept in order.
         std::vector<Tile> coded(toKeep.size());
-        forEachSideBySide(static_cast<int>(toKeep.size()), [&](int k) {
+        forEachSideBySide(static_cast<int>(toKeep.size()), std::int64_t{wanted.width()} * wanted.height(), [&](int k) {
             const QPoint tile = toKeep[static_cast<std::size_t>(k)];
             const QRect part = tileRect(tile.x(), tile.y(), bounds) & wanted;
             coded[static_cast<std::size_t>(k)] = encode(image, part.topLeft() + shift, part);
@@ -232,7 +232,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
             for (int x = region.firstX; x <= region.lastX; ++x)
                 places.emplace_back(x, y);
         std::vector<Tile> coded(places.size());
-        forEachSideBySide(static_cast<int>(places.size()), [&](int k) {
+        forEachSideBySide(static_cast<int>(places.size()), std::int64_t{drawn.width()} * drawn.height(), [&](int k) {
             const QRect whole =
                 tileRect(places[static_cast<std::size_t>(k)].x(), places[static_cast<std::size_t>(k)].y(), bounds);
             Tile& tile = coded[static_cast<std::size_t>(k)];

@@ -21,6 +21,18 @@ std::atomic<int>& threads()
     return count;
 }
 
+std::atomic<std::int64_t>& leastPixels()
+{
+    static std::atomic<std::int64_t> pixels{kLeastPixelsSideBySide};
+    return pixels;
+}
+
+// How many threads work on that many pixels.
+int threadsFor(std::int64_t pixels)
+{
+    return pixels < leastPixels().load() ? 1 : threads().load();
+}
+
 // The threads beside the calling one, kept from one picture to the next:
 // each takes the next job given, in turn.
 class Helpers {
@@ -88,14 +100,15 @@ int pictureThreads()
     return threads().load();
 }
 
-void setPictureThreads(int count)
+void setPictureThreads(int count, std::int64_t least)
 {
     threads().store(std::max(1, count));
+    leastPixels().store(least);
 }
 
-void forEachSideBySide(int count, const std::function<void(int)>& work)
+void forEachSideBySide(int count, std::int64_t pixels, const std::function<void(int)>& work)
 {
-    const int helping = std::min(pictureThreads(), count) - 1;
+    const int helping = std::min(threadsFor(pixels), count) - 1;
     if (helping <= 0) {
         for (int k = 0; k < count; ++k)
             work(k);
@@ -136,9 +149,10 @@ void forEachBand(const QRect& area, int unit, const std::function<void(const QRe
     // A few bands for each thread, so that one whose band costs more holds
     // up the others less; one thread draws the area whole.
     constexpr int kBandsPerThread = 4;
-    const int threads = pictureThreads();
+    const std::int64_t pixels = std::int64_t{area.width()} * area.height();
+    const int threads = threadsFor(pixels);
     const int bands = threads == 1 ? 1 : std::min(units, threads * kBandsPerThread);
-    forEachSideBySide(bands, [&](int band) {
+    forEachSideBySide(bands, pixels, [&](int band) {
         const int top = area.top() + units * band / bands * unit;
         const int bottom = std::min(area.bottom(), area.top() + units * (band + 1) / bands * unit - 1);
         work(QRect(area.left(), top, area.width(), bottom - top + 1));

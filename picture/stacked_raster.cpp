@@ -990,7 +990,7 @@ void StackedRaster::compose(QImage& image, const QRect& wanted) const
     // names each thread's own.
     const std::vector<std::vector<Piece>>& pieceLists = inBand;
     const ImagePixels pixels(image);
-    forEachSideBySide(bands, [&](int band) {
+    forEachSideBySide(bands, std::int64_t{area.width()} * area.height(), [&](int band) {
         const std::vector<Piece>& pieces = pieceLists[static_cast<std::size_t>(band)];
         if (pieces.empty())
             return;

@@ -61,6 +61,34 @@ TEST(SideBySide, BandsCoverTheAreaOnceInWholeUnits)
     }
 }
 
+// A picture smaller than 750,000 pixels is drawn on the calling thread, in
+// one band; one that large is split.
+TEST(SideBySide, SmallWorkStaysOnTheCallingThread)
+{
+    const PictureThreads threads(4, kLeastPixelsSideBySide);
+    const auto bandsOf = [](const QRect& area) {
+        std::mutex guard;
+        std::vector<QRect> bands;
+        std::set<std::thread::id> workers;
+        forEachBand(area, 1, [&](const QRect& band) {
+            const std::lock_guard lock(guard);
+            bands.push_back(band);
+            workers.insert(std::this_thread::get_id());
+        });
+        EXPECT_TRUE(bands.size() > 1 || workers == std::set{std::this_thread::get_id()});
+        return bands.size();
+    };
+    EXPECT_EQ(bandsOf({0, 0, 1000, 749}), 1u);
+    EXPECT_GT(bandsOf({0, 0, 1000, 750}), 1u);
+    std::set<std::thread::id> workers;
+    std::mutex guard;
+    forEachSideBySide(16, 749'999, [&](int) {
+        const std::lock_guard lock(guard);
+        workers.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(workers, std::set{std::this_thread::get_id()});
+}
+
 // Every index is worked on once, on as many threads as asked for: each
 // call waits until that many threads have taken one.
 TEST(SideBySide, WorkIsSharedAmongTheThreads)
@@ -72,7 +100,7 @@ TEST(SideBySide, WorkIsSharedAmongTheThreads)
     std::set<std::thread::id> workers;
     std::condition_variable arrived;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    forEachSideBySide(40, [&](int k) {
+    forEachSideBySide(40, 1, [&](int k) {
         std::unique_lock lock(guard);
         done.insert(k);
         workers.insert(std::this_thread::get_id());
