@@ -149,6 +149,17 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
             m_bytes -= old->second.bytes();
         return &m_tiles.insert_or_assign({layer, x, y}, std::move(tile)).first->second;
     };
+    // The tiles at `places`, each made by `code(place)` side by side over
+    // work of `pixels` pixels, then kept in order.
+    const auto keepCoded = [&](const std::vector<QPoint>& places, std::int64_t pixels,
+                               const std::function<Tile(QPoint)>& code) {
+        std::vector<Tile> coded(places.size());
+        forEachSideBySide(static_cast<int>(places.size()), pixels, [&](int k) {
+            coded[static_cast<std::size_t>(k)] = code(places[static_cast<std::size_t>(k)]);
+        });
+        for (std::size_t k = 0; k < places.size(); ++k)
+            keep(places[k].x(), places[k].y(), std::move(coded[k]));
+    };
     // The kept tile that holds what the view shows of it, if any.
     const auto keptFor = [&](int x, int y) -> Tile* {
         const auto found = m_tiles.find({layer, x, y});
@@ -171,15 +182,10 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
                 else
                     toKeep.emplace_back(x, y);
             }
-        // Coded side by side, then kept in order.
-        std::vector<Tile> coded(toKeep.size());
-        forEachSideBySide(static_cast<int>(toKeep.size()), std::int64_t{wanted.width()} * wanted.height(), [&](int k) {
-            const QPoint tile = toKeep[static_cast<std::size_t>(k)];
-            const QRect part = tileRect(tile.x(), tile.y(), bounds) & wanted;
-            coded[static_cast<std::size_t>(k)] = encode(image, part.topLeft() + shift, part);
+        keepCoded(toKeep, std::int64_t{wanted.width()} * wanted.height(), [&](QPoint place) {
+            const QRect part = tileRect(place.x(), place.y(), bounds) & wanted;
+            return encode(image, part.topLeft() + shift, part);
         });
-        for (std::size_t k = 0; k < toKeep.size(); ++k)
-            keep(toKeep[k].x(), toKeep[k].y(), std::move(coded[k]));
         keepWithinBudget();
         return;
     }
@@ -231,17 +237,13 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         for (int y = region.firstY; y <= region.lastY; ++y)
             for (int x = region.firstX; x <= region.lastX; ++x)
                 places.emplace_back(x, y);
-        std::vector<Tile> coded(places.size());
-        forEachSideBySide(static_cast<int>(places.size()), std::int64_t{drawn.width()} * drawn.height(), [&](int k) {
-            const QRect whole =
-                tileRect(places[static_cast<std::size_t>(k)].x(), places[static_cast<std::size_t>(k)].y(), bounds);
-            Tile& tile = coded[static_cast<std::size_t>(k)];
-            tile = encode(m_drawn, whole.topLeft() - drawn.topLeft(), whole);
+        keepCoded(places, std::int64_t{drawn.width()} * drawn.height(), [&](QPoint place) {
+            const QRect whole = tileRect(place.x(), place.y(), bounds);
+            Tile tile = encode(m_drawn, whole.topLeft() - drawn.topLeft(), whole);
             const QRect part = tile.rect & wanted;
             decode(tile, pixels, part, part.topLeft() + shift);
+            return tile;
         });
-        for (std::size_t k = 0; k < places.size(); ++k)
-            keep(places[k].x(), places[k].y(), std::move(coded[k]));
     }
     keepWithinBudget();
 }

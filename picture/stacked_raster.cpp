@@ -211,11 +211,12 @@ void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
 // A filled disc with a smooth edge painted over what the image shows, inside `area`.
 void paintDisc(const ImagePixels& pixels, const QRect& area, double cx, double cy, double radius, QRgb colour)
 {
-    const auto row = [&](int y) { return pixels.row(y); };
     forEachDiscPixel(
         cx, cy, radius, area & pixels.rect, [](int, int, int) { return false; },
-        [&](int x, int y, unsigned coverage) { paintOver(row(y)[x], colour, coverage); },
-        [&](int y, int first, int last) { fillPixels(row(y) + first, row(y) + last + 1, colour | 0xff000000u); });
+        [&](int x, int y, unsigned coverage) { paintOver(pixels.row(y)[x], colour, coverage); },
+        [&](int y, int first, int last) {
+            fillPixels(pixels.row(y) + first, pixels.row(y) + last + 1, colour | 0xff000000u);
+        });
 }
 
 // Small discs from grids of their coverage, computed once for each radius
@@ -521,8 +522,7 @@ private:
 class Composer {
 public:
     Composer(const ImagePixels& pixels, const QRect& area)
-        : m_pixels(pixels.bits)
-        , m_stride(static_cast<int>(pixels.stride))
+        : m_pixels(pixels)
         , m_area(area & pixels.rect)
         , m_tilesX((m_area.width() + kTile - 1) / kTile)
         , m_words((m_tilesX + 63) / 64)
@@ -579,8 +579,7 @@ public:
         for (int y = 0; y < m_area.height(); ++y) {
             const std::uint64_t* row = &m_scratch->partial[static_cast<std::size_t>(y * m_partialWords)];
             const std::size_t rowCell = static_cast<std::size_t>(y) * width;
-            QRgb* pixels = m_pixels + static_cast<std::size_t>(m_area.top() + y) * static_cast<std::size_t>(m_stride) +
-                           m_area.left();
+            QRgb* pixels = m_pixels.row(m_area.top() + y) + m_area.left();
             for (int word = 0; word < m_partialWords; ++word)
                 for (std::uint64_t bits = row[word]; bits != 0; bits &= bits - 1) {
                     const auto x = static_cast<std::size_t>(word * 64 + std::countr_zero(bits));
@@ -626,7 +625,7 @@ private:
         const std::size_t rowCell =
             static_cast<std::size_t>(y - m_area.top()) * static_cast<std::size_t>(m_area.width());
         std::uint8_t* shows = m_scratch->shows.data() + rowCell - m_area.left();
-        QRgb* pixels = m_pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride);
+        QRgb* pixels = m_pixels.row(y);
         const QRgb opaque = colour | 0xff000000u;
         const std::uint64_t* opaqueRow =
             &m_scratch->opaqueStrips[static_cast<std::size_t>((y - m_area.top()) * m_words)];
@@ -689,8 +688,7 @@ private:
     {
         std::uint8_t& shows = m_scratch->shows[cell];
         if (shows == 255 && alpha == 255) {
-            m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)] =
-                colour | 0xff000000u;
+            m_pixels.row(y)[x] = colour | 0xff000000u;
             shows = 0;
             becameOpaque(x, y);
             return;
@@ -761,8 +759,7 @@ private:
                       (first - m_area.left()) / kTile, (last - m_area.left()) / kTile);
     }
 
-    QRgb* m_pixels;
-    int m_stride;
+    ImagePixels m_pixels;
     QRect m_area;
     int m_tilesX;
     int m_words;
