@@ -271,6 +271,18 @@ void dashes(QImage& image, QPoint at, const QRect& region, bool along, double ac
     const int near = smooth ? floorToInt(across - 0.5) : floorToInt(across);
     const auto nearShare = static_cast<unsigned>(smooth ? std::lround((near + 1.5 - across) * 255) : 255);
     const int step = to >= from ? 1 : -1;
+    // Only the stretch inside the region is walked: a close view's square
+    // is many times longer than the region.
+    const int low = along ? region.left() : region.top();
+    const int high = along ? region.right() : region.bottom();
+    const int acrossLow = along ? region.top() : region.left();
+    const int acrossHigh = along ? region.bottom() : region.right();
+    if (near + 1 < acrossLow || near > acrossHigh)
+        return;
+    from = step > 0 ? std::max(from, low) : std::min(from, high);
+    to = step > 0 ? std::min(to, high) : std::max(to, low);
+    if ((to - from) * step < 0)
+        return;
     for (int k = from;; k += step) {
         for (const std::pair<int, unsigned>& cover :
              {std::pair{near, nearShare}, std::pair{near + 1, 255 - nearShare}}) {
@@ -545,8 +557,16 @@ void MapPicture::drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, co
 {
     const QRect area(at, region.size());
     const QPoint shift = at - region.topLeft();
-    fillRect(into, area, background().rgb());
-    {
+    // Close up the region lies wholly inside the map's disc, away from its
+    // rim: it takes the disc's colour at once. The painter draws a disc as
+    // curves a little off the circle; the margin is ample for that.
+    const double farthestX =
+        std::max(std::fabs(region.left() - layer.center.x()), std::fabs(region.right() + 1 - layer.center.x()));
+    const double farthestY =
+        std::max(std::fabs(region.top() - layer.center.y()), std::fabs(region.bottom() + 1 - layer.center.y()));
+    const bool insideDisc = std::hypot(farthestX, farthestY) < layer.discRadius * (1 - 1e-3) - 3;
+    fillRect(into, area, insideDisc ? kDiscColour.rgb() : background().rgb());
+    if (!insideDisc) {
         // The map's disc, without smoothing: a large smoothed disc costs
         // several times as much.
         QPainter painter(&into);
@@ -574,16 +594,19 @@ void MapPicture::drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, co
     QPainter painter(&into);
     painter.setClipRect(area);
     painter.translate(shift);
-    // The disc's rim smoothed one pixel wide: a smoothed wider pen costs
-    // several times as much.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kRimColour, 0));
-    painter.drawEllipse(layer.center, layer.discRadius, layer.discRadius);
+    if (!insideDisc) {
+        // The disc's rim smoothed one pixel wide: a smoothed wider pen costs
+        // several times as much.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kRimColour, 0));
+        painter.drawEllipse(layer.center, layer.discRadius, layer.discRadius);
+    }
 
     // Thousands of pockets overlap on a large map: they are stacked and drawn
     // in one go, where they lie deep each pixel taking only what shows in it.
     // Only those that reach into the region are.
     StackedRaster stack;
+    stack.reserve(layer.shapes.size());
     const QRectF reach = QRectF(region).adjusted(-2, -2, 2, 2);
     QPolygonF outline;
     for (const PocketShape& shape : layer.shapes) {
@@ -725,6 +748,11 @@ MapPicture::SideLayer MapPicture::sideLayer() const
     const int layers = std::max_element(std::begin(kLooks), std::end(kLooks), [](const KindLook& a, const KindLook& b) {
                            return a.sideLayer < b.sideLayer;
                        })->sideLayer;
+    std::size_t dots = 0;
+    for (const KindLook& look : kLooks)
+        if (look.sideDot > 0)
+            forEachPlaced(plan, look.kind, [&](const PlacedObject&) { ++dots; });
+    layer.dots.reserve(dots);
     for (int sideLayer = 0; sideLayer <= layers; ++sideLayer)
         for (const KindLook& look : kLooks) {
             if (look.sideLayer != sideLayer || look.sideDot <= 0)
@@ -760,6 +788,7 @@ void MapPicture::drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, 
     dashes(into, at, region, true, layer.middle, region.left(), region.right(), 7, kGuideColour.rgb(), true);
     // Dots by the thousand on a large map, composited in one go.
     StackedRaster dots;
+    dots.reserve(layer.dots.size());
     const double left = region.left() - 2.0;
     const double right = region.right() + 3.0;
     for (const PocketShape& dot : layer.dots)

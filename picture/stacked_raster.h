@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace kestrune {
 // the area thinly can be painted one by one instead, which is faster there.
 class StackedRaster {
 public:
+    // Room for `shapes` shapes, so that adding thousands does not move them again and again.
+    void reserve(std::size_t shapes) { m_shapes.reserve(shapes); }
     // A filled disc with a smooth edge, opaque.
     void addDisc(QPointF center, double radius, QRgb colour);
     // A closed outline one pixel wide without smoothing; `colour`'s alpha is kept.
