@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QAccessibleWidget>
 #include <QHelpEvent>
@@ -47,6 +48,9 @@ MapPictureView::MapPictureView(const MapPlan& plan, QWidget* parent)
     setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
+    // Each run of the timer draws a little, after the events waiting.
+    m_aheadTimer.setInterval(0);
+    connect(&m_aheadTimer, &QTimer::timeout, this, &MapPictureView::drawAhead);
 }
 
 void MapPictureView::planChanged()
@@ -54,6 +58,8 @@ void MapPictureView::planChanged()
     // A map made smaller under a zoomed view keeps the view on it.
     m_view = keptOnMap(m_view);
     m_stale = true;
+    m_ahead.clear();
+    m_aheadTimer.stop();
     update();
     describe();
 }
@@ -83,12 +89,17 @@ int MapPictureView::pictureWidthFor(QSize room, double pixelRatio)
 
 MapPicture MapPictureView::picture() const
 {
+    return pictureOf(m_view);
+}
+
+MapPicture MapPictureView::pictureOf(MapView view) const
+{
     // The view's centre is shown on a whole pixel of the picture and its
     // zoom is a zoom step: every view of one zoom, however it was reached,
     // shares the pixels drawn for that zoom, and zooming back or panning
     // copies them. The map moves by half a pixel at most.
     const int width = pictureWidth();
-    MapView shown = m_view;
+    MapView shown = view;
     if (const double scale = MapPicture(m_plan, width, shown).scale(); scale > 0) {
         shown.centerX = std::round(shown.centerX * scale) / scale;
         shown.centerY = std::round(shown.centerY * scale) / scale;
@@ -160,6 +171,7 @@ void MapPictureView::paintEvent(QPaintEvent*)
         shown.render(m_shown, &m_tiles);
         m_shown.setDevicePixelRatio(devicePixelRatio());
         m_stale = false;
+        planAhead();
     }
     // The picture is opaque: only the margins beside it take the background
     // (a part pixel at its edge too, at a fractional scale).
@@ -192,7 +204,12 @@ void MapPictureView::wheelEvent(QWheelEvent* event)
     m_wheelTurn -= steps * 120 / kStepsPerNotch;
     if (steps == 0)
         return;
-    // The map point under the pointer stays under it.
+    m_lastSteps = steps;
+    setView(zoomedAbout(before, pixel, steps));
+}
+
+MapView MapPictureView::zoomedAbout(const MapPicture& before, QPointF pixel, int steps) const
+{
     const QPointF anchor = before.mapPoint(pixel);
     MapView view = m_view;
     view.zoom = steppedZoom(view.zoom * std::pow(1.25, double(steps) / kStepsPerNotch));
@@ -200,7 +217,52 @@ void MapPictureView::wheelEvent(QWheelEvent* event)
     const double half = before.width() / 2.0;
     view.centerX = anchor.x() - (pixel.x() - half) / scale;
     view.centerY = anchor.y() + (pixel.y() - half) / scale;
-    setView(view);
+    return keptOnMap(view);
+}
+
+void MapPictureView::planAhead()
+{
+    m_ahead.clear();
+    const MapPicture now = picture();
+    // A turn about any point of the view shows part of what turns about its
+    // corners show together, as the view moves in step with the point.
+    const QRectF top = now.topViewRect();
+    for (const int steps : {m_lastSteps, -m_lastSteps}) {
+        std::optional<MapPicture> next;
+        QRect level;
+        for (const QPointF corner : {top.topLeft(), top.topRight(), top.bottomLeft(), top.bottomRight()}) {
+            next.emplace(pictureOf(zoomedAbout(now, corner, steps)));
+            level |= next->levelRect();
+        }
+        if (next->scale() != now.scale())
+            m_ahead.push_back(std::make_unique<MapPicture::Ahead>(*next, level));
+    }
+    // An arrow key moves the view by at most an eighth of its width.
+    const int step = now.width() / 8 + 1;
+    m_ahead.push_back(std::make_unique<MapPicture::Ahead>(now, now.levelRect().adjusted(-step, -step, step, step)));
+    if (isVisible())
+        m_aheadTimer.start();
+}
+
+void MapPictureView::drawAhead()
+{
+    if (!m_ahead.empty() && !m_ahead.front()->drawSome(m_tiles))
+        m_ahead.erase(m_ahead.begin());
+    if (m_ahead.empty())
+        m_aheadTimer.stop();
+}
+
+void MapPictureView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_ahead.empty())
+        m_aheadTimer.start();
+}
+
+void MapPictureView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_aheadTimer.stop();
 }
 
 void MapPictureView::mousePressEvent(QMouseEvent* event)
@@ -257,9 +319,11 @@ void MapPictureView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         view.zoom *= 1.25;
+        m_lastSteps = kStepsPerNotch;
         break;
     case Qt::Key_Minus:
         view.zoom /= 1.25;
+        m_lastSteps = -kStepsPerNotch;
         break;
     case Qt::Key_Left:
         view.centerX -= step;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include "picture/map_picture.h"
@@ -37,6 +40,10 @@ public:
     // How many tiles of the picture have been drawn rather than copied.
     std::size_t tilesDrawn() const { return m_tiles.tilesDrawn(); }
 
+    // Whether what the next turn of the wheel or key may show is still being
+    // drawn ahead.
+    bool drawingAhead() const { return !m_ahead.empty(); }
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -47,9 +54,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     int pictureWidth() const;
+    MapPicture pictureOf(MapView view) const;
+    // The view zoomed by `steps` zoom steps about a pixel of `before`, the
+    // picture of the view now: the map point there stays there.
+    MapView zoomedAbout(const MapPicture& before, QPointF pixel, int steps) const;
+    // While the window is idle, what the views one more turn of the wheel
+    // either way or an arrow key would show is drawn ahead, a little at a
+    // time: such a step then copies it.
+    void planAhead();
+    void drawAhead();
     QPointF inPicture(QPointF position) const;
     // The view at a zoom step, its centre where the view shows only the
     // map's disc and its edge.
@@ -63,8 +81,12 @@ private:
     // What earlier redraws drew, for zooming back and panning.
     PictureTiles m_tiles;
     bool m_stale = true;
+    std::vector<std::unique_ptr<MapPicture::Ahead>> m_ahead;
+    QTimer m_aheadTimer;
     // What the wheel has turned by, in eighths of a degree, short of a step.
     int m_wheelTurn = 0;
+    // The zoom steps of the last turn or key, the way it went.
+    int m_lastSteps = kStepsPerNotch;
     bool m_dragging = false;
     QPointF m_dragStart;
     MapView m_dragView;

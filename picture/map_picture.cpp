@@ -238,7 +238,8 @@ public:
         m_value ^= m_value >> 33;
         return *this;
     }
-    Digest& add(double value) { return add(std::bit_cast<std::uint64_t>(value)); }
+    // Minus zero draws as zero does.
+    Digest& add(double value) { return add(std::bit_cast<std::uint64_t>(value + 0.0)); }
     std::uint64_t value() const { return m_value; }
 
 private:
@@ -797,15 +798,25 @@ void MapPicture::drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, 
     dots.compose(into, area);
 }
 
+QRect MapPicture::sideLevelRect() const
+{
+    const QRect inside = sideViewRect().toRect();
+    return QRect(QPoint(inside.left() + m_levelOrigin.x(), 0), inside.size());
+}
+
+QRect MapPicture::sideBounds() const
+{
+    return QRect(kEveryLevelPixel.left(), 0, kEveryLevelPixel.width(), sideViewRect().toRect().height());
+}
+
 void MapPicture::drawSideView(QPainter& painter, QImage& image, PictureTiles* tiles) const
 {
     const QRectF side = sideViewRect();
     const QRect inside = side.toRect();
-    const QPoint from(inside.left() + m_levelOrigin.x(), 0);
-    const QRect bounds(kEveryLevelPixel.left(), 0, kEveryLevelPixel.width(), inside.height());
+    const QPoint from = sideLevelRect().topLeft();
     if (tiles) {
         std::optional<SideLayer> layer;
-        tiles->show(sideDigest(), image, inside, from, bounds, [&](QImage& into, QPoint at, const QRect& region) {
+        tiles->show(sideDigest(), image, inside, from, sideBounds(), [&](QImage& into, QPoint at, const QRect& region) {
             if (!layer)
                 layer = sideLayer();
             drawSideLayer(*layer, into, at, region);
@@ -817,6 +828,46 @@ void MapPicture::drawSideView(QPainter& painter, QImage& image, PictureTiles* ti
     painter.setPen(QPen(kRimColour, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(side);
+}
+
+MapPicture::Ahead::Ahead(const MapPicture& picture, const QRect& level)
+    : m_picture(picture)
+    , m_top(level)
+{
+    // The side view's columns are the top view's, less its margins.
+    const QRect shown = picture.levelRect();
+    const QRect side = picture.sideLevelRect();
+    m_side = QRect(QPoint(level.left() + side.left() - shown.left(), side.top()),
+                   QPoint(level.right() + side.right() - shown.right(), side.bottom()));
+}
+
+MapPicture::Ahead::~Ahead() = default;
+
+bool MapPicture::Ahead::drawSome(PictureTiles& tiles)
+{
+    // A row of tiles at a time, so that the window answers in between.
+    constexpr int kMostTiles = 1;
+    if (!m_topDone) {
+        if (!m_topLayer) {
+            m_topLayer = std::make_unique<TopLayer>(m_picture.topLayer());
+            m_topDigest = m_picture.topDigest();
+        }
+        m_topDone = tiles.drawAhead(m_topDigest, m_top, kEveryLevelPixel,
+                                    [&](QImage& into, QPoint at, const QRect& region) {
+                                        drawTopLayer(*m_topLayer, into, at, region);
+                                    },
+                                    kMostTiles) == 0;
+        return true;
+    }
+    if (!m_sideLayer) {
+        m_sideLayer = std::make_unique<SideLayer>(m_picture.sideLayer());
+        m_sideDigest = m_picture.sideDigest();
+    }
+    return tiles.drawAhead(m_sideDigest, m_side, m_picture.sideBounds(),
+                           [&](QImage& into, QPoint at, const QRect& region) {
+                               drawSideLayer(*m_sideLayer, into, at, region);
+                           },
+                           kMostTiles) > 0;
 }
 
 void MapPicture::drawLegend(QPainter& painter) const

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include <QColor>
 #include <QImage>
@@ -59,6 +60,13 @@ public:
     // Pixels per metre in the top view.
     double scale() const { return m_scale; }
 
+    // The level pixels that the top view shows: views of one map, width and
+    // zoom that lie apart by whole pixels share their level.
+    QRect levelRect() const { return QRect(m_levelOrigin, QSize(m_width, m_width)); }
+
+    // Draws ahead into kept tiles what views of this picture's zoom show.
+    class Ahead;
+
     int width() const { return m_width; }
     int height() const;
     // The height of a picture of that width, whatever the plan.
@@ -108,6 +116,9 @@ private:
     // Draws the level pixels `region` into `into`, the region's top left corner at `at`.
     static void drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, const QRect& region);
     static void drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, const QRect& region);
+    // The side view's level pixels: those it shows, and all it may have.
+    QRect sideLevelRect() const;
+    QRect sideBounds() const;
     // The parts of the picture, in the order they are drawn.
     void drawStartPatches(QPainter& painter) const;
     void drawDerelicts(QPainter& painter) const;
@@ -125,6 +136,32 @@ private:
     // The part of a level pixel by which the view's centre lies off a whole
     // one, in 64ths.
     QPointF m_levelPhase;
+};
+
+// Draws ahead into kept tiles, a little at a time, what views of this
+// picture's map, width and zoom show of part of its level, so that such
+// a view later copies it rather than drawing it.
+class MapPicture::Ahead {
+public:
+    // `level`: level pixels of the top view; of the side view, those
+    // below the same part of the map.
+    Ahead(const MapPicture& picture, const QRect& level);
+    ~Ahead();
+    Ahead(const Ahead&) = delete;
+    Ahead& operator=(const Ahead&) = delete;
+    // Draws a row or more of tiles not kept yet; false once all are kept.
+    bool drawSome(PictureTiles& tiles);
+
+private:
+    MapPicture m_picture;
+    QRect m_top;
+    QRect m_side;
+    // Made at the first call, then kept for the next.
+    std::unique_ptr<TopLayer> m_topLayer;
+    std::unique_ptr<SideLayer> m_sideLayer;
+    std::uint64_t m_topDigest = 0;
+    std::uint64_t m_sideDigest = 0;
+    bool m_topDone = false;
 };
 
 }  // namespace kestrune

@@ -138,28 +138,6 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
     const int lastX = tileOf(wanted.right());
     const int firstY = tileOf(wanted.top());
     const int lastY = tileOf(wanted.bottom());
-    // A tile keeps the part of it that was drawn: all of it, or where it was
-    // drawn straight into a view, what the view showed.
-    const auto keep = [&](int x, int y, Tile tile) {
-        tile.shown = m_clock;
-        m_bytes += tile.bytes();
-        ++m_tilesDrawn;
-        // It takes the place of a tile that held less of it.
-        if (const auto old = m_tiles.find({layer, x, y}); old != m_tiles.end())
-            m_bytes -= old->second.bytes();
-        return &m_tiles.insert_or_assign({layer, x, y}, std::move(tile)).first->second;
-    };
-    // The tiles at `places`, each made by `code(place)` side by side over
-    // work of `pixels` pixels, then kept in order.
-    const auto keepCoded = [&](const std::vector<QPoint>& places, std::int64_t pixels,
-                               const std::function<Tile(QPoint)>& code) {
-        std::vector<Tile> coded(places.size());
-        forEachSideBySide(static_cast<int>(places.size()), pixels, [&](int k) {
-            coded[static_cast<std::size_t>(k)] = code(places[static_cast<std::size_t>(k)]);
-        });
-        for (std::size_t k = 0; k < places.size(); ++k)
-            keep(places[k].x(), places[k].y(), std::move(coded[k]));
-    };
     // The kept tile that holds what the view shows of it, if any.
     const auto keptFor = [&](int x, int y) -> Tile* {
         const auto found = m_tiles.find({layer, x, y});
@@ -182,7 +160,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
                 else
                     toKeep.emplace_back(x, y);
             }
-        keepCoded(toKeep, std::int64_t{wanted.width()} * wanted.height(), [&](QPoint place) {
+        keepCoded(layer, toKeep, std::int64_t{wanted.width()} * wanted.height(), [&](QPoint place) {
             const QRect part = tileRect(place.x(), place.y(), bounds) & wanted;
             return encode(image, part.topLeft() + shift, part);
         });
@@ -193,10 +171,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
     // in runs. Copying is bound by the memory's speed: on more threads it
     // takes hardly less time and much more work.
     const ImagePixels pixels(image);
-    struct Missing {
-        int firstX, lastX, firstY, lastY;
-    };
-    std::vector<Missing> missing;
+    std::vector<Run> missing;
     for (int y = firstY; y <= lastY; ++y) {
         for (int x = firstX; x <= lastX; ++x) {
             if (Tile* tile = keptFor(x, y)) {
@@ -205,16 +180,64 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
                 tile->shown = m_clock;
                 continue;
             }
-            if (!missing.empty() && missing.back().firstY == y && missing.back().lastX == x - 1)
-                missing.back().lastX = x;
-            else
-                missing.push_back({x, x, y, y});
+            addMissing(missing, x, y);
         }
     }
+    // The new tiles are copied from their runs rather than the drawing,
+    // which is read once so.
+    drawMissing(layer, missing, bounds, draw, [&](const Tile& tile) {
+        const QRect part = tile.rect & wanted;
+        decode(tile, pixels, part, part.topLeft() + shift);
+    });
+    keepWithinBudget();
+}
+
+int PictureTiles::drawAhead(std::uint64_t layer, const QRect& region, const QRect& bounds, const Draw& draw,
+                            int mostTiles)
+{
+    // Drawn at the time of the last view, which keeps what that showed.
+    const QRect wanted = region & bounds;
+    if (wanted.isEmpty())
+        return 0;
+    // The missing tiles in rows from the top, whole rows of them up to the
+    // most; the rest are counted.
+    std::vector<Run> missing;
+    int drawn = 0;
+    int left = 0;
+    for (int y = tileOf(wanted.top()); y <= tileOf(wanted.bottom()); ++y) {
+        const bool room = drawn < mostTiles;
+        for (int x = tileOf(wanted.left()); x <= tileOf(wanted.right()); ++x) {
+            const auto found = m_tiles.find({layer, x, y});
+            if (found != m_tiles.end() && found->second.rect == tileRect(x, y, bounds))
+                continue;
+            if (!room) {
+                ++left;
+                continue;
+            }
+            addMissing(missing, x, y);
+            ++drawn;
+        }
+    }
+    drawMissing(layer, missing, bounds, draw, {});
+    keepWithinBudget();
+    return left;
+}
+
+void PictureTiles::addMissing(std::vector<Run>& missing, int x, int y)
+{
+    if (!missing.empty() && missing.back().firstY == y && missing.back().lastX == x - 1)
+        missing.back().lastX = x;
+    else
+        missing.push_back({x, x, y, y});
+}
+
+void PictureTiles::drawMissing(std::uint64_t layer, const std::vector<Run>& missing, const QRect& bounds,
+                               const Draw& draw, const std::function<void(const Tile&)>& shown)
+{
     // A run below one of the same columns is drawn with it, each such region whole.
-    std::vector<Missing> regions;
-    for (const Missing& run : missing) {
-        const auto above = std::find_if(regions.begin(), regions.end(), [&](const Missing& region) {
+    std::vector<Run> regions;
+    for (const Run& run : missing) {
+        const auto above = std::find_if(regions.begin(), regions.end(), [&](const Run& region) {
             return region.firstX == run.firstX && region.lastX == run.lastX && region.lastY == run.firstY - 1;
         });
         if (above != regions.end())
@@ -222,7 +245,7 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
         else
             regions.push_back(run);
     }
-    for (const Missing& region : regions) {
+    for (const Run& region : regions) {
         const QRect drawn =
             tileRect(region.firstX, region.firstY, bounds) | tileRect(region.lastX, region.lastY, bounds);
         // Drawn into an image kept for the next time, as a new one costs
@@ -231,21 +254,41 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
             m_drawn = QImage(std::max(m_drawn.width(), drawn.width()), std::max(m_drawn.height(), drawn.height()),
                              QImage::Format_RGB32);
         draw(m_drawn, {}, drawn);
-        // Its tiles coded and copied side by side, from the runs rather than
-        // the drawing, which is read once so; then kept in order.
+        // Its tiles coded (and shown) side by side, then kept in order.
         std::vector<QPoint> places;
         for (int y = region.firstY; y <= region.lastY; ++y)
             for (int x = region.firstX; x <= region.lastX; ++x)
                 places.emplace_back(x, y);
-        keepCoded(places, std::int64_t{drawn.width()} * drawn.height(), [&](QPoint place) {
+        keepCoded(layer, places, std::int64_t{drawn.width()} * drawn.height(), [&](QPoint place) {
             const QRect whole = tileRect(place.x(), place.y(), bounds);
             Tile tile = encode(m_drawn, whole.topLeft() - drawn.topLeft(), whole);
-            const QRect part = tile.rect & wanted;
-            decode(tile, pixels, part, part.topLeft() + shift);
+            if (shown)
+                shown(tile);
             return tile;
         });
     }
-    keepWithinBudget();
+}
+
+void PictureTiles::keepCoded(std::uint64_t layer, const std::vector<QPoint>& places, std::int64_t pixels,
+                             const std::function<Tile(QPoint)>& code)
+{
+    std::vector<Tile> coded(places.size());
+    forEachSideBySide(static_cast<int>(places.size()), pixels, [&](int k) {
+        coded[static_cast<std::size_t>(k)] = code(places[static_cast<std::size_t>(k)]);
+    });
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        // A tile keeps the part of it that was drawn: all of it, or where it
+        // was drawn straight into a view, what the view showed. It takes the
+        // place of a tile that held less of it.
+        Tile& tile = coded[k];
+        const Key key{layer, places[k].x(), places[k].y()};
+        tile.shown = m_clock;
+        m_bytes += tile.bytes();
+        ++m_tilesDrawn;
+        if (const auto old = m_tiles.find(key); old != m_tiles.end())
+            m_bytes -= old->second.bytes();
+        m_tiles.insert_or_assign(key, std::move(tile));
+    }
 }
 
 void PictureTiles::keepWithinBudget()

@@ -40,6 +40,12 @@ public:
     void show(std::uint64_t layer, QImage& image, const QRect& target, QPoint from, const QRect& bounds,
               const Draw& draw);
 
+    // Draws and keeps, ahead of the views that will show them, the tiles of
+    // layer `layer` that hold level pixels of `region` and are not kept
+    // whole yet: whole rows of them from the top, until `mostTiles` or more
+    // are drawn. Returns how many are left to draw.
+    int drawAhead(std::uint64_t layer, const QRect& region, const QRect& bounds, const Draw& draw, int mostTiles);
+
     // Bytes that the kept tiles take.
     std::size_t bytes() const { return m_bytes; }
     // How many tiles have been drawn, rather than copied, since the start.
@@ -66,7 +72,22 @@ private:
         std::size_t bytes() const;
     };
 
+    // Tiles in a row of them, or in rows of the same columns.
+    struct Run {
+        int firstX, lastX, firstY, lastY;
+    };
+
     static Tile encode(const QImage& from, QPoint at, const QRect& rect);
+    // Adds tile x, y of the tile row y to the runs of missing tiles.
+    static void addMissing(std::vector<Run>& missing, int x, int y);
+    // Draws the missing tiles, rows of the same columns together, and keeps
+    // them; `shown`, if given, copies each into the view as it is coded.
+    void drawMissing(std::uint64_t layer, const std::vector<Run>& missing, const QRect& bounds, const Draw& draw,
+                     const std::function<void(const Tile&)>& shown);
+    // The tiles at `places`, each made by `code(place)` side by side over
+    // work of `pixels` pixels, then kept in order.
+    void keepCoded(std::uint64_t layer, const std::vector<QPoint>& places, std::int64_t pixels,
+                   const std::function<Tile(QPoint)>& code);
     static void decode(const Tile& tile, const ImagePixels& image, const QRect& part, QPoint to);
     void keepWithinBudget();
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include "app/save_dialogs.h"
 #include "gui_fixture.h"
 #include "picture/map_picture.h"
+#include "picture_difference.h"
 #include "support/plans.h"
 
 namespace kestrune::test {
@@ -584,6 +586,43 @@ TEST_F(PreviewWindow, ViewsOfOneZoomShareWhatWasDrawn)
               whole / 2)
         << "zoomed in by a touchpad";
     EXPECT_DOUBLE_EQ(view->view().zoom, zoom);
+}
+
+// While the window is idle, what the next turn of the wheel either way, by
+// as much as the last turn, or an arrow key shows is drawn ahead: the step
+// then draws nothing and shows what a picture drawn afresh shows.
+TEST_F(PreviewWindow, WhatTheNextStepShowsIsDrawnWhileIdle)
+{
+    MapPictureView* view = openWithSmallPlan();
+    const auto whenIdle = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (view->drawingAhead() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(view->drawingAhead());
+    };
+    const auto drawnBy = [&](const char* what, const std::function<void()>& step) {
+        whenIdle();
+        const std::size_t before = view->tilesDrawn();
+        step();
+        const QImage shown = view->grab().toImage();
+        EXPECT_EQ(view->tilesDrawn(), before) << what;
+        const MapPicture picture = view->picture();
+        const QImage drawn = shown.copy(QRect(view->pictureOrigin() * view->devicePixelRatio(), picture.size()));
+        EXPECT_LE(largestDifference(drawn, picture.draw()), 2) << what;
+    };
+    const QPoint corner = shownAt(view, -60000, 60000);
+    const QPoint inner = shownAt(view, 20000, -10000);
+    drawnBy("in about a point near a corner", [&] { wheel(view, corner, 1); });
+    drawnBy("out about another point", [&] { wheel(view, inner, -1); });
+    drawnBy("in with +", [&] { QTest::keyClick(view, Qt::Key_Plus); });
+    drawnBy("an arrow key", [&] { QTest::keyClick(view, Qt::Key_Left); });
+    drawnBy("another arrow key", [&] { QTest::keyClick(view, Qt::Key_Down); });
+    // A touchpad's turn of two zoom steps, then the same again and back.
+    wheelBy(view, inner, 30);
+    view->grab();
+    drawnBy("a small turn in", [&] { wheelBy(view, inner, 30); });
+    drawnBy("a small turn out", [&] { wheelBy(view, corner, -30); });
 }
 
 // A map made smaller under a view zoomed to its edge keeps the view on the

@@ -99,6 +99,44 @@ TEST(PictureTiles, AViewSeenBeforeDrawsNothingAndAMovedOneOnlyWhatItLacks)
     EXPECT_EQ(tiles.tilesDrawn(), first + 3 + 12);
 }
 
+// Tiles drawn ahead, a row or more at a time, are kept whole: a view inside
+// what was drawn ahead draws nothing and shows the layer's pixels.
+TEST(PictureTiles, WhatIsDrawnAheadAViewCopies)
+{
+    PictureTiles tiles;
+    const QRect band(-100000, 0, 200000, 150);
+    const auto drawAhead = [&](const QRect& region, const QRect& bounds, int mostTiles, std::uint64_t layer = 7) {
+        return tiles.drawAhead(
+            layer, region, bounds,
+            [&](QImage& into, QPoint at, const QRect& drawn) {
+                EXPECT_TRUE(bounds.contains(drawn)) << "drawn outside the layer";
+                for (int y = 0; y < drawn.height(); ++y)
+                    for (int x = 0; x < drawn.width(); ++x)
+                        into.setPixel(at.x() + x, at.y() + y, layerPixel(drawn.left() + x, drawn.top() + y));
+            },
+            mostTiles);
+    };
+    const QRect everywhere(-100000, -100000, 200000, 200000);
+    // Three columns and rows of tiles, from a pixel before the origin's.
+    const QRect region(-1, -1, 2 * kTile + 1, 2 * kTile + 1);
+    EXPECT_EQ(drawAhead(region, everywhere, 2), 6) << "a whole row, then the rest counted";
+    EXPECT_EQ(tiles.tilesDrawn(), 3u);
+    EXPECT_EQ(drawAhead(region, everywhere, 4), 0) << "two whole rows";
+    EXPECT_EQ(drawAhead(region, everywhere, 1), 0) << "nothing left";
+    EXPECT_EQ(tiles.tilesDrawn(), 9u);
+    showAndCheck(tiles, QRect(0, 0, 2 * kTile, 2 * kTile), {-kTile + 3, -5}, everywhere);
+    EXPECT_EQ(tiles.tilesDrawn(), 9u);
+    // A tile a view kept only in part is drawn again whole; the layer's
+    // bounds hold.
+    showAndCheck(tiles, QRect(0, 0, 40, 30), {5 * kTile, 0}, everywhere);
+    EXPECT_EQ(drawAhead(QRect(5 * kTile, 0, 10, 10), everywhere, 1), 0);
+    EXPECT_EQ(tiles.tilesDrawn(), 11u);
+    EXPECT_EQ(drawAhead(QRect(-2 * kTile, -50, 4 * kTile, 400), band, 8, 9), 0);
+    EXPECT_EQ(tiles.tilesDrawn(), 19u) << "four columns of the band's two rows";
+    showAndCheck(tiles, QRect(0, 0, 3 * kTile, 150), {-2 * kTile, 0}, band, 9);
+    EXPECT_EQ(tiles.tilesDrawn(), 19u);
+}
+
 TEST(PictureTiles, KeepsToItsBudgetLettingTheLeastRecentlyShownGo)
 {
     const QRect everywhere(-100000, -100000, 200000, 200000);
