@@ -852,22 +852,21 @@ bool MapPicture::Ahead::drawSome(PictureTiles& tiles)
             m_topLayer = std::make_unique<TopLayer>(m_picture.topLayer());
             m_topDigest = m_picture.topDigest();
         }
-        m_topDone = tiles.drawAhead(m_topDigest, m_top, kEveryLevelPixel,
-                                    [&](QImage& into, QPoint at, const QRect& region) {
-                                        drawTopLayer(*m_topLayer, into, at, region);
-                                    },
-                                    kMostTiles) == 0;
+        m_topDone =
+            tiles.drawAhead(
+                m_topDigest, m_top, kEveryLevelPixel,
+                [&](QImage& into, QPoint at, const QRect& region) { drawTopLayer(*m_topLayer, into, at, region); },
+                kMostTiles) == 0;
         return true;
     }
     if (!m_sideLayer) {
         m_sideLayer = std::make_unique<SideLayer>(m_picture.sideLayer());
         m_sideDigest = m_picture.sideDigest();
     }
-    return tiles.drawAhead(m_sideDigest, m_side, m_picture.sideBounds(),
-                           [&](QImage& into, QPoint at, const QRect& region) {
-                               drawSideLayer(*m_sideLayer, into, at, region);
-                           },
-                           kMostTiles) > 0;
+    return tiles.drawAhead(
+               m_sideDigest, m_side, m_picture.sideBounds(),
+               [&](QImage& into, QPoint at, const QRect& region) { drawSideLayer(*m_sideLayer, into, at, region); },
+               kMostTiles) > 0;
 }
 
 void MapPicture::drawLegend(QPainter& painter) const
