@@ -625,6 +625,27 @@ TEST_F(PreviewWindow, WhatTheNextStepShowsIsDrawnWhileIdle)
     drawnBy("a small turn out", [&] { wheelBy(view, corner, -30); });
 }
 
+// A hidden preview draws nothing ahead until it is shown again.
+TEST_F(PreviewWindow, AHiddenPreviewDrawsNothingAhead)
+{
+    MapPictureView* view = openWithSmallPlan();
+    wheel(view, shownAt(view, 0, 0), 1);
+    view->grab();
+    ASSERT_TRUE(view->drawingAhead());
+    const std::size_t drawn = view->tilesDrawn();
+    auto* preview = find<frmMapPreview>(QStringLiteral("frmMapPreview"));
+    preview->frame()->hide();
+    for (int k = 0; k < 50; ++k)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view->tilesDrawn(), drawn);
+    preview->frame()->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (view->drawingAhead() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents();
+    EXPECT_GT(view->tilesDrawn(), drawn);
+}
+
 // A map made smaller under a view zoomed to its edge keeps the view on the
 // smaller map's disc.
 TEST_F(PreviewWindow, AMapMadeSmallerKeepsTheViewOnIt)

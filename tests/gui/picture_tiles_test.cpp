@@ -119,7 +119,7 @@ TEST(PictureTiles, WhatIsDrawnAheadAViewCopies)
     const QRect everywhere(-100000, -100000, 200000, 200000);
     // Three columns and rows of tiles, from a pixel before the origin's.
     const QRect region(-1, -1, 2 * kTile + 1, 2 * kTile + 1);
-    EXPECT_EQ(drawAhead(region, everywhere, 2), 6) << "a whole row, then the rest counted";
+    EXPECT_EQ(drawAhead(region, everywhere, 3), 6) << "a whole row, then the rest counted";
     EXPECT_EQ(tiles.tilesDrawn(), 3u);
     EXPECT_EQ(drawAhead(region, everywhere, 4), 0) << "two whole rows";
     EXPECT_EQ(drawAhead(region, everywhere, 1), 0) << "nothing left";
