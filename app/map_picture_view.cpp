@@ -98,13 +98,11 @@ MapPicture MapPictureView::pictureOf(MapView view) const
     // zoom is a zoom step: every view of one zoom, however it was reached,
     // shares the pixels drawn for that zoom, and zooming back or panning
     // copies them. The map moves by half a pixel at most.
-    const int width = pictureWidth();
-    MapView shown = view;
-    if (const double scale = MapPicture(m_plan, width, shown).scale(); scale > 0) {
-        shown.centerX = std::round(shown.centerX * scale) / scale;
-        shown.centerY = std::round(shown.centerY * scale) / scale;
-    }
-    return MapPicture(m_plan, width, shown, devicePixelRatio());
+    const MapPicture exact(m_plan, pictureWidth(), view, devicePixelRatio());
+    const double scale = exact.scale();
+    if (scale <= 0)
+        return exact;
+    return exact.movedTo(std::round(view.centerX * scale) / scale, std::round(view.centerY * scale) / scale);
 }
 
 QPoint MapPictureView::pictureOrigin() const

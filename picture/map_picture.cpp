@@ -352,6 +352,20 @@ MapPicture::MapPicture(const MapPlan& plan, int width, MapView view, double pixe
     widen(asteroidFields(plan));
     widen(dustFields(plan));
     m_scale = plan.universeSizeX > 0 ? m_view.zoom * (m_width / 2.0 - 8) / reach : 0;
+    placeCenter();
+}
+
+MapPicture MapPicture::movedTo(double centerX, double centerY) const
+{
+    MapPicture moved = *this;
+    moved.m_view.centerX = centerX;
+    moved.m_view.centerY = centerY;
+    moved.placeCenter();
+    return moved;
+}
+
+void MapPicture::placeCenter()
+{
     // The view's centre in level pixels, as a whole pixel and the part of
     // one, to a 64th of a pixel: views apart by whole pixels, or by no more
     // than rounding, so share their level. The pockets move by no more than

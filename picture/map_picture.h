@@ -46,6 +46,10 @@ public:
     // on, so that its text and markers keep their size on a scaled screen.
     explicit MapPicture(const MapPlan& plan, int width = 1000, MapView view = {}, double pixelRatio = 1);
 
+    // The picture of the same map, width and zoom about another centre,
+    // made without going through the map again.
+    MapPicture movedTo(double centerX, double centerY) const;
+
     QImage draw() const;
     // Draws into `image`, which has size() and 32-bit RGB pixels
     // (QImage::Format_RGB32); reusing one image saves allocating and
@@ -92,6 +96,8 @@ public:
 
 private:
     static constexpr int kSmallestWidth = 100;
+    // Places the view's centre among the level pixels.
+    void placeCenter();
     int lineHeight() const;
     static int lineHeightFor(int width, double pixelRatio);
     int markerTextSize() const;
