@@ -59,6 +59,7 @@ void MapPictureView::planChanged()
     m_view = keptOnMap(m_view);
     m_stale = true;
     m_ahead.clear();
+    m_aheadToPlan = false;
     m_aheadTimer.stop();
     update();
     describe();
@@ -169,7 +170,9 @@ void MapPictureView::paintEvent(QPaintEvent*)
         shown.render(m_shown, &m_tiles);
         m_shown.setDevicePixelRatio(devicePixelRatio());
         m_stale = false;
-        planAhead();
+        // Planned at the timer's first run, after the picture is on the screen.
+        m_aheadToPlan = true;
+        m_aheadTimer.start();
     }
     // The picture is opaque: only the margins beside it take the background
     // (a part pixel at its edge too, at a fractional scale).
@@ -238,12 +241,15 @@ void MapPictureView::planAhead()
     // An arrow key moves the view by at most an eighth of its width.
     const int step = now.width() / 8 + 1;
     m_ahead.push_back(std::make_unique<MapPicture::Ahead>(now, now.levelRect().adjusted(-step, -step, step, step)));
-    if (isVisible())
-        m_aheadTimer.start();
 }
 
 void MapPictureView::drawAhead()
 {
+    if (m_aheadToPlan) {
+        m_aheadToPlan = false;
+        planAhead();
+        return;
+    }
     if (!m_ahead.empty() && !m_ahead.front()->drawSome(m_tiles))
         m_ahead.erase(m_ahead.begin());
     if (m_ahead.empty())
@@ -253,7 +259,7 @@ void MapPictureView::drawAhead()
 void MapPictureView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_ahead.empty())
+    if (drawingAhead())
         m_aheadTimer.start();
 }
 

@@ -42,7 +42,7 @@ public:
 
     // Whether what the next turn of the wheel or key may show is still being
     // drawn ahead.
-    bool drawingAhead() const { return !m_ahead.empty(); }
+    bool drawingAhead() const { return m_aheadToPlan || !m_ahead.empty(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -82,6 +82,8 @@ private:
     PictureTiles m_tiles;
     bool m_stale = true;
     std::vector<std::unique_ptr<MapPicture::Ahead>> m_ahead;
+    // Whether what the picture shown leads to is yet to be put in m_ahead.
+    bool m_aheadToPlan = false;
     QTimer m_aheadTimer;
     // What the wheel has turned by, in eighths of a degree, short of a step.
     int m_wheelTurn = 0;
