@@ -225,13 +225,14 @@ void MapPictureView::planAhead()
 {
     m_ahead.clear();
     const MapPicture now = picture();
-    // A turn about any point of the view shows part of what turns about its
-    // corners show together, as the view moves in step with the point.
+    // A turn about any point of the view shows part of what turns about two
+    // opposite corners show together, as the view moves in step with the
+    // point.
     const QRectF top = now.topViewRect();
     for (const int steps : {m_lastSteps, -m_lastSteps}) {
         std::optional<MapPicture> next;
         QRect level;
-        for (const QPointF corner : {top.topLeft(), top.topRight(), top.bottomLeft(), top.bottomRight()}) {
+        for (const QPointF corner : {top.topLeft(), top.bottomRight()}) {
             next.emplace(pictureOf(zoomedAbout(now, corner, steps)));
             level |= next->levelRect();
         }

@@ -618,6 +618,16 @@ TEST_F(PreviewWindow, WhatTheNextStepShowsIsDrawnWhileIdle)
     drawnBy("in with +", [&] { QTest::keyClick(view, Qt::Key_Plus); });
     drawnBy("an arrow key", [&] { QTest::keyClick(view, Qt::Key_Left); });
     drawnBy("another arrow key", [&] { QTest::keyClick(view, Qt::Key_Down); });
+    // At zooms and places not seen before, so that only drawing ahead can
+    // have drawn what the step shows.
+    const QPoint near = view->pictureOrigin() + QPoint(30, 40);
+    view->setView({1.25 * 1.25 * 1.25 * 1.25 * 1.25, 40000, -30000});
+    view->grab();
+    drawnBy("out about a point, at a zoom not seen", [&] { wheel(view, near, -1); });
+    view->setView({1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25, -50000, 20000});
+    view->grab();
+    drawnBy("an arrow key, at a zoom not seen", [&] { QTest::keyClick(view, Qt::Key_Right); });
+    drawnBy("an arrow key the other way", [&] { QTest::keyClick(view, Qt::Key_Up); });
     // A touchpad's turn of two zoom steps, then the same again and back.
     wheelBy(view, inner, 30);
     view->grab();
