@@ -626,8 +626,11 @@ TEST_F(PreviewWindow, WhatTheNextStepShowsIsDrawnWhileIdle)
     drawnBy("out about a point, at a zoom not seen", [&] { wheel(view, near, -1); });
     view->setView({1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25, -50000, 20000});
     view->grab();
-    drawnBy("an arrow key, at a zoom not seen", [&] { QTest::keyClick(view, Qt::Key_Right); });
-    drawnBy("an arrow key the other way", [&] { QTest::keyClick(view, Qt::Key_Up); });
+    // Three steps move the view past a column and a row of tiles.
+    for (int k = 0; k < 3; ++k) {
+        drawnBy("an arrow key, at a zoom not seen", [&] { QTest::keyClick(view, Qt::Key_Right); });
+        drawnBy("an arrow key the other way", [&] { QTest::keyClick(view, Qt::Key_Up); });
+    }
     // A touchpad's turn of two zoom steps, then the same again and back.
     wheelBy(view, inner, 30);
     view->grab();
