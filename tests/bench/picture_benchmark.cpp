@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -99,6 +100,46 @@ void redrawAtNewZoom(benchmark::State& state, const MapPlan& plan)
     }
 }
 
+// The same new zooms, each drawn ahead before it is shown, as the preview
+// does while the user pauses between steps: the redraw copies what was drawn
+// ahead. `ahead_cpu_ms` is what drawing the view ahead cost, a row of tiles
+// at a time; the preview draws more than the one view, as it does not know
+// which point the next step turns about.
+void redrawDrawnAhead(benchmark::State& state, const MapPlan& plan)
+{
+    const int width = static_cast<int>(state.range(0));
+    QImage image(MapPicture(plan, width).size(), QImage::Format_RGB32);
+    PictureTiles tiles;
+    int step = 0;
+    int round = 0;
+    double aheadMs = 0;
+    double redrawMs = 0;
+    const auto milliseconds = [](std::clock_t from) {
+        return 1000.0 * static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const MapPicture next(plan, width, zoomStep(plan, step, 1e-3 * round));
+        const std::clock_t ahead = std::clock();
+        MapPicture::Ahead drawing(next, next.levelRect());
+        while (drawing.drawSome(tiles)) {
+        }
+        aheadMs += milliseconds(ahead);
+        state.ResumeTiming();
+        const std::clock_t shown = std::clock();
+        next.render(image, &tiles);
+        benchmark::DoNotOptimize(image.constBits());
+        redrawMs += milliseconds(shown);
+        step = (step + 1) % 9;
+        round += step == 0 ? 1 : 0;
+    }
+    const auto perStep = [&](double total) {
+        return total / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    };
+    state.counters["all_threads_cpu_ms"] = perStep(redrawMs);
+    state.counters["ahead_cpu_ms"] = perStep(aheadMs);
+}
+
 // Draw Again: the plan made afresh from the same choices and a new seed,
 // then what the preview shows of it, the picture at its width and the
 // fairness table.
@@ -151,6 +192,10 @@ void registerBenchmarks()
             ->Arg(2000)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_RedrawAtNewZoom/") + name).c_str(), redrawAtNewZoom, plan())
+            ->Arg(1000)
+            ->Arg(2000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_RedrawDrawnAhead/") + name).c_str(), redrawDrawnAhead, plan())
             ->Arg(1000)
             ->Arg(2000)
             ->Unit(benchmark::kMillisecond);
