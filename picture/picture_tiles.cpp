@@ -273,9 +273,8 @@ void PictureTiles::keepCoded(std::uint64_t layer, const std::vector<QPoint>& pla
                              const std::function<Tile(QPoint)>& code)
 {
     std::vector<Tile> coded(places.size());
-    forEachSideBySide(static_cast<int>(places.size()), pixels, [&](int k) {
-        coded[static_cast<std::size_t>(k)] = code(places[static_cast<std::size_t>(k)]);
-    });
+    forEachSideBySide(static_cast<int>(places.size()), pixels,
+                      [&](int k) { coded[static_cast<std::size_t>(k)] = code(places[static_cast<std::size_t>(k)]); });
     for (std::size_t k = 0; k < places.size(); ++k) {
         // A tile keeps the part of it that was drawn: all of it, or where it
         // was drawn straight into a view, what the view showed. It takes the
