@@ -859,8 +859,10 @@ MapPicture::Ahead::~Ahead() = default;
 
 bool MapPicture::Ahead::drawSome(PictureTiles& tiles)
 {
-    // A row of tiles at a time, so that the window answers in between.
-    constexpr int kMostTiles = 1;
+    // Rows of 16 tiles or more, two of a view 1000 pixels wide, a few
+    // milliseconds' work, so that the window answers in between: each row
+    // goes through the map's objects, and fewer rows cost less.
+    constexpr int kMostTiles = 16;
     if (!m_topDone) {
         if (!m_topLayer) {
             m_topLayer = std::make_unique<TopLayer>(m_picture.topLayer());
