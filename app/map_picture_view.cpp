@@ -170,9 +170,11 @@ void MapPictureView::paintEvent(QPaintEvent*)
         shown.render(m_shown, &m_tiles);
         m_shown.setDevicePixelRatio(devicePixelRatio());
         m_stale = false;
-        // Planned at the timer's first run, after the picture is on the screen.
+        // Planned at the timer's first run, after the picture is on the
+        // screen; a hidden view starts once it is shown.
         m_aheadToPlan = true;
-        m_aheadTimer.start();
+        if (isVisible())
+            m_aheadTimer.start();
     }
     // The picture is opaque: only the margins beside it take the background
     // (a part pixel at its edge too, at a fractional scale).
