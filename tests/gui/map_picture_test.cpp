@@ -134,6 +134,34 @@ TEST(MapPicture, ObjectsStandWhereTheirCoordinatesSayAtScale)
     image.save(QStringLiteral(KESTRUNE_SCREENSHOT_DIR "/map_picture_small.png"));
 }
 
+// Close up the map's disc ends at its rim: inside the disc's colour, beyond
+// it the background, and between them a smoothed rim, also where the whole
+// view lies inside the disc.
+TEST(MapPicture, CloseUpTheDiscEndsAtItsRim)
+{
+    const MapPlan plan = smallPlan();
+    const QColor disc(18, 24, 48);
+    // Towards the lower left, where this map has nothing but the disc.
+    const double across = -100000 / std::sqrt(2.0);
+    for (const double zoom : {16.0, 64.0}) {
+        const MapPicture atRim(plan, 800, {zoom, across, across});
+        const QImage image = atRim.draw();
+        const QPoint rim = atRim.topView(static_cast<Single>(across), static_cast<Single>(across)).toPoint();
+        // Up and to the right is towards the map's centre.
+        EXPECT_EQ(image.pixelColor(rim + QPoint(20, -20)), disc) << zoom;
+        EXPECT_EQ(image.pixelColor(rim + QPoint(-20, 20)), MapPicture::background()) << zoom;
+        int lit = 0;
+        for (int k = -3; k <= 3; ++k) {
+            const QColor pixel = image.pixelColor(rim + QPoint(k, -k));
+            lit += pixel != disc && pixel != MapPicture::background() ? 1 : 0;
+        }
+        EXPECT_GE(lit, 1) << "the rim at zoom " << zoom;
+        const QImage inside = MapPicture(plan, 800, {zoom, across * 0.9, across * 0.9}).draw();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(799, 0), QPoint(0, 799), QPoint(799, 799)})
+            EXPECT_EQ(inside.pixelColor(corner), disc) << zoom << " at " << corner.x() << "," << corner.y();
+    }
+}
+
 // Off the middle in both axes, and by parts of a pixel either way, a pocket
 // is drawn about the pixel where the picture puts its centre: its smoothed
 // disc weighs the same on both sides of it across and down.
