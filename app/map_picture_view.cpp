@@ -208,6 +208,7 @@ void MapPictureView::wheelEvent(QWheelEvent* event)
     if (steps == 0)
         return;
     m_lastSteps = steps;
+    m_panned = false;
     setView(zoomedAbout(before, pixel, steps));
 }
 
@@ -231,7 +232,10 @@ void MapPictureView::planAhead()
     // opposite corners show together, as the view moves in step with the
     // point.
     const QRectF top = now.topViewRect();
+    // While a drag goes on, only what it may move to next.
     for (const int steps : {m_lastSteps, -m_lastSteps}) {
+        if (m_dragging)
+            break;
         std::optional<MapPicture> next;
         QRect level;
         for (const QPointF corner : {top.topLeft(), top.bottomRight()}) {
@@ -241,9 +245,12 @@ void MapPictureView::planAhead()
         if (next->scale() != now.scale())
             m_ahead.push_back(std::make_unique<MapPicture::Ahead>(*next, level));
     }
-    // An arrow key moves the view by at most an eighth of its width.
-    const int step = now.width() / 8 + 1;
-    m_ahead.push_back(std::make_unique<MapPicture::Ahead>(now, now.levelRect().adjusted(-step, -step, step, step)));
+    // After a pan, the next one: an arrow key moves the view by at most an
+    // eighth of its width.
+    if (m_panned) {
+        const int step = now.width() / 8 + 1;
+        m_ahead.push_back(std::make_unique<MapPicture::Ahead>(now, now.levelRect().adjusted(-step, -step, step, step)));
+    }
 }
 
 void MapPictureView::drawAhead()
@@ -279,6 +286,7 @@ void MapPictureView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_dragging = true;
+    m_panned = true;
     m_dragStart = event->position();
     m_dragView = m_view;
     setCursor(Qt::ClosedHandCursor);
@@ -304,12 +312,17 @@ void MapPictureView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
+        // Now the zooms a turn away too.
+        m_aheadToPlan = true;
+        if (isVisible())
+            m_aheadTimer.start();
         setCursor(Qt::OpenHandCursor);
     }
 }
 
 void MapPictureView::mouseDoubleClickEvent(QMouseEvent*)
 {
+    m_panned = false;
     setView({});
 }
 
@@ -319,6 +332,8 @@ void MapPictureView::keyPressEvent(QKeyEvent* event)
     // the view by a quarter of its half width.
     MapView view = m_view;
     const double step = m_plan.universeSizeX / view.zoom / 4;
+    m_panned = event->key() != Qt::Key_Home && event->key() != Qt::Key_Plus && event->key() != Qt::Key_Equal &&
+               event->key() != Qt::Key_Minus;
     switch (event->key()) {
     case Qt::Key_Home:
         view = {};

@@ -64,8 +64,8 @@ private:
     // picture of the view now: the map point there stays there.
     MapView zoomedAbout(const MapPicture& before, QPointF pixel, int steps) const;
     // While the window is idle, what the views one more turn of the wheel
-    // either way or an arrow key would show is drawn ahead, a little at a
-    // time: such a step then copies it.
+    // either way, or after a pan an arrow key, would show is drawn ahead, a
+    // little at a time: such a step then copies it.
     void planAhead();
     void drawAhead();
     QPointF inPicture(QPointF position) const;
@@ -87,8 +87,10 @@ private:
     QTimer m_aheadTimer;
     // What the wheel has turned by, in eighths of a degree, short of a step.
     int m_wheelTurn = 0;
-    // The zoom steps of the last turn or key, the way it went.
+    // The zoom steps of the last turn or key, the way it went, and whether
+    // the view was panned since.
     int m_lastSteps = kStepsPerNotch;
+    bool m_panned = false;
     bool m_dragging = false;
     QPointF m_dragStart;
     MapView m_dragView;

@@ -861,27 +861,34 @@ bool MapPicture::Ahead::drawSome(PictureTiles& tiles)
 {
     // Rows of 16 tiles or more, two of a view 1000 pixels wide, a few
     // milliseconds' work, so that the window answers in between: each row
-    // goes through the map's objects, and fewer rows cost less.
+    // goes through the map's objects, and fewer rows cost less. A layer is
+    // made only once a tile of it is to be drawn.
     constexpr int kMostTiles = 16;
+    const std::size_t drawn = tiles.tilesDrawn();
     if (!m_topDone) {
-        if (!m_topLayer) {
-            m_topLayer = std::make_unique<TopLayer>(m_picture.topLayer());
+        if (!m_topDigest)
             m_topDigest = m_picture.topDigest();
-        }
-        m_topDone =
-            tiles.drawAhead(
-                m_topDigest, m_top, kEveryLevelPixel,
-                [&](QImage& into, QPoint at, const QRect& region) { drawTopLayer(*m_topLayer, into, at, region); },
-                kMostTiles) == 0;
-        return true;
+        m_topDone = tiles.drawAhead(
+                        *m_topDigest, m_top, kEveryLevelPixel,
+                        [&](QImage& into, QPoint at, const QRect& region) {
+                            if (!m_topLayer)
+                                m_topLayer = std::make_unique<TopLayer>(m_picture.topLayer());
+                            drawTopLayer(*m_topLayer, into, at, region);
+                        },
+                        kMostTiles) == 0;
+        // The side view in the same run where the top view had nothing to draw.
+        if (!m_topDone || tiles.tilesDrawn() != drawn)
+            return true;
     }
-    if (!m_sideLayer) {
-        m_sideLayer = std::make_unique<SideLayer>(m_picture.sideLayer());
+    if (!m_sideDigest)
         m_sideDigest = m_picture.sideDigest();
-    }
     return tiles.drawAhead(
-               m_sideDigest, m_side, m_picture.sideBounds(),
-               [&](QImage& into, QPoint at, const QRect& region) { drawSideLayer(*m_sideLayer, into, at, region); },
+               *m_sideDigest, m_side, m_picture.sideBounds(),
+               [&](QImage& into, QPoint at, const QRect& region) {
+                   if (!m_sideLayer)
+                       m_sideLayer = std::make_unique<SideLayer>(m_picture.sideLayer());
+                   drawSideLayer(*m_sideLayer, into, at, region);
+               },
                kMostTiles) > 0;
 }
 

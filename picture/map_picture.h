@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QColor>
 #include <QImage>
@@ -162,11 +163,11 @@ private:
     MapPicture m_picture;
     QRect m_top;
     QRect m_side;
-    // Made at the first call, then kept for the next.
+    // Made when first needed, then kept for the next calls.
     std::unique_ptr<TopLayer> m_topLayer;
     std::unique_ptr<SideLayer> m_sideLayer;
-    std::uint64_t m_topDigest = 0;
-    std::uint64_t m_sideDigest = 0;
+    std::optional<std::uint64_t> m_topDigest;
+    std::optional<std::uint64_t> m_sideDigest;
     bool m_topDone = false;
 };
 

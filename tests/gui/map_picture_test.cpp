@@ -19,6 +19,7 @@
 #include "app/save_dialogs.h"
 #include "gui_fixture.h"
 #include "picture/map_picture.h"
+#include "picture/picture_tiles.h"
 #include "picture_difference.h"
 #include "support/plans.h"
 
@@ -617,8 +618,9 @@ TEST_F(PreviewWindow, ViewsOfOneZoomShareWhatWasDrawn)
 }
 
 // While the window is idle, what the next turn of the wheel either way, by
-// as much as the last turn, or an arrow key shows is drawn ahead: the step
-// then draws nothing and shows what a picture drawn afresh shows.
+// as much as the last turn, or after a pan an arrow key shows is drawn
+// ahead: the step then draws nothing and shows what a picture drawn afresh
+// shows.
 TEST_F(PreviewWindow, WhatTheNextStepShowsIsDrawnWhileIdle)
 {
     MapPictureView* view = openWithSmallPlan();
@@ -654,11 +656,35 @@ TEST_F(PreviewWindow, WhatTheNextStepShowsIsDrawnWhileIdle)
     drawnBy("out about a point, at a zoom not seen", [&] { wheel(view, near, -1); });
     view->setView({1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25, -50000, 20000});
     view->grab();
+    // After a zoom only zooms are drawn ahead; after a pan, the next pan.
     // Three steps move the view past a column and a row of tiles.
+    QTest::keyClick(view, Qt::Key_Left);
+    view->grab();
     for (int k = 0; k < 3; ++k) {
         drawnBy("an arrow key, at a zoom not seen", [&] { QTest::keyClick(view, Qt::Key_Right); });
         drawnBy("an arrow key the other way", [&] { QTest::keyClick(view, Qt::Key_Up); });
     }
+    // After a drag too, the next pan: dragged so that the view ends at the
+    // edge of a column of tiles, the next arrow key shows a column that only
+    // drawing ahead can have drawn.
+    constexpr int kTile = PictureTiles::kTile;
+    const int end = view->picture().levelRect().right() + 1;
+    const int moved = ((kTile - end % kTile) % kTile + kTile) % kTile + kTile;
+    const QPoint from = view->pictureOrigin() + QPoint(400, 200);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, from - QPoint(moved, 0));
+    view->grab();
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from - QPoint(moved, 0));
+    drawnBy("an arrow key after a drag", [&] {
+        ASSERT_EQ(view->picture().levelRect().right() % kTile, kTile - 1);
+        QTest::keyClick(view, Qt::Key_Right);
+    });
+    // Once the drag ends, the zooms a turn away are drawn ahead too.
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, from + QPoint(0, 90));
+    view->grab();
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(0, 90));
+    drawnBy("in after a drag", [&] { wheel(view, near, 1); });
     // A touchpad's turn of two zoom steps, then the same again and back.
     wheelBy(view, inner, 30);
     view->grab();
