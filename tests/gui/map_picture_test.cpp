@@ -683,6 +683,7 @@ TEST_F(PreviewWindow, WhatTheNextStepShowsIsDrawnWhileIdle)
     QTest::mousePress(view, Qt::LeftButton, {}, from);
     QTest::mouseMove(view, from + QPoint(0, 90));
     view->grab();
+    whenIdle();
     QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(0, 90));
     drawnBy("in after a drag", [&] { wheel(view, near, 1); });
     // A touchpad's turn of two zoom steps, then the same again and back.
