@@ -233,17 +233,17 @@ void MapPictureView::planAhead()
     // point.
     const QRectF top = now.topViewRect();
     // While a drag goes on, only what it may move to next.
-    for (const int steps : {m_lastSteps, -m_lastSteps}) {
-        if (m_dragging)
-            break;
-        std::optional<MapPicture> next;
-        QRect level;
-        for (const QPointF corner : {top.topLeft(), top.bottomRight()}) {
-            next.emplace(pictureOf(zoomedAbout(now, corner, steps)));
-            level |= next->levelRect();
+    if (!m_dragging) {
+        for (const int steps : {m_lastSteps, -m_lastSteps}) {
+            std::optional<MapPicture> next;
+            QRect level;
+            for (const QPointF corner : {top.topLeft(), top.bottomRight()}) {
+                next.emplace(pictureOf(zoomedAbout(now, corner, steps)));
+                level |= next->levelRect();
+            }
+            if (next->scale() != now.scale())
+                m_ahead.push_back(std::make_unique<MapPicture::Ahead>(*next, level));
         }
-        if (next->scale() != now.scale())
-            m_ahead.push_back(std::make_unique<MapPicture::Ahead>(*next, level));
     }
     // After a pan, the next one: an arrow key moves the view by at most an
     // eighth of its width.
@@ -332,8 +332,9 @@ void MapPictureView::keyPressEvent(QKeyEvent* event)
     // the view by a quarter of its half width.
     MapView view = m_view;
     const double step = m_plan.universeSizeX / view.zoom / 4;
-    m_panned = event->key() != Qt::Key_Home && event->key() != Qt::Key_Plus && event->key() != Qt::Key_Equal &&
-               event->key() != Qt::Key_Minus;
+    // Whether the key pans, if it is one of these.
+    const bool pans = event->key() != Qt::Key_Home && event->key() != Qt::Key_Plus && event->key() != Qt::Key_Equal &&
+                      event->key() != Qt::Key_Minus;
     switch (event->key()) {
     case Qt::Key_Home:
         view = {};
@@ -363,6 +364,7 @@ void MapPictureView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    m_panned = pans;
     setView(view);
 }
 
