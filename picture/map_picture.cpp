@@ -490,7 +490,7 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
                         drawTopLayer(*layer, into, at, region);
                     });
     } else {
-        drawTopLayer(topLayer(), image, top.topLeft(), QRect(m_levelOrigin, top.size()));
+        drawTopLayer(topLayer(), image, top.topLeft(), levelRect());
     }
     QPainter painter(&image);
     painter.setClipRect(top);
@@ -836,7 +836,7 @@ void MapPicture::drawSideView(QPainter& painter, QImage& image, PictureTiles* ti
             drawSideLayer(*layer, into, at, region);
         });
     } else {
-        drawSideLayer(sideLayer(), image, inside.topLeft(), QRect(from, inside.size()));
+        drawSideLayer(sideLayer(), image, inside.topLeft(), sideLevelRect());
     }
     painter.setClipping(false);
     painter.setPen(QPen(kRimColour, 1));
