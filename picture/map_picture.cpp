@@ -579,9 +579,18 @@ void MapPicture::drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, co
         std::max(std::fabs(region.left() - layer.center.x()), std::fabs(region.right() + 1 - layer.center.x()));
     const double farthestY =
         std::max(std::fabs(region.top() - layer.center.y()), std::fabs(region.bottom() + 1 - layer.center.y()));
-    const bool insideDisc = std::hypot(farthestX, farthestY) < layer.discRadius * (1 - 1e-3) - 3;
-    fillRect(into, area, insideDisc ? kDiscColour.rgb() : background().rgb());
-    if (!insideDisc) {
+    const double inner = layer.discRadius * (1 - 1e-3) - 3;
+    const bool insideDisc = std::hypot(farthestX, farthestY) < inner;
+    if (insideDisc) {
+        fillRect(into, area, kDiscColour.rgb());
+    } else {
+        // The background, but for the square inside the disc that the
+        // painter's disc covers anyway.
+        const double half = inner / std::sqrt(2.0);
+        const QRect square(QPoint(floorToInt(layer.center.x() - half) + 1, floorToInt(layer.center.y() - half) + 1),
+                           QPoint(floorToInt(layer.center.x() + half) - 1, floorToInt(layer.center.y() + half) - 1));
+        for (const QRect& rest : QRegion(area).subtracted(QRegion(half > 0 ? square.translated(shift) : QRect())))
+            fillRect(into, rest, background().rgb());
         // The map's disc, without smoothing: a large smoothed disc costs
         // several times as much.
         QPainter painter(&into);

@@ -26,6 +26,18 @@ const QRgb* pixelsAt(const QImage& image, int x, int y)
     return reinterpret_cast<const QRgb*>(image.constScanLine(y)) + x;
 }
 
+// A tile's rows lie a picture's width apart in memory, too far apart for
+// the processor to fetch the next ones ahead by itself while they are
+// coded: each is asked for two rows ahead.
+constexpr int kRowsAhead = 2;
+
+void prefetchRow(const QRgb* pixels, int count)
+{
+    constexpr int kLine = 64 / sizeof(QRgb);
+    for (int k = 0; k < count; k += kLine)
+        __builtin_prefetch(pixels + k);
+}
+
 }  // namespace
 
 PictureTiles::PictureTiles(std::size_t mostBytes)
@@ -59,6 +71,8 @@ PictureTiles::Tile PictureTiles::encode(const QImage& from, QPoint at, const QRe
     for (int y = 0; y < rect.height(); ++y) {
         tile.rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out - buffer.data());
         const QRgb* row = pixelsAt(from, at.x(), at.y() + y);
+        if (y + kRowsAhead < rect.height())
+            prefetchRow(pixelsAt(from, at.x(), at.y() + y + kRowsAhead), width);
         // The word that will count the pixels gathered for a run of their own.
         std::uint32_t* singles = nullptr;
         for (int x = 0; x < width;) {

@@ -211,8 +211,19 @@ void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
 // A filled disc with a smooth edge painted over what the image shows, inside `area`.
 void paintDisc(const ImagePixels& pixels, const QRect& area, double cx, double cy, double radius, QRgb colour)
 {
+    const QRect clip = area & pixels.rect;
     forEachDiscPixel(
-        cx, cy, radius, area & pixels.rect, [](int, int, int) { return false; },
+        cx, cy, radius, clip,
+        // The ends of the row after next asked for ahead: the rows of a disc
+        // lie a picture's width apart in memory, too far apart for the
+        // processor to fetch them ahead by itself.
+        [&](int y, int first, int last) {
+            if (y + 2 <= clip.bottom()) {
+                __builtin_prefetch(pixels.row(y + 2) + first, 1);
+                __builtin_prefetch(pixels.row(y + 2) + last, 1);
+            }
+            return false;
+        },
         [&](int x, int y, unsigned coverage) { paintOver(pixels.row(y)[x], colour, coverage); },
         [&](int y, int first, int last) {
             fillPixels(pixels.row(y) + first, pixels.row(y) + last + 1, colour | 0xff000000u);
