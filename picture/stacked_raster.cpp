@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <type_traits>
 
 #include "picture/fill_pixels.h"
 #include "picture/side_by_side.h"
@@ -151,16 +153,30 @@ struct LinePixels {
     int acrossAt(int k) const { return floorInt(across0 + (k + 0.5 - from) * slope); }
     QPoint pixel(int k, int across) const { return alongX ? QPoint(k, across) : QPoint(across, k); }
 
-    // Calls `take(x, y)` for the pixels numbered `begin` to `end` that lie inside the area.
-    template <typename Take>
-    void walk(int begin, int end, Take take) const
+    // Calls `take(x, y)` for the pixels numbered `begin` to `end` that lie
+    // inside the area; with `ahead`, `ahead(x, y)` first for the pixel
+    // kAhead further on, where it lies before `end` and inside the area.
+    template <typename Take, typename Ahead = std::nullptr_t>
+    void walk(int begin, int end, Take take, Ahead ahead = nullptr) const
     {
+        constexpr int kAhead = 8;
+        const auto acrossOf = [&](int k) {
+            const double exact = across0 + (k + 0.5 - from) * slope;
+            const auto whole = static_cast<int>(exact);
+            return whole - (exact < whole ? 1 : 0);
+        };
         // Each pixel worked out afresh, not by adding up steps, so that a
         // line walked in runs has the same pixels as one walked whole.
         for (int k = begin;; k += step) {
-            const double exact = across0 + (k + 0.5 - from) * slope;
-            const auto whole = static_cast<int>(exact);
-            const int across = whole - (exact < whole ? 1 : 0);
+            if constexpr (!std::is_same_v<Ahead, std::nullptr_t>) {
+                const int further = k + kAhead * step;
+                if (step > 0 ? further <= end : further >= end) {
+                    const int across = acrossOf(further);
+                    if (across >= acrossLow && across <= acrossHigh)
+                        ahead(alongX ? further : across, alongX ? across : further);
+                }
+            }
+            const int across = acrossOf(k);
             if (across >= acrossLow && across <= acrossHigh)
                 take(alongX ? k : across, alongX ? across : k);
             if (k == end)
@@ -840,8 +856,10 @@ void StackedRaster::paint(QImage& image, const QRect& area) const
                 const QPointF& to = corners[(k + 1) % count];
                 const LinePixels side(from.x(), from.y(), to.x(), to.y(), clip);
                 if (!side.past(side.first))
-                    side.walk(side.first, side.last(),
-                              [&](int x, int y) { paintOver(pixels.row(y)[x], shape->colour, shape->colour >> 24); });
+                    side.walk(
+                        side.first, side.last(),
+                        [&](int x, int y) { paintOver(pixels.row(y)[x], shape->colour, shape->colour >> 24); },
+                        [&](int x, int y) { __builtin_prefetch(pixels.row(y) + x, 1); });
             }
         }
     });
