@@ -332,21 +332,22 @@ void MapPictureView::keyPressEvent(QKeyEvent* event)
     // the view by a quarter of its half width.
     MapView view = m_view;
     const double step = m_plan.universeSizeX / view.zoom / 4;
-    // Whether the key pans, if it is one of these.
-    const bool pans = event->key() != Qt::Key_Home && event->key() != Qt::Key_Plus && event->key() != Qt::Key_Equal &&
-                      event->key() != Qt::Key_Minus;
+    bool pans = true;
     switch (event->key()) {
     case Qt::Key_Home:
         view = {};
+        pans = false;
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         view.zoom *= 1.25;
         m_lastSteps = kStepsPerNotch;
+        pans = false;
         break;
     case Qt::Key_Minus:
         view.zoom /= 1.25;
         m_lastSteps = -kStepsPerNotch;
+        pans = false;
         break;
     case Qt::Key_Left:
         view.centerX -= step;
