@@ -1,10 +1,15 @@
 #include "picture/picture_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "picture/side_by_side.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kestrune {
 
@@ -26,16 +31,50 @@ const QRgb* pixelsAt(const QImage& image, int x, int y)
     return reinterpret_cast<const QRgb*>(image.constScanLine(y)) + x;
 }
 
-// A tile's rows lie a picture's width apart in memory, too far apart for
-// the processor to fetch the next ones ahead by itself while they are
-// coded: each is asked for two rows ahead.
-constexpr int kRowsAhead = 2;
-
-void prefetchRow(const QRgb* pixels, int count)
+// Codes `width` pixels of a row, at most a tile's width, as runs from `out`
+// on, and returns the end of what it wrote.
+std::uint32_t* codeRow(const QRgb* row, int width, std::uint32_t* out)
 {
-    constexpr int kLine = 64 / sizeof(QRgb);
-    for (int k = 0; k < count; k += kLine)
-        __builtin_prefetch(pixels + k);
+    // A bit for each pixel that ends a run: one unlike the next, or the last.
+    std::uint64_t ends[2] = {0, 0};
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time against the next four, without a branch for
+    // each change of colour: a busy row is mostly such changes.
+    for (; x + 5 <= width; x += 4) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 1));
+        const auto alike = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(here, next))));
+        ends[x / 64] |= std::uint64_t{~alike & 0xfu} << (x % 64);
+    }
+#endif
+    for (; x + 1 < width; ++x)
+        if (row[x] != row[x + 1])
+            ends[x / 64] |= std::uint64_t{1} << (x % 64);
+    ends[(width - 1) / 64] |= std::uint64_t{1} << ((width - 1) % 64);
+    // The word that will count the pixels gathered for a run of their own.
+    std::uint32_t* singles = nullptr;
+    int start = 0;
+    for (int word = 0; word < 2; ++word)
+        for (std::uint64_t bits = ends[word]; bits != 0; bits &= bits - 1) {
+            const int end = word * 64 + std::countr_zero(bits) + 1;
+            // Two words hold a run of one colour, so that three alike are worth one.
+            if (end - start >= 3) {
+                singles = nullptr;
+                *out++ = static_cast<std::uint32_t>(end - start) << 1;
+                *out++ = row[start];
+            } else {
+                if (!singles) {
+                    singles = out++;
+                    *singles = 1;
+                }
+                *singles += static_cast<std::uint32_t>(end - start) << 1;
+                for (int k = start; k < end; ++k)
+                    *out++ = row[k];
+            }
+            start = end;
+        }
+    return out;
 }
 
 }  // namespace
@@ -57,54 +96,35 @@ std::size_t PictureTiles::Tile::bytes() const
     return sizeof(Tile) + sizeof(Key) + (runs.capacity() + rowStarts.capacity()) * sizeof(std::uint32_t);
 }
 
-PictureTiles::Tile PictureTiles::encode(const QImage& from, QPoint at, const QRect& rect)
+void PictureTiles::encode(const QImage& from, QPoint shift, const QRect* rects, int count, Tile* tiles)
 {
-    // Written into a buffer large enough for any tile, then copied once:
+    // Written into buffers large enough for any tile, then copied once:
     // growing the tile's own word by word costs more than the coding.
-    static thread_local std::vector<std::uint32_t> buffer;
-    buffer.resize(static_cast<std::size_t>(2 * rect.width() * rect.height()));
-    std::uint32_t* out = buffer.data();
-    Tile tile;
-    tile.rect = rect;
-    tile.rowStarts.resize(static_cast<std::size_t>(rect.height()));
-    const int width = rect.width();
-    for (int y = 0; y < rect.height(); ++y) {
-        tile.rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out - buffer.data());
-        const QRgb* row = pixelsAt(from, at.x(), at.y() + y);
-        if (y + kRowsAhead < rect.height())
-            prefetchRow(pixelsAt(from, at.x(), at.y() + y + kRowsAhead), width);
-        // The word that will count the pixels gathered for a run of their own.
-        std::uint32_t* singles = nullptr;
-        for (int x = 0; x < width;) {
-            int same = x + 1;
-            // Four pixels at a time where they are alike, then one by one.
-            const std::uint64_t two = std::uint64_t{row[x]} << 32 | row[x];
-            for (std::uint64_t words[2]; same + 4 <= width; same += 4) {
-                std::memcpy(words, row + same, sizeof words);
-                if (((words[0] ^ two) | (words[1] ^ two)) != 0)
-                    break;
-            }
-            while (same < width && row[same] == row[x])
-                ++same;
-            // Two words hold a run of one colour, so that three alike are worth one.
-            if (same - x >= 3) {
-                singles = nullptr;
-                *out++ = static_cast<std::uint32_t>(same - x) << 1;
-                *out++ = row[x];
-            } else {
-                if (!singles) {
-                    singles = out++;
-                    *singles = 1;
-                }
-                *singles += static_cast<std::uint32_t>(same - x) << 1;
-                for (int k = x; k < same; ++k)
-                    *out++ = row[k];
-            }
-            x = same;
+    static thread_local std::vector<std::vector<std::uint32_t>> buffers;
+    static thread_local std::vector<std::uint32_t*> ends;
+    if (buffers.size() < static_cast<std::size_t>(count))
+        buffers.resize(static_cast<std::size_t>(count));
+    ends.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        Tile& tile = tiles[k];
+        tile.rect = rects[k];
+        tile.rowStarts.resize(static_cast<std::size_t>(rects[k].height()));
+        std::vector<std::uint32_t>& buffer = buffers[static_cast<std::size_t>(k)];
+        buffer.resize(static_cast<std::size_t>(2 * rects[k].width() * rects[k].height()));
+        ends[static_cast<std::size_t>(k)] = buffer.data();
+    }
+    // Row by row across all the tiles, in the order of the pixels in memory.
+    for (int y = 0; y < rects[0].height(); ++y) {
+        const QRgb* row = pixelsAt(from, 0, rects[0].top() + shift.y() + y);
+        for (int k = 0; k < count; ++k) {
+            std::uint32_t*& out = ends[static_cast<std::size_t>(k)];
+            const std::uint32_t* start = buffers[static_cast<std::size_t>(k)].data();
+            tiles[k].rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out - start);
+            out = codeRow(row + rects[k].left() + shift.x(), rects[k].width(), out);
         }
     }
-    tile.runs.assign(buffer.data(), out);
-    return tile;
+    for (int k = 0; k < count; ++k)
+        tiles[k].runs.assign(buffers[static_cast<std::size_t>(k)].data(), ends[static_cast<std::size_t>(k)]);
 }
 
 void PictureTiles::decode(const Tile& tile, const ImagePixels& image, const QRect& part, QPoint to)
@@ -174,10 +194,8 @@ void PictureTiles::show(std::uint64_t layer, QImage& image, const QRect& target,
                 else
                     toKeep.emplace_back(x, y);
             }
-        keepCoded(layer, toKeep, std::int64_t{wanted.width()} * wanted.height(), [&](QPoint place) {
-            const QRect part = tileRect(place.x(), place.y(), bounds) & wanted;
-            return encode(image, part.topLeft() + shift, part);
-        });
+        keepCoded(layer, toKeep, image, shift,
+                  [&](QPoint place) { return tileRect(place.x(), place.y(), bounds) & wanted; }, {});
         keepWithinBudget();
         return;
     }
@@ -273,22 +291,36 @@ void PictureTiles::drawMissing(std::uint64_t layer, const std::vector<Run>& miss
         for (int y = region.firstY; y <= region.lastY; ++y)
             for (int x = region.firstX; x <= region.lastX; ++x)
                 places.emplace_back(x, y);
-        keepCoded(layer, places, std::int64_t{drawn.width()} * drawn.height(), [&](QPoint place) {
-            const QRect whole = tileRect(place.x(), place.y(), bounds);
-            Tile tile = encode(m_drawn, whole.topLeft() - drawn.topLeft(), whole);
-            if (shown)
-                shown(tile);
-            return tile;
-        });
+        keepCoded(
+            layer, places, m_drawn, -drawn.topLeft(),
+            [&](QPoint place) { return tileRect(place.x(), place.y(), bounds); }, shown);
     }
 }
 
-void PictureTiles::keepCoded(std::uint64_t layer, const std::vector<QPoint>& places, std::int64_t pixels,
-                             const std::function<Tile(QPoint)>& code)
+void PictureTiles::keepCoded(std::uint64_t layer, const std::vector<QPoint>& places, const QImage& from, QPoint shift,
+                             const std::function<QRect(QPoint)>& rectOf, const std::function<void(const Tile&)>& shown)
 {
+    // Places side by side in a row are coded together, a row of pixels
+    // across them all at a time, and such runs side by side on the threads.
+    std::vector<QRect> rects;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::int64_t pixels = 0;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        rects.push_back(rectOf(places[k]));
+        pixels += std::int64_t{rects.back().width()} * rects.back().height();
+        if (k > 0 && places[k] == places[k - 1] + QPoint(1, 0))
+            runs.back().second = k + 1;
+        else
+            runs.emplace_back(k, k + 1);
+    }
     std::vector<Tile> coded(places.size());
-    forEachSideBySide(static_cast<int>(places.size()), pixels,
-                      [&](int k) { coded[static_cast<std::size_t>(k)] = code(places[static_cast<std::size_t>(k)]); });
+    forEachSideBySide(static_cast<int>(runs.size()), pixels, [&](int run) {
+        const auto [first, end] = runs[static_cast<std::size_t>(run)];
+        encode(from, shift, &rects[first], static_cast<int>(end - first), &coded[first]);
+        if (shown)
+            for (std::size_t k = first; k < end; ++k)
+                shown(coded[k]);
+    });
     for (std::size_t k = 0; k < places.size(); ++k) {
         // A tile keeps the part of it that was drawn: all of it, or where it
         // was drawn straight into a view, what the view showed. It takes the

@@ -77,17 +77,20 @@ private:
         int firstX, lastX, firstY, lastY;
     };
 
-    static Tile encode(const QImage& from, QPoint at, const QRect& rect);
+    // Codes the tiles `rects`, side by side in a row of them, from the
+    // pixels of `from` at each rect moved by `shift`.
+    static void encode(const QImage& from, QPoint shift, const QRect* rects, int count, Tile* tiles);
     // Adds tile x, y of the tile row y to the runs of missing tiles.
     static void addMissing(std::vector<Run>& missing, int x, int y);
     // Draws the missing tiles, rows of the same columns together, and keeps
     // them; `shown`, if given, copies each into the view as it is coded.
     void drawMissing(std::uint64_t layer, const std::vector<Run>& missing, const QRect& bounds, const Draw& draw,
                      const std::function<void(const Tile&)>& shown);
-    // The tiles at `places`, each made by `code(place)` side by side over
-    // work of `pixels` pixels, then kept in order.
-    void keepCoded(std::uint64_t layer, const std::vector<QPoint>& places, std::int64_t pixels,
-                   const std::function<Tile(QPoint)>& code);
+    // Codes the tiles at `places`, left to right in rows, each of the part
+    // `rectOf(place)` from the pixels of `from` there moved by `shift`, and
+    // keeps them in order; `shown`, if given, takes each as it is coded.
+    void keepCoded(std::uint64_t layer, const std::vector<QPoint>& places, const QImage& from, QPoint shift,
+                   const std::function<QRect(QPoint)>& rectOf, const std::function<void(const Tile&)>& shown);
     static void decode(const Tile& tile, const ImagePixels& image, const QRect& part, QPoint to);
     void keepWithinBudget();
 
