@@ -12,6 +12,10 @@
 #include "picture/fill_pixels.h"
 #include "picture/side_by_side.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kestrune {
 
 namespace {
@@ -21,7 +25,10 @@ namespace {
 constexpr double kSmallestComputed = 4;
 constexpr int kGridReach = 5;
 // A row of such a grid: the pixels from `dx` on, `count` of them, whose
-// coverages start at `first` in the grid's list.
+// coverages start at `first` in the grid's list. Each row's coverages take
+// kCoveredRow entries there, those past its pixels 0, so that eight from any
+// of its pixels on can be read at once.
+constexpr int kCoveredRow = 2 * kGridReach + 1 + 8;
 struct CoveredRow {
     int dy;
     int dx;
@@ -214,6 +221,68 @@ QRgb showThrough(QRgb pixel, std::uint64_t colourLanes, unsigned through)
     return 0xff000000u | static_cast<QRgb>(shares & 0x00ff00ffu) | static_cast<QRgb>((shares >> 24) & 0xff00ff00u);
 }
 
+// showThrough(), and a disc's coverages over what still shows, for eight
+// pixels or cells at once: the same sums, eight lanes of 16 bits at a time.
+#ifdef __SSE2__
+__m128i divideBy255(__m128i sums)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sums, _mm_set1_epi16(1)), _mm_srli_epi16(sums, 8)), 8);
+}
+
+// Four pixels, given as 16-bit lanes two at a time, with what shows through each.
+__m128i showThroughFour(__m128i pixels, __m128i colourTwice, __m128i through)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i through16 = _mm_unpacklo_epi16(through, through);
+    const __m128i shares[2] = {_mm_unpacklo_epi32(through16, through16), _mm_unpackhi_epi32(through16, through16)};
+    const __m128i halves[2] = {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
+    __m128i out[2];
+    for (int k = 0; k < 2; ++k) {
+        const __m128i sums =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(halves[k], shares[k]),
+                                        _mm_mullo_epi16(colourTwice, _mm_sub_epi16(_mm_set1_epi16(255), shares[k]))),
+                          _mm_set1_epi16(127));
+        out[k] = divideBy255(sums);
+    }
+    return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(static_cast<int>(0xff000000u)));
+}
+#endif
+
+// Eight pixels from `line` on with an opaque colour over them, each showing
+// `through[k]` of 255 through it.
+void blendEight(QRgb* line, const std::uint8_t* through, QRgb colour)
+{
+#ifdef __SSE2__
+    const __m128i colourTwice = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
+    const __m128i shares =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(through)), _mm_setzero_si128());
+    for (int half = 0; half < 2; ++half) {
+        auto* four = reinterpret_cast<__m128i*>(line + 4 * half);
+        _mm_storeu_si128(four, showThroughFour(_mm_loadu_si128(four), colourTwice,
+                                               half == 0 ? shares : _mm_unpackhi_epi64(shares, shares)));
+    }
+#else
+    for (int k = 0; k < 8; ++k)
+        line[k] = through[k] == 255 ? line[k] : showThrough(line[k], lanes(colour), through[k]);
+#endif
+}
+
+// What shows through eight cells once a disc covers them by `coverages`.
+void coverEight(std::uint8_t* cells, const std::uint8_t* coverages)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i shows = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cells)), zero);
+    const __m128i covered = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverages)), zero);
+    const __m128i sums =
+        _mm_add_epi16(_mm_mullo_epi16(shows, _mm_sub_epi16(_mm_set1_epi16(255), covered)), _mm_set1_epi16(127));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cells), _mm_packus_epi16(divideBy255(sums), zero));
+#else
+    for (int k = 0; k < 8; ++k)
+        cells[k] = static_cast<std::uint8_t>((cells[k] * (255u - coverages[k]) + 127) / 255);
+#endif
+}
+
 // Paints an opaque colour over a pixel where it covers `coverage` of 255.
 void paintOver(QRgb& pixel, QRgb colour, unsigned coverage)
 {
@@ -309,11 +378,13 @@ private:
                 if (covered <= 0)
                     continue;
                 // A disc's pixels in a row follow one another.
-                if (coverage.rows.empty() || coverage.rows.back().dy != dy)
+                if (coverage.rows.empty() || coverage.rows.back().dy != dy) {
                     coverage.rows.push_back({dy, dx, 0, static_cast<int>(coverage.coverages.size())});
-                ++coverage.rows.back().count;
-                coverage.coverages.push_back(covered >= 1 ? std::uint8_t{255}
-                                                          : static_cast<std::uint8_t>(covered * 255 + 0.5));
+                    coverage.coverages.resize(coverage.coverages.size() + kCoveredRow, 0);
+                }
+                CoveredRow& row = coverage.rows.back();
+                coverage.coverages[static_cast<std::size_t>(row.first + row.count++)] =
+                    covered >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(covered * 255 + 0.5);
             }
         return coverages.emplace(key, std::move(coverage)).first->second;
     }
@@ -918,8 +989,12 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
                     const auto row = static_cast<std::size_t>(y - area.top());
                     const auto column = static_cast<std::size_t>(x - area.left());
                     std::uint8_t* cells = &shows[row * width + column];
-                    for (int k = 0; k < count; ++k)
-                        cells[k] = static_cast<std::uint8_t>((cells[k] * (255u - coverages[k]) + 127) / 255);
+                    // Eight at once where they lie in the row: a coverage of 0 leaves a cell as it was.
+                    if (count <= 8 && x + 8 <= area.right() + 1)
+                        coverEight(cells, coverages);
+                    else
+                        for (int k = 0; k < count; ++k)
+                            cells[k] = static_cast<std::uint8_t>((cells[k] * (255u - coverages[k]) + 127) / 255);
                     for (std::size_t eight = column / 8; eight <= (column + static_cast<std::size_t>(count) - 1) / 8;
                          ++eight)
                         touched[row * words + eight / 64] |= std::uint64_t{1} << (eight % 64);
@@ -936,7 +1011,12 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
                 for (std::uint64_t bits = touched[row * words + word]; bits != 0; bits &= bits - 1) {
                     const std::size_t x = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 8;
                     const std::size_t end = std::min(width, x + 8);
-                    for (std::size_t k = x; k < end; ++k) {
+                    std::size_t k = x;
+                    if (end == x + 8) {
+                        blendEight(line + x, cells + x, colour);
+                        k = end;
+                    }
+                    for (; k < end; ++k) {
                         const unsigned through = cells[k];
                         const QRgb blended = showThrough(line[k], colourLanes, through);
                         line[k] = through == 255 ? line[k] : blended;
