@@ -221,6 +221,8 @@ QColor colourOf(PlacedKind kind, std::size_t set = 0)
 const QColor kDiscColour(18, 24, 48);
 const QColor kGuideColour(60, 70, 100);
 const QColor kRimColour(70, 80, 120);
+// Pockets are drawn no smaller than this radius, in pixels.
+constexpr double kSmallestPocket = 1.5;
 
 // Every level pixel a layer may have.
 const QRect kEveryLevelPixel(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30);
@@ -483,14 +485,15 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
     if (tiles) {
         // Built only where a tile is drawn.
         std::optional<TopLayer> layer;
-        tiles->show(topDigest(), image, top, m_levelOrigin, kEveryLevelPixel,
+        const std::uint64_t content = topContent();
+        tiles->show(topDigest(content), image, top, m_levelOrigin, kEveryLevelPixel,
                     [&](QImage& into, QPoint at, const QRect& region) {
                         if (!layer)
-                            layer = topLayer();
+                            layer = topLayer(hiddenPockets(*tiles, content));
                         drawTopLayer(*layer, into, at, region);
                     });
     } else {
-        drawTopLayer(topLayer(), image, top.topLeft(), levelRect());
+        drawTopLayer(topLayer(nullptr), image, top.topLeft(), levelRect());
     }
     QPainter painter(&image);
     painter.setClipRect(top);
@@ -502,7 +505,31 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
     drawLegend(painter);
 }
 
-MapPicture::TopLayer MapPicture::topLayer() const
+const std::vector<bool>* MapPicture::hiddenPockets(PictureTiles& tiles, std::uint64_t content) const
+{
+    // The whole map itself culls them as it is drawn.
+    if (m_view.zoom <= 1)
+        return nullptr;
+    return &tiles.keptFlags(Digest(3).add(std::uint64_t(m_width)).add(content).value(), [&] {
+        // A pocket found hidden at the whole map's scale lies under squares
+        // of pixels that each one pocket in front of it covers whole, with
+        // a pixel to spare. Closer up both grow alike and it stays hidden.
+        // One drawn larger than to scale, so as not to vanish, grows less,
+        // and is far too small to cover such a square.
+        const MapPicture whole(m_plan, m_width);
+        StackedRaster pockets;
+        QRectF reach = whole.levelRect();
+        for (const PocketShape& shape : whole.topLayer(nullptr).shapes)
+            if (shape.count == 0) {
+                pockets.addDisc(QPointF(shape.x, shape.y), shape.radius, shape.colour);
+                reach |= QRectF(shape.x - shape.radius - 1, shape.y - shape.radius - 1, 2 * shape.radius + 2,
+                                2 * shape.radius + 2);
+            }
+        return pockets.hiddenDiscs(reach.toAlignedRect());
+    });
+}
+
+MapPicture::TopLayer MapPicture::topLayer(const std::vector<bool>* hidden) const
 {
     const MapPlan& plan = m_plan;
     TopLayer layer;
@@ -515,6 +542,8 @@ MapPicture::TopLayer MapPicture::topLayer() const
     layer.discRadius = plan.universeSizeX * m_scale;
     layer.squareHalf = plan.edgeMargin * plan.universeSizeX * m_scale;
     const auto at = [this](const Vec3& p) { return levelPoint(p.x, p.y); };
+    // Pockets counted in drawing order, as `hidden` counts them.
+    std::size_t pocket = 0;
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
         if (plan.numPlayers < 2 || first + static_cast<std::size_t>(plan.numPlayers) - 1 > points.size())
@@ -533,8 +562,10 @@ MapPicture::TopLayer MapPicture::topLayer() const
             if (!centerSet && i <= kind.setGroups.size())
                 for (std::size_t g = 0; g < std::size_t(std::max<Integer>(kind.setGroups.at(i), 0)); ++g)
                     groupOutline(set.positions, g * static_cast<std::size_t>(plan.numPlayers) + 1, colour);
-            const double radius = std::max(1.5, set.radius * m_scale);
+            const double radius = std::max(kSmallestPocket, set.radius * m_scale);
             for (const Vec3& p : set.positions) {
+                if (hidden && (*hidden)[pocket++])
+                    continue;
                 const QPointF point = at(p);
                 layer.shapes.push_back({point.x(), point.y(), radius, shades.of(p.z, plan.universeSizeZ)});
             }
@@ -545,12 +576,22 @@ MapPicture::TopLayer MapPicture::topLayer() const
     return layer;
 }
 
-// All that topLayer() makes the layer from.
-std::uint64_t MapPicture::topDigest() const
+std::uint64_t MapPicture::topDigest(std::uint64_t content) const
+{
+    return Digest(1)
+        .add(std::uint64_t(m_width))
+        .add(m_scale)
+        .add(m_levelPhase.x())
+        .add(m_levelPhase.y())
+        .add(content)
+        .value();
+}
+
+// All of the map that topLayer() draws.
+std::uint64_t MapPicture::topContent() const
 {
     const MapPlan& plan = m_plan;
-    Digest digest(1);
-    digest.add(std::uint64_t(m_width)).add(m_scale).add(m_levelPhase.x()).add(m_levelPhase.y());
+    Digest digest(4);
     digest.add(double(plan.universeSizeX)).add(double(plan.universeSizeZ)).add(double(plan.edgeMargin));
     digest.add(std::uint64_t(plan.numPlayers));
     const auto addPockets = [&](const auto& kind) {
@@ -875,13 +916,14 @@ bool MapPicture::Ahead::drawSome(PictureTiles& tiles)
     constexpr int kMostTiles = 16;
     const std::size_t drawn = tiles.tilesDrawn();
     if (!m_topDone) {
-        if (!m_topDigest)
-            m_topDigest = m_picture.topDigest();
+        if (!m_topContent)
+            m_topContent = m_picture.topContent();
         m_topDone = tiles.drawAhead(
-                        *m_topDigest, m_top, kEveryLevelPixel,
+                        m_picture.topDigest(*m_topContent), m_top, kEveryLevelPixel,
                         [&](QImage& into, QPoint at, const QRect& region) {
                             if (!m_topLayer)
-                                m_topLayer = std::make_unique<TopLayer>(m_picture.topLayer());
+                                m_topLayer = std::make_unique<TopLayer>(
+                                    m_picture.topLayer(m_picture.hiddenPockets(tiles, *m_topContent)));
                             drawTopLayer(*m_topLayer, into, at, region);
                         },
                         kMostTiles) == 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -115,11 +116,17 @@ private:
     // in level pixels; drawn a region at a time.
     struct TopLayer;
     struct SideLayer;
-    TopLayer topLayer() const;
+    // Without the pockets that `hidden`, if given, flags in drawing order.
+    TopLayer topLayer(const std::vector<bool>* hidden) const;
     SideLayer sideLayer() const;
-    // Digests of all that each layer is made from, under which its tiles are kept.
-    std::uint64_t topDigest() const;
+    // Digests of all that each layer is made from, under which its tiles
+    // are kept; the top layer's from the digest of what it draws of the map.
+    std::uint64_t topContent() const;
+    std::uint64_t topDigest(std::uint64_t content) const;
     std::uint64_t sideDigest() const;
+    // The pockets that views of this width closer than the whole map never
+    // show, kept in `tiles` for the map of that content; none at the whole map.
+    const std::vector<bool>* hiddenPockets(PictureTiles& tiles, std::uint64_t content) const;
     // Draws the level pixels `region` into `into`, the region's top left corner at `at`.
     static void drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, const QRect& region);
     static void drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, const QRect& region);
@@ -166,7 +173,7 @@ private:
     // Made when first needed, then kept for the next calls.
     std::unique_ptr<TopLayer> m_topLayer;
     std::unique_ptr<SideLayer> m_sideLayer;
-    std::optional<std::uint64_t> m_topDigest;
+    std::optional<std::uint64_t> m_topContent;
     std::optional<std::uint64_t> m_sideDigest;
     bool m_topDone = false;
 };

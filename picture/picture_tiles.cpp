@@ -336,6 +336,23 @@ void PictureTiles::keepCoded(std::uint64_t layer, const std::vector<QPoint>& pla
     }
 }
 
+const std::vector<bool>& PictureTiles::keptFlags(std::uint64_t key, const std::function<std::vector<bool>()>& make)
+{
+    // A view asks for those of its map and width: a handful covers the maps
+    // and widths that views go back and forth between.
+    constexpr std::size_t kMostKept = 4;
+    const auto found =
+        std::find_if(m_flags.begin(), m_flags.end(), [&](const auto& kept) { return kept.first == key; });
+    if (found != m_flags.end()) {
+        std::rotate(m_flags.begin(), found, found + 1);
+        return m_flags.front().second;
+    }
+    m_flags.emplace_front(key, make());
+    if (m_flags.size() > kMostKept)
+        m_flags.pop_back();
+    return m_flags.front().second;
+}
+
 void PictureTiles::keepWithinBudget()
 {
     if (m_bytes <= m_mostBytes)

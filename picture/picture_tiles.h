@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     // whole yet: whole rows of them from the top, until `mostTiles` or more
     // are drawn. Returns how many are left to draw.
     int drawAhead(std::uint64_t layer, const QRect& region, const QRect& bounds, const Draw& draw, int mostTiles);
+
+    // Flags that drawing a layer works out once for many views, made by
+    // `make()` the first time and then kept under `key`, as long as they
+    // are among the few asked for last.
+    const std::vector<bool>& keptFlags(std::uint64_t key, const std::function<std::vector<bool>()>& make);
 
     // Bytes that the kept tiles take.
     std::size_t bytes() const { return m_bytes; }
@@ -95,6 +101,8 @@ private:
     void keepWithinBudget();
 
     std::unordered_map<Key, Tile, KeyHash> m_tiles;
+    // The flags asked for last at the front.
+    std::deque<std::pair<std::uint64_t, std::vector<bool>>> m_flags;
     QImage m_drawn;
     std::size_t m_bytes = 0;
     std::size_t m_tilesDrawn = 0;

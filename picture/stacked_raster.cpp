@@ -1029,6 +1029,17 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
     }
 }
 
+std::vector<bool> StackedRaster::hiddenDiscs(const QRect& area) const
+{
+    std::vector<bool> hidden(m_shapes.size(), false);
+    Culler culler(area);
+    for (std::size_t index = m_shapes.size(); index-- > 0;) {
+        const Shape& shape = m_shapes[index];
+        hidden[index] = !shape.outline && culler.discHidden(shape.x, shape.y, shape.radius);
+    }
+    return hidden;
+}
+
 void StackedRaster::compose(QImage& image, const QRect& wanted) const
 {
     if (composeByColour(image, wanted))

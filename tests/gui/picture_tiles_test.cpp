@@ -212,6 +212,28 @@ TEST(MapPicture, RedrawsFromKeptTilesShowWhatADrawingAfreshShows)
     }
 }
 
+// On the largest map most pockets lie under others at the whole map, and
+// views closer up leave them out. Zooming in and out, at a width and then
+// at a smaller one with the same kept tiles, every view still shows what a
+// picture drawn afresh with every pocket shows.
+TEST(MapPicture, PocketsHiddenAtTheWholeMapStayHiddenCloserUp)
+{
+    static const MapPlan plan = largestPlan();
+    PictureTiles tiles;
+    for (const int width : {520, 200}) {
+        QImage tiled(MapPicture(plan, width).size(), QImage::Format_RGB32);
+        for (const int step : {12, 1, 6, 3, 9}) {
+            const double zoom = std::pow(1.25, step);
+            // Closing in on a point off both axes.
+            const MapView view{zoom, plan.universeSizeX * 0.3 * (1 - 1 / zoom),
+                               -plan.universeSizeX * 0.2 * (1 - 1 / zoom)};
+            const MapPicture picture(plan, width, view);
+            picture.render(tiled, &tiles);
+            EXPECT_EQ(largestDifference(tiled, picture.draw()), 0) << "width " << width << ", zoom step " << step;
+        }
+    }
+}
+
 // A change to anything the kept tiles show draws them again.
 TEST(MapPicture, KeptTilesFollowAChangedMap)
 {

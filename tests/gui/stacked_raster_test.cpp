@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -228,6 +230,60 @@ TEST(StackedRaster, ComposedDeepStacksComeOutAsPaintedOneByOne)
         QImage painted = underneath();
         stack.paint(painted, test.area);
         EXPECT_LE(largestDifference(composed, painted), 2) << test.name;
+    }
+}
+
+// The discs found hidden under those in front add nothing: left out, the
+// deep stack composites to the same pixels. A disc is hidden only under
+// later ones, wholly, and outlines never are.
+TEST(StackedRaster, DiscsFoundHiddenAddNothing)
+{
+    const QRect area(0, 0, 320, 240);
+    const Scene deep{"pockets and outlines", 3000, 4, 40, 8, 0};
+    const StackedRaster stack = stackOf(deep, area);
+    const std::vector<bool> hidden = stack.hiddenDiscs(area);
+    StackedRaster shown;
+    std::size_t index = 0;
+    int outlines = 0;
+    forEachShape(
+        deep, area,
+        [&](QPointF centre, double radius, QRgb colour) {
+            if (!hidden.at(index++))
+                shown.addDisc(centre, radius, colour);
+        },
+        [&](const QPolygonF& corners, QRgb colour) {
+            EXPECT_FALSE(hidden.at(index++)) << "outline " << outlines++;
+            shown.addOutline(corners, colour);
+        });
+    ASSERT_EQ(index, hidden.size());
+    const auto leftOut = std::count(hidden.begin(), hidden.end(), true);
+    EXPECT_GT(leftOut, 1000);
+    EXPECT_LT(leftOut, 3000);
+    QImage whole = underneath();
+    stack.compose(whole, area);
+    QImage withoutHidden = underneath();
+    shown.compose(withoutHidden, area);
+    EXPECT_EQ(largestDifference(whole, withoutHidden), 0);
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<QPointF, double>> discs;
+        std::vector<bool> hidden;
+    } cases[] = {
+        {"under a larger one in front", {{{100, 100}, 20}, {{102, 98}, 60}}, {true, false}},
+        {"in front of a larger one", {{{102, 98}, 60}, {{100, 100}, 20}}, {false, false}},
+        {"under two in front, each covering half",
+         {{{100, 100}, 10}, {{84, 100}, 30}, {{116, 100}, 30}},
+         {true, false, false}},
+        {"reaching past the area's edge, under one in front there",
+         {{{316, 100}, 10}, {{320, 100}, 40}},
+         {true, false}},
+    };
+    for (const auto& test : cases) {
+        StackedRaster few;
+        for (const auto& [centre, radius] : test.discs)
+            few.addDisc(centre, radius, qRgb(255, 255, 255));
+        EXPECT_EQ(few.hiddenDiscs(area), test.hidden) << test.name;
     }
 }
 
