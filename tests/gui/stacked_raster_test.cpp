@@ -192,18 +192,37 @@ TEST(StackedRaster, WhatIsCoveredIsHiddenAndFaintLinesShowThrough)
 
 // The side view's dots, gathered colour by colour in a mask, come out as
 // they do composited one by one (an outline that draws nothing makes the
-// stack take that way).
+// stack take that way), also the largest dots so gathered, eight pixels
+// across, where the area's edge cuts them.
 TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
 {
     const QRect area(3, 5, 300, 200);
-    const Scene dots{"dots of four kinds", 3000, 2, 2.5, 0, 4};
-    StackedRaster nothing;
-    nothing.addOutline(QPolygonF({{0, 0}, {300, 200}}), qRgba(255, 255, 255, 0));
-    QImage gathered = underneath();
-    stackOf(dots, area).compose(gathered, area);
-    QImage composited = underneath();
-    stackOf(dots, area, nothing).compose(composited, area);
+    for (const Scene& dots :
+         {Scene{"dots of four kinds", 3000, 2, 2.5, 0, 4}, Scene{"the largest dots gathered", 3000, 3.2, 3.5, 0, 4}}) {
+        StackedRaster nothing;
+        nothing.addOutline(QPolygonF({{0, 0}, {300, 200}}), qRgba(255, 255, 255, 0));
+        QImage gathered = underneath();
+        stackOf(dots, area).compose(gathered, area);
+        QImage composited = underneath();
+        stackOf(dots, area, nothing).compose(composited, area);
+        EXPECT_LE(largestDifference(gathered, composited), 2) << dots.name;
+    }
+
+    // A row of eight pixels that the area's right edge cuts to seven leaves
+    // the next row's first pixel, which a faint rim covers, alone.
+    const QRect narrow(0, 0, 16, 4);
+    StackedRaster cut;
+    cut.addDisc({13.125, 1.625}, 3.5, qRgb(255, 255, 255));
+    cut.addDisc({-0.875, 2.5}, 1, qRgb(255, 255, 255));
+    StackedRaster oneByOne = cut;
+    oneByOne.addOutline(QPolygonF({{0, 0}, {16, 4}}), qRgba(255, 255, 255, 0));
+    QImage gathered(16, 4, QImage::Format_RGB32);
+    gathered.fill(Qt::black);
+    QImage composited = gathered;
+    cut.compose(gathered, narrow);
+    oneByOne.compose(composited, narrow);
     EXPECT_LE(largestDifference(gathered, composited), 2);
+    EXPECT_LT(qRed(gathered.pixel(0, 2)), 64);
 }
 
 // Deep stacks are composited in bands of rows after the shapes wholly under
