@@ -489,7 +489,7 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
         tiles->show(topDigest(content), image, top, m_levelOrigin, kEveryLevelPixel,
                     [&](QImage& into, QPoint at, const QRect& region) {
                         if (!layer)
-                            layer = topLayer(hiddenPockets(*tiles, content));
+                            layer = topLayer(hiddenShapes(*tiles, content));
                         drawTopLayer(*layer, into, at, region);
                     });
     } else {
@@ -505,27 +505,36 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
     drawLegend(painter);
 }
 
-const std::vector<bool>* MapPicture::hiddenPockets(PictureTiles& tiles, std::uint64_t content) const
+const std::vector<bool>* MapPicture::hiddenShapes(PictureTiles& tiles, std::uint64_t content) const
 {
     // The whole map itself culls them as it is drawn.
     if (m_view.zoom <= 1)
         return nullptr;
     return &tiles.keptFlags(Digest(3).add(std::uint64_t(m_width)).add(content).value(), [&] {
-        // A pocket found hidden at the whole map's scale lies under squares
-        // of pixels that each one pocket in front of it covers whole, with
-        // a pixel to spare. Closer up both grow alike and it stays hidden.
-        // One drawn larger than to scale, so as not to vanish, grows less,
-        // and is far too small to cover such a square.
+        // A pocket or a faint outline's side found hidden at the whole map's
+        // scale lies under squares of pixels that each one pocket in front
+        // of it covers whole, with a pixel to spare. Closer up both grow
+        // alike and it stays hidden. A pocket drawn larger than to scale,
+        // so as not to vanish, grows less, and is far too small to cover
+        // such a square.
         const MapPicture whole(m_plan, m_width);
-        StackedRaster pockets;
+        const TopLayer layer = whole.topLayer(nullptr);
+        StackedRaster shapes;
         QRectF reach = whole.levelRect();
-        for (const PocketShape& shape : whole.topLayer(nullptr).shapes)
+        QPolygonF outline;
+        for (const PocketShape& shape : layer.shapes) {
             if (shape.count == 0) {
-                pockets.addDisc(QPointF(shape.x, shape.y), shape.radius, shape.colour);
+                shapes.addDisc(QPointF(shape.x, shape.y), shape.radius, shape.colour);
                 reach |= QRectF(shape.x - shape.radius - 1, shape.y - shape.radius - 1, 2 * shape.radius + 2,
                                 2 * shape.radius + 2);
+                continue;
             }
-        return pockets.hiddenDiscs(reach.toAlignedRect());
+            outline.clear();
+            for (std::uint32_t k = 0; k < shape.count; ++k)
+                outline << layer.corners[shape.first + k];
+            shapes.addOutline(outline, shape.colour);
+        }
+        return shapes.hiddenShapes(reach.toAlignedRect());
     });
 }
 
@@ -542,11 +551,13 @@ MapPicture::TopLayer MapPicture::topLayer(const std::vector<bool>* hidden) const
     layer.discRadius = plan.universeSizeX * m_scale;
     layer.squareHalf = plan.edgeMargin * plan.universeSizeX * m_scale;
     const auto at = [this](const Vec3& p) { return levelPoint(p.x, p.y); };
-    // Pockets counted in drawing order, as `hidden` counts them.
-    std::size_t pocket = 0;
+    // Shapes counted in drawing order, as `hidden` counts them.
+    std::size_t shape = 0;
     // A faint outline through each group shows its symmetry.
     const auto groupOutline = [&](const OneBased<Vec3>& points, std::size_t first, const QColor& colour) {
         if (plan.numPlayers < 2 || first + static_cast<std::size_t>(plan.numPlayers) - 1 > points.size())
+            return;
+        if (hidden && (*hidden)[shape++])
             return;
         QColor faint = colour;
         faint.setAlpha(60);
@@ -564,7 +575,7 @@ MapPicture::TopLayer MapPicture::topLayer(const std::vector<bool>* hidden) const
                     groupOutline(set.positions, g * static_cast<std::size_t>(plan.numPlayers) + 1, colour);
             const double radius = std::max(kSmallestPocket, set.radius * m_scale);
             for (const Vec3& p : set.positions) {
-                if (hidden && (*hidden)[pocket++])
+                if (hidden && (*hidden)[shape++])
                     continue;
                 const QPointF point = at(p);
                 layer.shapes.push_back({point.x(), point.y(), radius, shades.of(p.z, plan.universeSizeZ)});
@@ -923,7 +934,7 @@ bool MapPicture::Ahead::drawSome(PictureTiles& tiles)
                         [&](QImage& into, QPoint at, const QRect& region) {
                             if (!m_topLayer)
                                 m_topLayer = std::make_unique<TopLayer>(
-                                    m_picture.topLayer(m_picture.hiddenPockets(tiles, *m_topContent)));
+                                    m_picture.topLayer(m_picture.hiddenShapes(tiles, *m_topContent)));
                             drawTopLayer(*m_topLayer, into, at, region);
                         },
                         kMostTiles) == 0;

@@ -116,7 +116,7 @@ private:
     // in level pixels; drawn a region at a time.
     struct TopLayer;
     struct SideLayer;
-    // Without the pockets that `hidden`, if given, flags in drawing order.
+    // Without the shapes that `hidden`, if given, flags in drawing order.
     TopLayer topLayer(const std::vector<bool>* hidden) const;
     SideLayer sideLayer() const;
     // Digests of all that each layer is made from, under which its tiles
@@ -124,9 +124,10 @@ private:
     std::uint64_t topContent() const;
     std::uint64_t topDigest(std::uint64_t content) const;
     std::uint64_t sideDigest() const;
-    // The pockets that views of this width closer than the whole map never
-    // show, kept in `tiles` for the map of that content; none at the whole map.
-    const std::vector<bool>* hiddenPockets(PictureTiles& tiles, std::uint64_t content) const;
+    // The pockets and faint outlines that views of this width closer than
+    // the whole map never show, kept in `tiles` for the map of that
+    // content; none at the whole map.
+    const std::vector<bool>* hiddenShapes(PictureTiles& tiles, std::uint64_t content) const;
     // Draws the level pixels `region` into `into`, the region's top left corner at `at`.
     static void drawTopLayer(const TopLayer& layer, QImage& into, QPoint at, const QRect& region);
     static void drawSideLayer(const SideLayer& layer, QImage& into, QPoint at, const QRect& region);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -601,12 +602,18 @@ public:
         return top > bottom || left > right || m_tiles->blocksOpaque(top, bottom, left, right);
     }
 
-    // Whether every pixel of the line lies under covered tiles.
-    bool lineHidden(const LinePixels& line) const
+    // The pixels of the line between two corners inside the area, unless
+    // every one lies under covered tiles.
+    std::optional<LinePixels> lineShown(QPointF from, QPointF to) const
     {
+        if (boxHidden(from, to))
+            return std::nullopt;
+        const LinePixels line(from.x(), from.y(), to.x(), to.y(), m_tiles->area());
+        if (line.past(line.first))
+            return std::nullopt;
         bool hidden = true;
         m_tiles->forEachOpenRun(line, [&](int, int) { hidden = false; });
-        return hidden;
+        return hidden ? std::nullopt : std::optional(line);
     }
 
 private:
@@ -1029,13 +1036,22 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
     }
 }
 
-std::vector<bool> StackedRaster::hiddenDiscs(const QRect& area) const
+std::vector<bool> StackedRaster::hiddenShapes(const QRect& area) const
 {
     std::vector<bool> hidden(m_shapes.size(), false);
     Culler culler(area);
     for (std::size_t index = m_shapes.size(); index-- > 0;) {
         const Shape& shape = m_shapes[index];
-        hidden[index] = !shape.outline && culler.discHidden(shape.x, shape.y, shape.radius);
+        if (!shape.outline) {
+            hidden[index] = culler.discHidden(shape.x, shape.y, shape.radius);
+            continue;
+        }
+        const QPointF* corners = &m_corners[static_cast<std::size_t>(shape.x)];
+        const int count = static_cast<int>(shape.radius);
+        bool shown = false;
+        for (int k = 0; k < count && !shown; ++k)
+            shown = culler.lineShown(corners[k], corners[(k + 1) % count]).has_value();
+        hidden[index] = !shown;
     }
     return hidden;
 }
@@ -1087,16 +1103,12 @@ void StackedRaster::compose(QImage& image, const QRect& wanted) const
         const QPointF* corners = &m_corners[static_cast<std::size_t>(shape.x)];
         const int count = static_cast<int>(shape.radius);
         for (int k = count - 1; k >= 0; --k) {
-            const QPointF& from = corners[k];
-            const QPointF& to = corners[(k + 1) % count];
-            if (culler.boxHidden(from, to))
-                continue;
-            const LinePixels side(from.x(), from.y(), to.x(), to.y(), area);
-            if (side.past(side.first) || culler.lineHidden(side))
+            const std::optional<LinePixels> side = culler.lineShown(corners[k], corners[(k + 1) % count]);
+            if (!side)
                 continue;
             // The rows of its first and last pixels, a row either side to spare for rounding.
-            const int firstRow = side.alongX ? side.acrossAt(side.first) : side.first;
-            const int lastRow = side.alongX ? side.acrossAt(side.last()) : side.last();
+            const int firstRow = side->alongX ? side->acrossAt(side->first) : side->first;
+            const int lastRow = side->alongX ? side->acrossAt(side->last()) : side->last();
             gather(std::max(area.top(), std::min(firstRow, lastRow) - 1),
                    std::min(area.bottom(), std::max(firstRow, lastRow) + 1),
                    {shapeIndex, static_cast<std::uint32_t>(k)});

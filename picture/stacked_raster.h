@@ -37,10 +37,10 @@ public:
     // shapes lie deep, else painted one by one.
     void draw(QPainter& painter, const QRect& area) const;
 
-    // For each shape, in the order added, whether it is a disc that lies
-    // wholly under discs added after it inside `area`, as compose() finds
-    // such discs: they add nothing to the picture there.
-    std::vector<bool> hiddenDiscs(const QRect& area) const;
+    // For each shape, in the order added, whether it lies wholly under
+    // discs added after it inside `area`, as compose() finds such shapes:
+    // they add nothing to the picture there.
+    std::vector<bool> hiddenShapes(const QRect& area) const;
 
     // Each shape in turn into the image (32-bit RGB), inside `area`.
     void paint(QImage& image, const QRect& area) const;

@@ -212,11 +212,11 @@ TEST(MapPicture, RedrawsFromKeptTilesShowWhatADrawingAfreshShows)
     }
 }
 
-// On the largest map most pockets lie under others at the whole map, and
-// views closer up leave them out. Zooming in and out, at a width and then
+// On the largest map most pockets, and many of the faint outlines, lie
+// under other pockets at the whole map, and views closer up leave them out. Zooming in and out, at a width and then
 // at a smaller one with the same kept tiles, every view still shows what a
 // picture drawn afresh with every pocket shows.
-TEST(MapPicture, PocketsHiddenAtTheWholeMapStayHiddenCloserUp)
+TEST(MapPicture, WhatTheWholeMapHidesStaysHiddenCloserUp)
 {
     static const MapPlan plan = largestPlan();
     PictureTiles tiles;

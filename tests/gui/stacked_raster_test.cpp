@@ -252,57 +252,72 @@ TEST(StackedRaster, ComposedDeepStacksComeOutAsPaintedOneByOne)
     }
 }
 
-// The discs found hidden under those in front add nothing: left out, the
-// deep stack composites to the same pixels. A disc is hidden only under
-// later ones, wholly, and outlines never are.
-TEST(StackedRaster, DiscsFoundHiddenAddNothing)
+// The shapes found hidden under discs in front add nothing: left out, the
+// deep stack composites to the same pixels. A shape is hidden only under
+// later discs, wholly: a faint outline with all its sides so.
+TEST(StackedRaster, ShapesFoundHiddenAddNothing)
 {
     const QRect area(0, 0, 320, 240);
-    const Scene deep{"pockets and outlines", 3000, 4, 40, 8, 0};
-    const StackedRaster stack = stackOf(deep, area);
-    const std::vector<bool> hidden = stack.hiddenDiscs(area);
-    StackedRaster shown;
-    std::size_t index = 0;
-    int outlines = 0;
-    forEachShape(
-        deep, area,
-        [&](QPointF centre, double radius, QRgb colour) {
-            if (!hidden.at(index++))
-                shown.addDisc(centre, radius, colour);
-        },
-        [&](const QPolygonF& corners, QRgb colour) {
-            EXPECT_FALSE(hidden.at(index++)) << "outline " << outlines++;
-            shown.addOutline(corners, colour);
-        });
-    ASSERT_EQ(index, hidden.size());
-    const auto leftOut = std::count(hidden.begin(), hidden.end(), true);
-    EXPECT_GT(leftOut, 1000);
-    EXPECT_LT(leftOut, 3000);
-    QImage whole = underneath();
-    stack.compose(whole, area);
-    QImage withoutHidden = underneath();
-    shown.compose(withoutHidden, area);
-    EXPECT_EQ(largestDifference(whole, withoutHidden), 0);
+    for (const Scene& deep :
+         {Scene{"pockets and outlines", 3000, 4, 40, 8, 0}, Scene{"an outline every other pocket", 3000, 4, 40, 2, 0},
+          Scene{"large pockets and outlines", 1500, 20, 60, 3, 0}}) {
+        const StackedRaster stack = stackOf(deep, area);
+        const std::vector<bool> hidden = stack.hiddenShapes(area);
+        StackedRaster shown;
+        std::size_t index = 0;
+        int outlinesHidden = 0;
+        forEachShape(
+            deep, area,
+            [&](QPointF centre, double radius, QRgb colour) {
+                if (!hidden.at(index++))
+                    shown.addDisc(centre, radius, colour);
+            },
+            [&](const QPolygonF& corners, QRgb colour) {
+                if (hidden.at(index++))
+                    ++outlinesHidden;
+                else
+                    shown.addOutline(corners, colour);
+            });
+        ASSERT_EQ(index, hidden.size()) << deep.name;
+        const auto leftOut = std::count(hidden.begin(), hidden.end(), true);
+        EXPECT_GT(leftOut, deep.discs / 3) << deep.name;
+        EXPECT_LT(leftOut, static_cast<std::ptrdiff_t>(hidden.size()) - 100) << deep.name;
+        EXPECT_GT(outlinesHidden, 0) << deep.name;
+        QImage whole = underneath();
+        stack.compose(whole, area);
+        QImage withoutHidden = underneath();
+        shown.compose(withoutHidden, area);
+        EXPECT_EQ(largestDifference(whole, withoutHidden), 0) << deep.name;
+    }
 
+    const QPolygonF inside({{90, 90}, {110, 95}, {100, 110}});
+    const QPolygonF reachingOut({{90, 90}, {180, 95}, {100, 110}});
     const struct {
         const char* name;
         std::vector<std::pair<QPointF, double>> discs;
+        const QPolygonF* outline;
         std::vector<bool> hidden;
     } cases[] = {
-        {"under a larger one in front", {{{100, 100}, 20}, {{102, 98}, 60}}, {true, false}},
-        {"in front of a larger one", {{{102, 98}, 60}, {{100, 100}, 20}}, {false, false}},
+        {"under a larger one in front", {{{100, 100}, 20}, {{102, 98}, 60}}, nullptr, {true, false}},
+        {"in front of a larger one", {{{102, 98}, 60}, {{100, 100}, 20}}, nullptr, {false, false}},
         {"under two in front, each covering half",
          {{{100, 100}, 10}, {{84, 100}, 30}, {{116, 100}, 30}},
+         nullptr,
          {true, false, false}},
         {"reaching past the area's edge, under one in front there",
          {{{316, 100}, 10}, {{320, 100}, 40}},
+         nullptr,
          {true, false}},
+        {"an outline under a disc in front", {{{100, 100}, 60}}, &inside, {true, false}},
+        {"an outline with a side reaching out from under it", {{{100, 100}, 60}}, &reachingOut, {false, false}},
     };
     for (const auto& test : cases) {
         StackedRaster few;
+        if (test.outline)
+            few.addOutline(*test.outline, qRgba(255, 255, 255, 60));
         for (const auto& [centre, radius] : test.discs)
             few.addDisc(centre, radius, qRgb(255, 255, 255));
-        EXPECT_EQ(few.hiddenDiscs(area), test.hidden) << test.name;
+        EXPECT_EQ(few.hiddenShapes(area), test.hidden) << test.name;
     }
 }
 
