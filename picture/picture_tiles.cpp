@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "picture/side_by_side.h"
@@ -99,8 +99,14 @@ std::size_t PictureTiles::Tile::bytes() const
 void PictureTiles::encode(const QImage& from, QPoint shift, const QRect* rects, int count, Tile* tiles)
 {
     // Written into buffers large enough for any tile, then copied once:
-    // growing the tile's own word by word costs more than the coding.
-    static thread_local std::vector<std::vector<std::uint32_t>> buffers;
+    // growing the tile's own word by word costs more than the coding. A row
+    // takes at most a word more than its pixels. Left unset, a buffer takes
+    // memory only where words are written, mostly a little of it.
+    struct Buffer {
+        std::unique_ptr<std::uint32_t[]> words;
+        std::size_t size = 0;
+    };
+    static thread_local std::vector<Buffer> buffers;
     static thread_local std::vector<std::uint32_t*> ends;
     if (buffers.size() < static_cast<std::size_t>(count))
         buffers.resize(static_cast<std::size_t>(count));
@@ -109,22 +115,26 @@ void PictureTiles::encode(const QImage& from, QPoint shift, const QRect* rects, 
         Tile& tile = tiles[k];
         tile.rect = rects[k];
         tile.rowStarts.resize(static_cast<std::size_t>(rects[k].height()));
-        std::vector<std::uint32_t>& buffer = buffers[static_cast<std::size_t>(k)];
-        buffer.resize(static_cast<std::size_t>(2 * rects[k].width() * rects[k].height()));
-        ends[static_cast<std::size_t>(k)] = buffer.data();
+        Buffer& buffer = buffers[static_cast<std::size_t>(k)];
+        const auto most = static_cast<std::size_t>(rects[k].height()) * static_cast<std::size_t>(rects[k].width() + 1);
+        if (buffer.size < most) {
+            buffer.words = std::make_unique_for_overwrite<std::uint32_t[]>(most);
+            buffer.size = most;
+        }
+        ends[static_cast<std::size_t>(k)] = buffer.words.get();
     }
     // Row by row across all the tiles, in the order of the pixels in memory.
     for (int y = 0; y < rects[0].height(); ++y) {
         const QRgb* row = pixelsAt(from, 0, rects[0].top() + shift.y() + y);
         for (int k = 0; k < count; ++k) {
             std::uint32_t*& out = ends[static_cast<std::size_t>(k)];
-            const std::uint32_t* start = buffers[static_cast<std::size_t>(k)].data();
+            const std::uint32_t* start = buffers[static_cast<std::size_t>(k)].words.get();
             tiles[k].rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out - start);
             out = codeRow(row + rects[k].left() + shift.x(), rects[k].width(), out);
         }
     }
     for (int k = 0; k < count; ++k)
-        tiles[k].runs.assign(buffers[static_cast<std::size_t>(k)].data(), ends[static_cast<std::size_t>(k)]);
+        tiles[k].runs.assign(buffers[static_cast<std::size_t>(k)].words.get(), ends[static_cast<std::size_t>(k)]);
 }
 
 void PictureTiles::decode(const Tile& tile, const ImagePixels& image, const QRect& part, QPoint to)
