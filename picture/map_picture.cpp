@@ -517,16 +517,14 @@ const std::vector<bool>* MapPicture::hiddenShapes(PictureTiles& tiles, std::uint
         // alike and it stays hidden. A pocket drawn larger than to scale,
         // so as not to vanish, grows less, and is far too small to cover
         // such a square.
+        // The whole map's view holds every shape whole.
         const MapPicture whole(m_plan, m_width);
         const TopLayer layer = whole.topLayer(nullptr);
         StackedRaster shapes;
-        QRectF reach = whole.levelRect();
         QPolygonF outline;
         for (const PocketShape& shape : layer.shapes) {
             if (shape.count == 0) {
                 shapes.addDisc(QPointF(shape.x, shape.y), shape.radius, shape.colour);
-                reach |= QRectF(shape.x - shape.radius - 1, shape.y - shape.radius - 1, 2 * shape.radius + 2,
-                                2 * shape.radius + 2);
                 continue;
             }
             outline.clear();
@@ -534,7 +532,7 @@ const std::vector<bool>* MapPicture::hiddenShapes(PictureTiles& tiles, std::uint
                 outline << layer.corners[shape.first + k];
             shapes.addOutline(outline, shape.colour);
         }
-        return shapes.hiddenShapes(reach.toAlignedRect());
+        return shapes.hiddenShapes(whole.levelRect());
     });
 }
 

@@ -222,8 +222,26 @@ QRgb showThrough(QRgb pixel, std::uint64_t colourLanes, unsigned through)
     return 0xff000000u | static_cast<QRgb>(shares & 0x00ff00ffu) | static_cast<QRgb>((shares >> 24) & 0xff00ff00u);
 }
 
-// showThrough(), and a disc's coverages over what still shows, for eight
-// pixels or cells at once: the same sums, eight lanes of 16 bits at a time.
+// `count` pixels from `line` on with an opaque colour over them, each
+// showing `through[k]` of 255 through it.
+void blendSome(QRgb* line, const std::uint8_t* through, QRgb colour, std::size_t count)
+{
+    const std::uint64_t colourLanes = lanes(colour);
+    for (std::size_t k = 0; k < count; ++k) {
+        const QRgb blended = showThrough(line[k], colourLanes, through[k]);
+        line[k] = through[k] == 255 ? line[k] : blended;
+    }
+}
+
+// What shows through `count` cells once a disc covers them by `coverages`.
+void coverSome(std::uint8_t* cells, const std::uint8_t* coverages, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        cells[k] = static_cast<std::uint8_t>((cells[k] * (255u - coverages[k]) + 127) / 255);
+}
+
+// blendSome() and coverSome() for eight pixels or cells at once: the same
+// sums, eight lanes of 16 bits at a time.
 #ifdef __SSE2__
 __m128i divideBy255(__m128i sums)
 {
@@ -249,8 +267,6 @@ __m128i showThroughFour(__m128i pixels, __m128i colourTwice, __m128i through)
 }
 #endif
 
-// Eight pixels from `line` on with an opaque colour over them, each showing
-// `through[k]` of 255 through it.
 void blendEight(QRgb* line, const std::uint8_t* through, QRgb colour)
 {
 #ifdef __SSE2__
@@ -263,12 +279,10 @@ void blendEight(QRgb* line, const std::uint8_t* through, QRgb colour)
                                                half == 0 ? shares : _mm_unpackhi_epi64(shares, shares)));
     }
 #else
-    for (int k = 0; k < 8; ++k)
-        line[k] = through[k] == 255 ? line[k] : showThrough(line[k], lanes(colour), through[k]);
+    blendSome(line, through, colour, 8);
 #endif
 }
 
-// What shows through eight cells once a disc covers them by `coverages`.
 void coverEight(std::uint8_t* cells, const std::uint8_t* coverages)
 {
 #ifdef __SSE2__
@@ -279,8 +293,7 @@ void coverEight(std::uint8_t* cells, const std::uint8_t* coverages)
         _mm_add_epi16(_mm_mullo_epi16(shows, _mm_sub_epi16(_mm_set1_epi16(255), covered)), _mm_set1_epi16(127));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(cells), _mm_packus_epi16(divideBy255(sums), zero));
 #else
-    for (int k = 0; k < 8; ++k)
-        cells[k] = static_cast<std::uint8_t>((cells[k] * (255u - coverages[k]) + 127) / 255);
+    coverSome(cells, coverages, 8);
 #endif
 }
 
@@ -985,29 +998,27 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
     SmallDiscs discs;
     for (auto first = m_shapes.begin(); first != m_shapes.end();) {
         const QRgb colour = first->colour;
-        const std::uint64_t colourLanes = lanes(colour);
         auto last = first;
         // The rows its discs reach.
         int top = area.bottom() + 1;
         int bottom = area.top() - 1;
         for (; last != m_shapes.end() && last->colour == colour; ++last)
-            discs.forEachRow(
-                last->x, last->y, last->radius, area, [&](int y, int x, const std::uint8_t* coverages, int count) {
-                    const auto row = static_cast<std::size_t>(y - area.top());
-                    const auto column = static_cast<std::size_t>(x - area.left());
-                    std::uint8_t* cells = &shows[row * width + column];
-                    // Eight at once where they lie in the row: a coverage of 0 leaves a cell as it was.
-                    if (count <= 8 && x + 8 <= area.right() + 1)
-                        coverEight(cells, coverages);
-                    else
-                        for (int k = 0; k < count; ++k)
-                            cells[k] = static_cast<std::uint8_t>((cells[k] * (255u - coverages[k]) + 127) / 255);
-                    for (std::size_t eight = column / 8; eight <= (column + static_cast<std::size_t>(count) - 1) / 8;
-                         ++eight)
-                        touched[row * words + eight / 64] |= std::uint64_t{1} << (eight % 64);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                });
+            discs.forEachRow(last->x, last->y, last->radius, area,
+                             [&](int y, int x, const std::uint8_t* coverages, int count) {
+                                 const auto row = static_cast<std::size_t>(y - area.top());
+                                 const auto column = static_cast<std::size_t>(x - area.left());
+                                 std::uint8_t* cells = &shows[row * width + column];
+                                 // Eight at once where they lie in the row: a coverage of 0 leaves a cell as it was.
+                                 if (count <= 8 && x + 8 <= area.right() + 1)
+                                     coverEight(cells, coverages);
+                                 else
+                                     coverSome(cells, coverages, static_cast<std::size_t>(count));
+                                 for (std::size_t eight = column / 8;
+                                      eight <= (column + static_cast<std::size_t>(count) - 1) / 8; ++eight)
+                                     touched[row * words + eight / 64] |= std::uint64_t{1} << (eight % 64);
+                                 top = std::min(top, y);
+                                 bottom = std::max(bottom, y);
+                             });
         first = last;
         // The run over what lies below it, where its discs are.
         for (int y = top; y <= bottom; ++y) {
@@ -1018,16 +1029,10 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
                 for (std::uint64_t bits = touched[row * words + word]; bits != 0; bits &= bits - 1) {
                     const std::size_t x = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 8;
                     const std::size_t end = std::min(width, x + 8);
-                    std::size_t k = x;
-                    if (end == x + 8) {
+                    if (end == x + 8)
                         blendEight(line + x, cells + x, colour);
-                        k = end;
-                    }
-                    for (; k < end; ++k) {
-                        const unsigned through = cells[k];
-                        const QRgb blended = showThrough(line[k], colourLanes, through);
-                        line[k] = through == 255 ? line[k] : blended;
-                    }
+                    else
+                        blendSome(line + x, cells + x, colour, end - x);
                     std::memset(cells + x, 255, end - x);
                 }
                 touched[row * words + word] = 0;
