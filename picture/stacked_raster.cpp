@@ -335,22 +335,32 @@ class SmallDiscs {
 public:
     // Calls `take(y, first, coverages, count)` for each row inside `area`
     // that the disc covers: `count` pixels from x `first` on, a coverage each.
-    template <typename Take>
-    void forEachRow(double cx, double cy, double radius, const QRect& area, Take take)
+    // The grid of a disc, and the pixel of its centre.
+    const Coverage& place(double cx, double cy, double radius, int& baseX, int& baseY)
     {
         if (radius != m_radius) {
             for (int quarter = 0; quarter < 16; ++quarter)
                 m_grids[quarter] = &coverageOf(radius, quarter % 4, quarter / 4);
             m_radius = radius;
         }
-        const int baseX = floorInt(cx);
-        const int baseY = floorInt(cy);
+        baseX = floorInt(cx);
+        baseY = floorInt(cy);
         const int quarterX = std::min(3, static_cast<int>((cx - baseX) * 4));
         const int quarterY = std::min(3, static_cast<int>((cy - baseY) * 4));
+        return *m_grids[quarterY * 4 + quarterX];
+    }
+
+    // Calls `take(y, first, coverages, count)` for each row inside `area`
+    // that the disc covers: `count` pixels from x `first` on, a coverage each.
+    template <typename Take>
+    void forEachRow(double cx, double cy, double radius, const QRect& area, Take take)
+    {
+        int baseX = 0;
+        int baseY = 0;
+        const Coverage& grid = place(cx, cy, radius, baseX, baseY);
         if (baseX + kGridReach < area.left() || baseX - kGridReach > area.right() || baseY + kGridReach < area.top() ||
             baseY - kGridReach > area.bottom())
             return;
-        const Coverage& grid = *m_grids[quarterY * 4 + quarterX];
         for (const CoveredRow& row : grid.rows) {
             const int y = baseY + row.dy;
             if (y < area.top() || y > area.bottom())
@@ -995,6 +1005,11 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
     const std::size_t words = (width + 511) / 512;
     shows.assign(width * static_cast<std::size_t>(area.height()), 255);
     touched.assign(words * static_cast<std::size_t>(area.height()), 0);
+    // Sets the bits of the eights that columns `from` to `to` of a row lie in.
+    const auto markEights = [&](std::size_t row, std::size_t from, std::size_t to) {
+        for (std::size_t eight = from / 8; eight <= to / 8; ++eight)
+            touched[row * words + eight / 64] |= std::uint64_t{1} << (eight % 64);
+    };
     SmallDiscs discs;
     for (auto first = m_shapes.begin(); first != m_shapes.end();) {
         const QRgb colour = first->colour;
@@ -1002,23 +1017,45 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
         // The rows its discs reach.
         int top = area.bottom() + 1;
         int bottom = area.top() - 1;
-        for (; last != m_shapes.end() && last->colour == colour; ++last)
+        for (; last != m_shapes.end() && last->colour == colour; ++last) {
+            int baseX = 0;
+            int baseY = 0;
+            const Coverage& grid = discs.place(last->x, last->y, last->radius, baseX, baseY);
+            // A disc whose grid lies inside, sixteen cells from each row's
+            // start on, takes each row as two eights, its eights in the row
+            // marked as one: a coverage of 0 leaves a cell as it was, and an
+            // eight marked but not covered is blended to what it was.
+            if (!grid.rows.empty() && baseX - kGridReach >= area.left() &&
+                baseX - kGridReach + 16 <= area.right() + 1 && baseY - kGridReach >= area.top() &&
+                baseY + kGridReach <= area.bottom()) {
+                const auto column = static_cast<std::size_t>(baseX - area.left());
+                for (const CoveredRow& row : grid.rows) {
+                    const auto y = static_cast<std::size_t>(baseY + row.dy - area.top());
+                    std::uint8_t* cells = &shows[y * width + column] + row.dx;
+                    const std::uint8_t* coverages = &grid.coverages[static_cast<std::size_t>(row.first)];
+                    coverEight(cells, coverages);
+                    if (row.count > 8)
+                        coverEight(cells + 8, coverages + 8);
+                    markEights(y, column - kGridReach, column + kGridReach);
+                }
+                top = std::min(top, baseY + grid.rows.front().dy);
+                bottom = std::max(bottom, baseY + grid.rows.back().dy);
+                continue;
+            }
             discs.forEachRow(last->x, last->y, last->radius, area,
                              [&](int y, int x, const std::uint8_t* coverages, int count) {
                                  const auto row = static_cast<std::size_t>(y - area.top());
                                  const auto column = static_cast<std::size_t>(x - area.left());
                                  std::uint8_t* cells = &shows[row * width + column];
-                                 // Eight at once where they lie in the row: a coverage of 0 leaves a cell as it was.
                                  if (count <= 8 && x + 8 <= area.right() + 1)
                                      coverEight(cells, coverages);
                                  else
                                      coverSome(cells, coverages, static_cast<std::size_t>(count));
-                                 for (std::size_t eight = column / 8;
-                                      eight <= (column + static_cast<std::size_t>(count) - 1) / 8; ++eight)
-                                     touched[row * words + eight / 64] |= std::uint64_t{1} << (eight % 64);
+                                 markEights(row, column, column + static_cast<std::size_t>(count) - 1);
                                  top = std::min(top, y);
                                  bottom = std::max(bottom, y);
                              });
+        }
         first = last;
         // The run over what lies below it, where its discs are.
         for (int y = top; y <= bottom; ++y) {
@@ -1028,12 +1065,13 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
             for (std::size_t word = 0; word < words; ++word) {
                 for (std::uint64_t bits = touched[row * words + word]; bits != 0; bits &= bits - 1) {
                     const std::size_t x = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 8;
-                    const std::size_t end = std::min(width, x + 8);
-                    if (end == x + 8)
+                    if (x + 8 <= width) {
                         blendEight(line + x, cells + x, colour);
-                    else
-                        blendSome(line + x, cells + x, colour, end - x);
-                    std::memset(cells + x, 255, end - x);
+                        std::fill_n(cells + x, 8, std::uint8_t{255});
+                    } else {
+                        blendSome(line + x, cells + x, colour, width - x);
+                        std::memset(cells + x, 255, width - x);
+                    }
                 }
                 touched[row * words + word] = 0;
             }
