@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -41,12 +42,32 @@ std::uint32_t* codeRow(const QRgb* row, int width, std::uint32_t* out)
 #ifdef __SSE2__
     // Four pixels at a time against the next four, without a branch for
     // each change of colour: a busy row is mostly such changes.
-    for (; x + 5 <= width; x += 4) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 1));
-        const auto alike = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(here, next))));
-        ends[x / 64] |= std::uint64_t{~alike & 0xfu} << (x % 64);
+    const auto alikeFour = [row](int at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 1));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(here, next))));
+    };
+    // Sixteen such go into the bits at once; the last sixteen pixels that
+    // have a next one overlap those before, as a pixel's bit is the same
+    // however often it is found.
+    const auto unlikeSixteen = [&](int at) {
+        return std::uint64_t{
+            ~(alikeFour(at) | alikeFour(at + 4) << 4 | alikeFour(at + 8) << 8 | alikeFour(at + 12) << 12) & 0xffffu};
+    };
+    if (width >= 17) {
+        for (; x + 17 <= width; x += 16)
+            ends[x / 64] |= unlikeSixteen(x) << (x % 64);
+        if (x + 1 < width) {
+            const int last = width - 17;
+            const std::uint64_t unlike = unlikeSixteen(last);
+            ends[last / 64] |= unlike << (last % 64);
+            if (last % 64 > 48)
+                ends[last / 64 + 1] |= unlike >> (64 - last % 64);
+            x = width - 1;
+        }
     }
+    for (; x + 5 <= width; x += 4)
+        ends[x / 64] |= std::uint64_t{~alikeFour(x) & 0xfu} << (x % 64);
 #endif
     for (; x + 1 < width; ++x)
         if (row[x] != row[x + 1])
@@ -124,14 +145,25 @@ void PictureTiles::encode(const QImage& from, QPoint shift, const QRect* rects, 
         ends[static_cast<std::size_t>(k)] = buffer.words.get();
     }
     // Row by row across all the tiles, in the order of the pixels in memory.
+    // A row like the one above it, as inside a pocket or the background,
+    // shares that one's runs, which is much cheaper than coding it again.
+    const QRgb* above = nullptr;
     for (int y = 0; y < rects[0].height(); ++y) {
         const QRgb* row = pixelsAt(from, 0, rects[0].top() + shift.y() + y);
         for (int k = 0; k < count; ++k) {
             std::uint32_t*& out = ends[static_cast<std::size_t>(k)];
             const std::uint32_t* start = buffers[static_cast<std::size_t>(k)].words.get();
-            tiles[k].rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out - start);
-            out = codeRow(row + rects[k].left() + shift.x(), rects[k].width(), out);
+            std::vector<std::uint32_t>& rowStarts = tiles[k].rowStarts;
+            const int left = rects[k].left() + shift.x();
+            const auto bytes = static_cast<std::size_t>(rects[k].width()) * sizeof(QRgb);
+            if (above && std::memcmp(row + left, above + left, bytes) == 0) {
+                rowStarts[static_cast<std::size_t>(y)] = rowStarts[static_cast<std::size_t>(y - 1)];
+                continue;
+            }
+            rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out - start);
+            out = codeRow(row + left, rects[k].width(), out);
         }
+        above = row;
     }
     for (int k = 0; k < count; ++k)
         tiles[k].runs.assign(buffers[static_cast<std::size_t>(k)].words.get(), ends[static_cast<std::size_t>(k)]);

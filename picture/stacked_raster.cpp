@@ -80,9 +80,11 @@ unsigned channel(QRgb colour, int shift)
 // A filled disc with a smooth edge inside `area`, row by row from the top:
 // rows that `skip(y, first, last)` passes over are left alone; of the others
 // the pixels it covers whole go to `fill(y, first, last)` and those of its
-// rim one by one to `rim(x, y, coverage)`, coverage 1 to 255.
-template <typename Skip, typename Rim, typename Fill>
-void forEachDiscPixel(double cx, double cy, double radius, const QRect& area, Skip skip, Rim rim, Fill fill)
+// rim one by one to `rim(x, y, coverage)`, coverage 1 to 255, but for those
+// that `open(x, y)` finds nothing more can change, which are passed over
+// before their coverage is worked out.
+template <typename Skip, typename Open, typename Rim, typename Fill>
+void forEachDiscPixel(double cx, double cy, double radius, const QRect& area, Skip skip, Open open, Rim rim, Fill fill)
 {
     const double outer = radius + 0.5;
     const double inner = radius - 0.5;
@@ -108,6 +110,8 @@ void forEachDiscPixel(double cx, double cy, double radius, const QRect& area, Sk
         }
         const auto rimPixels = [&](int from, int to) {
             for (int x = from; x <= to; ++x) {
+                if (!open(x, y))
+                    continue;
                 const double dx = x + 0.5 - cx;
                 const double covered = outer - std::sqrt(dx * dx + dy2);
                 if (covered > 0)
@@ -323,6 +327,7 @@ void paintDisc(const ImagePixels& pixels, const QRect& area, double cx, double c
             }
             return false;
         },
+        [](int, int) { return true; },
         [&](int x, int y, unsigned coverage) { paintOver(pixels.row(y)[x], colour, coverage); },
         [&](int y, int first, int last) {
             fillPixels(pixels.row(y) + first, pixels.row(y) + last + 1, colour | 0xff000000u);
@@ -687,6 +692,7 @@ public:
         }
         forEachDiscPixel(
             cx, cy, radius, m_area, [&](int y, int first, int last) { return stripsOpaque(y, first, last); },
+            [&](int x, int y) { return m_scratch->shows[cellOf(x, y)] != 0; },
             [&](int x, int y, unsigned coverage) { put(x, y, coverage, colour); },
             [&](int y, int first, int last) { fill(y, first, last, colour); });
     }
@@ -803,10 +809,15 @@ private:
 
     // Composites a shape's pixel below what covers it already; `alpha` is
     // its coverage times its colour's alpha.
+    std::size_t cellOf(int x, int y) const
+    {
+        return static_cast<std::size_t>(y - m_area.top()) * static_cast<std::size_t>(m_area.width()) +
+               static_cast<std::size_t>(x - m_area.left());
+    }
+
     void put(int x, int y, unsigned alpha, QRgb colour)
     {
-        const std::size_t cell = static_cast<std::size_t>(y - m_area.top()) * static_cast<std::size_t>(m_area.width()) +
-                                 static_cast<std::size_t>(x - m_area.left());
+        const std::size_t cell = cellOf(x, y);
         // Most pixels a shape reaches are opaque already.
         if (m_scratch->shows[cell] != 0 && alpha != 0)
             blend(x, y, cell, alpha, colour);
