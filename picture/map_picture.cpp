@@ -242,6 +242,13 @@ public:
     }
     // Minus zero draws as zero does.
     Digest& add(double value) { return add(std::bit_cast<std::uint64_t>(value + 0.0)); }
+    Digest& add(const QString& text)
+    {
+        add(std::uint64_t(text.size()));
+        for (const QChar c : text)
+            add(std::uint64_t(c.unicode()));
+        return *this;
+    }
     std::uint64_t value() const { return m_value; }
 
 private:
@@ -477,10 +484,13 @@ QImage MapPicture::draw() const
 void MapPicture::render(QImage& image, PictureTiles* tiles) const
 {
     // The top view and the inside of the side view are drawn whole by their
-    // layers; the rest takes the background.
+    // layers, and so is the legend with kept tiles; the rest takes the
+    // background.
     const QRect top = topViewRect().toRect();
     const QRect side = sideViewRect().toRect();
-    for (const QRect& rest : QRegion(image.rect()).subtracted(QRegion(top) + QRegion(side)))
+    const QRect legend = legendRect().toRect() & image.rect();
+    for (const QRect& rest :
+         QRegion(image.rect()).subtracted(QRegion(top) + QRegion(side) + QRegion(tiles ? legend : QRect())))
         fillRect(image, rest, background().rgb());
     if (tiles) {
         // Built only where a tile is drawn.
@@ -492,6 +502,16 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
                             layer = topLayer(hiddenShapes(*tiles, content));
                         drawTopLayer(*layer, into, at, region);
                     });
+        // The legend changes with the map and the width alone.
+        const QStringList summary = legendSummary();
+        tiles->show(legendDigest(summary), image, legend, legend.topLeft(), legend,
+                    [&](QImage& into, QPoint at, const QRect& region) {
+                        fillRect(into, QRect(at, region.size()), background().rgb());
+                        QPainter painter(&into);
+                        painter.setClipRect(QRect(at, region.size()));
+                        painter.translate(at - region.topLeft());
+                        drawLegend(painter, summary);
+                    });
     } else {
         drawTopLayer(topLayer(nullptr), image, top.topLeft(), levelRect());
     }
@@ -502,7 +522,8 @@ void MapPicture::render(QImage& image, PictureTiles* tiles) const
     drawStarts(painter);
     drawScaleBar(painter);
     drawSideView(painter, image, tiles);
-    drawLegend(painter);
+    if (!tiles)
+        drawLegend(painter, legendSummary());
 }
 
 const std::vector<bool>* MapPicture::hiddenShapes(PictureTiles& tiles, std::uint64_t content) const
@@ -952,11 +973,9 @@ bool MapPicture::Ahead::drawSome(PictureTiles& tiles)
                kMostTiles) > 0;
 }
 
-void MapPicture::drawLegend(QPainter& painter) const
+QStringList MapPicture::legendSummary() const
 {
-    // The summary on the left of the band below, the key on the right.
     const MapPlan& plan = m_plan;
-    const QFont font = painter.font();
     const auto placedCountOf = [&](PlacedKind kind) {
         int count = 0;
         forEachPlaced(plan, kind, [&](const PlacedObject&) { ++count; });
@@ -964,7 +983,7 @@ void MapPicture::drawLegend(QPainter& painter) const
     };
     const int asteroids = placedCountOf(PlacedKind::AsteroidPocket);
     const int dust = placedCountOf(PlacedKind::DustPocket);
-    const QStringList summary{
+    return {
         QString::fromStdString(plan.mapName) + QStringLiteral(" [%1]").arg(plan.numPlayers),
         QStringLiteral("%1 x %2 x %3 m")
             .arg(static_cast<long>(plan.universeSizeX))
@@ -979,6 +998,33 @@ void MapPicture::drawLegend(QPainter& painter) const
         // What the shades mean, here rather than over the side view's dots.
         QStringLiteral("height: lighter above, darker below"),
     };
+}
+
+QFont MapPicture::legendFont() const
+{
+    QFont font;
+    font.setPixelSize(lineHeight() - 3);
+    font.setBold(false);
+    return font;
+}
+
+// All that drawLegend() draws from: the keys are the same for every map.
+std::uint64_t MapPicture::legendDigest(const QStringList& summary) const
+{
+    Digest digest(4);
+    digest.add(legendRect().left()).add(legendRect().top()).add(legendRect().width()).add(legendRect().height());
+    digest.add(std::uint64_t(lineHeight())).add(legendFont().key());
+    for (const QString& line : summary)
+        digest.add(line);
+    return digest.value();
+}
+
+void MapPicture::drawLegend(QPainter& painter, const QStringList& summary) const
+{
+    // The summary on the left of the band below, the key on the right.
+    const QFont font = legendFont();
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF band = legendRect();
     const int line = lineHeight();
     const double keysLeft = m_width * 0.62;

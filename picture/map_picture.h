@@ -7,11 +7,13 @@
 #include <vector>
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "plan/map_plan.h"
 
@@ -140,7 +142,11 @@ private:
     void drawStarts(QPainter& painter) const;
     void drawScaleBar(QPainter& painter) const;
     void drawSideView(QPainter& painter, QImage& image, PictureTiles* tiles) const;
-    void drawLegend(QPainter& painter) const;
+    // The legend's lines on the left, and the font and digest of all it draws from.
+    QStringList legendSummary() const;
+    QFont legendFont() const;
+    std::uint64_t legendDigest(const QStringList& summary) const;
+    void drawLegend(QPainter& painter, const QStringList& summary) const;
 
     const MapPlan& m_plan;
     int m_width;

@@ -247,6 +247,9 @@ TEST(MapPicture, KeptTilesFollowAChangedMap)
         {"a group fewer", [](MapPlan& plan) { plan.asteroidSetGroups.at(1) = 0; }},
         {"the square", [](MapPlan& plan) { plan.edgeMargin /= 2; }},
         {"the heights", [](MapPlan& plan) { plan.universeSizeZ *= 4; }},
+        // The legend alone.
+        {"the name", [](MapPlan& plan) { plan.mapName += "!"; }},
+        {"a crystal fewer", [](MapPlan& plan) { --plan.numSmallCrystals; }},
     };
     for (const auto& [change, apply] : changes) {
         MapPlan plan = manyPockets();
