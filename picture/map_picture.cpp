@@ -852,9 +852,16 @@ MapPicture::SideLayer MapPicture::sideLayer() const
         for (const KindLook& look : kLooks) {
             if (look.sideLayer != sideLayer || look.sideDot <= 0)
                 continue;
+            // Objects of a set follow one another: its colour is looked up once.
+            std::size_t set = 0;
+            QRgb colour = look.colour(set).rgb();
             forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
+                if (object.set != set) {
+                    set = object.set;
+                    colour = look.colour(set).rgb();
+                }
                 layer.dots.push_back({levelPoint(object.position.x, 0).x(), layer.middle - object.position.z * zScale,
-                                      look.sideDot, look.colour(object.set).rgb()});
+                                      look.sideDot, colour});
             });
         }
     return layer;

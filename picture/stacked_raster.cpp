@@ -1016,10 +1016,16 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
     const std::size_t words = (width + 511) / 512;
     shows.assign(width * static_cast<std::size_t>(area.height()), 255);
     touched.assign(words * static_cast<std::size_t>(area.height()), 0);
-    // Sets the bits of the eights that columns `from` to `to` of a row lie in.
+    // Sets the bits of the eights that columns `from` to `to` of a row lie
+    // in, a disc's row wide at most: they lie in one word or two.
     const auto markEights = [&](std::size_t row, std::size_t from, std::size_t to) {
-        for (std::size_t eight = from / 8; eight <= to / 8; ++eight)
-            touched[row * words + eight / 64] |= std::uint64_t{1} << (eight % 64);
+        const std::size_t first = from / 8;
+        const std::size_t more = to / 8 - first;
+        const std::uint64_t bits = (std::uint64_t{2} << more) - 1;
+        std::uint64_t* word = &touched[row * words + first / 64];
+        word[0] |= bits << (first % 64);
+        if (first % 64 + more >= 64)
+            word[1] |= bits >> (64 - first % 64);
     };
     SmallDiscs discs;
     for (auto first = m_shapes.begin(); first != m_shapes.end();) {
@@ -1077,6 +1083,11 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
                 for (std::uint64_t bits = touched[row * words + word]; bits != 0; bits &= bits - 1) {
                     const std::size_t x = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 8;
                     if (x + 8 <= width) {
+                        // An eight marked for a disc's whole grid may be untouched.
+                        std::uint64_t eight = 0;
+                        std::memcpy(&eight, cells + x, sizeof eight);
+                        if (eight == ~std::uint64_t{0})
+                            continue;
                         blendEight(line + x, cells + x, colour);
                         std::fill_n(cells + x, 8, std::uint8_t{255});
                     } else {
