@@ -27,12 +27,6 @@ std::atomic<std::int64_t>& leastPixels()
     return pixels;
 }
 
-// How many threads work on that many pixels.
-int threadsFor(std::int64_t pixels)
-{
-    return pixels < leastPixels().load() ? 1 : threads().load();
-}
-
 // The threads beside the calling one, kept from one picture to the next:
 // each takes the next job given, in turn.
 class Helpers {
@@ -100,6 +94,11 @@ int pictureThreads()
     return threads().load();
 }
 
+int pictureThreadsFor(std::int64_t pixels)
+{
+    return pixels < leastPixels().load() ? 1 : threads().load();
+}
+
 void setPictureThreads(int count, std::int64_t least)
 {
     threads().store(std::max(1, count));
@@ -108,7 +107,7 @@ void setPictureThreads(int count, std::int64_t least)
 
 void forEachSideBySide(int count, std::int64_t pixels, const std::function<void(int)>& work)
 {
-    const int helping = std::min(threadsFor(pixels), count) - 1;
+    const int helping = std::min(pictureThreadsFor(pixels), count) - 1;
     if (helping <= 0) {
         for (int k = 0; k < count; ++k)
             work(k);
@@ -150,7 +149,7 @@ void forEachBand(const QRect& area, int unit, const std::function<void(const QRe
     // up the others less; one thread draws the area whole.
     constexpr int kBandsPerThread = 4;
     const std::int64_t pixels = std::int64_t{area.width()} * area.height();
-    const int threads = threadsFor(pixels);
+    const int threads = pictureThreadsFor(pixels);
     const int bands = threads == 1 ? 1 : std::min(units, threads * kBandsPerThread);
     forEachSideBySide(bands, pixels, [&](int band) {
         const int top = area.top() + units * band / bands * unit;

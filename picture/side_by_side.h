@@ -21,6 +21,8 @@ constexpr std::int64_t kLeastPixelsSideBySide = 750'000;
 // How many threads draw; 1 draws on the calling thread alone. At first the
 // processor's cores, at most 4: more cost more than they save.
 int pictureThreads();
+// How many of them work on that many pixels side by side.
+int pictureThreadsFor(std::int64_t pixels);
 // Sets that number, at least 1, and the least work that is split among
 // them, in pixels.
 void setPictureThreads(int count, std::int64_t leastPixels = kLeastPixelsSideBySide);

@@ -995,15 +995,42 @@ bool StackedRaster::composeByColour(QImage& image, const QRect& wanted) const
     constexpr double kDense = 1.0 / 8;
     if (runs > kMostRuns || static_cast<double>(m_shapes.size()) * kDotPixels < kDense * whole.width() * whole.height())
         return false;
+    if (whole.isEmpty())
+        return true;
+    // A band of rows for each thread, each with the dots that reach into
+    // it, in order.
+    const int threads = pictureThreadsFor(std::int64_t{whole.width()} * whole.height());
+    const int bandRows = (whole.height() + threads - 1) / threads;
+    const int bands = (whole.height() + bandRows - 1) / bandRows;
+    static thread_local std::vector<std::vector<std::uint32_t>> inBand;
+    inBand.resize(std::max(inBand.size(), static_cast<std::size_t>(bands)));
+    for (auto& dots : inBand)
+        dots.clear();
+    for (std::size_t k = 0; k < m_shapes.size(); ++k) {
+        if (bands == 1) {
+            inBand[0].push_back(static_cast<std::uint32_t>(k));
+            continue;
+        }
+        const int row = floorInt(m_shapes[k].y);
+        const int first = std::max(whole.top(), row - kGridReach);
+        const int last = std::min(whole.bottom(), row + kGridReach);
+        for (int band = (first - whole.top()) / bandRows; first <= last && band <= (last - whole.top()) / bandRows;
+             ++band)
+            inBand[static_cast<std::size_t>(band)].push_back(static_cast<std::uint32_t>(k));
+    }
+    // This thread's own lists, named here, as a thread-local name names each thread's own.
+    const std::vector<std::vector<std::uint32_t>>& dotLists = inBand;
     const ImagePixels pixels(image);
-    // A band for each thread, as each goes through every dot.
-    const int threads = pictureThreads();
-    forEachBand(whole, (whole.height() + threads - 1) / threads,
-                [&](const QRect& area) { composeColours(pixels, area); });
+    forEachSideBySide(bands, std::int64_t{whole.width()} * whole.height(), [&](int band) {
+        const int top = whole.top() + band * bandRows;
+        composeColours(pixels, QRect(whole.left(), top, whole.width(), std::min(bandRows, whole.bottom() + 1 - top)),
+                       dotLists[static_cast<std::size_t>(band)]);
+    });
     return true;
 }
 
-void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area) const
+void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area,
+                                   const std::vector<std::uint32_t>& dots) const
 {
     // For every pixel, how much of what lies below the run still shows
     // through its discs, 255 all to 0 nothing, and a bit for every eight
@@ -1028,16 +1055,17 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
             word[1] |= bits >> (64 - first % 64);
     };
     SmallDiscs discs;
-    for (auto first = m_shapes.begin(); first != m_shapes.end();) {
-        const QRgb colour = first->colour;
+    for (auto first = dots.begin(); first != dots.end();) {
+        const QRgb colour = m_shapes[*first].colour;
         auto last = first;
         // The rows its discs reach.
         int top = area.bottom() + 1;
         int bottom = area.top() - 1;
-        for (; last != m_shapes.end() && last->colour == colour; ++last) {
+        for (; last != dots.end() && m_shapes[*last].colour == colour; ++last) {
+            const Shape& dot = m_shapes[*last];
             int baseX = 0;
             int baseY = 0;
-            const Coverage& grid = discs.place(last->x, last->y, last->radius, baseX, baseY);
+            const Coverage& grid = discs.place(dot.x, dot.y, dot.radius, baseX, baseY);
             // A disc whose grid lies inside, sixteen cells from each row's
             // start on, takes each row as two eights, its eights in the row
             // marked as one: a coverage of 0 leaves a cell as it was, and an
@@ -1059,7 +1087,7 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area)
                 bottom = std::max(bottom, baseY + grid.rows.back().dy);
                 continue;
             }
-            discs.forEachRow(last->x, last->y, last->radius, area,
+            discs.forEachRow(dot.x, dot.y, dot.radius, area,
                              [&](int y, int x, const std::uint8_t* coverages, int count) {
                                  const auto row = static_cast<std::size_t>(y - area.top());
                                  const auto column = static_cast<std::size_t>(x - area.left());

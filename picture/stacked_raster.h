@@ -53,8 +53,8 @@ private:
     // into one mask, and each pixel is blended once for each colour. False,
     // and nothing drawn, for other shapes.
     bool composeByColour(QImage& image, const QRect& area) const;
-    // Its runs over the pixels of `area`.
-    void composeColours(const ImagePixels& pixels, const QRect& area) const;
+    // The runs of the discs `dots`, in order, over the pixels of `area`.
+    void composeColours(const ImagePixels& pixels, const QRect& area, const std::vector<std::uint32_t>& dots) const;
 
     struct Shape {
         double x, y, radius;  // a disc, or for an outline its first corner in m_corners and their count
