@@ -866,9 +866,15 @@ private:
         std::uint8_t* inStrip = &m_scratch->opaqueInStrip[static_cast<std::size_t>(row * m_tilesX)];
         std::uint64_t* opaqueRow = &m_scratch->opaqueStrips[static_cast<std::size_t>(row * m_words)];
         std::uint16_t* inTile = &m_scratch->opaqueInTile[static_cast<std::size_t>(tileY * m_tilesX)];
+        std::memset(inStrip + strip, kTile, static_cast<std::size_t>(count));
+        // The strips' bits a word at a time.
+        for (int column = strip; column < strip + count;) {
+            const int inWord = std::min(64 - column % 64, strip + count - column);
+            opaqueRow[column / 64] |= (inWord == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inWord) - 1)
+                                      << (column % 64);
+            column += inWord;
+        }
         for (int column = strip; column < strip + count; ++column) {
-            inStrip[column] = kTile;
-            opaqueRow[column / 64] |= std::uint64_t{1} << (column % 64);
             inTile[column] = static_cast<std::uint16_t>(inTile[column] + kTile);
             if (inTile[column] == tileFull)
                 m_scratch->tiles.setOpaque(column, tileY);
