@@ -1072,21 +1072,19 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area,
             int baseX = 0;
             int baseY = 0;
             const Coverage& grid = discs.place(dot.x, dot.y, dot.radius, baseX, baseY);
-            // A disc whose grid lies inside, sixteen cells from each row's
-            // start on, takes each row as two eights, its eights in the row
-            // marked as one: a coverage of 0 leaves a cell as it was, and an
-            // eight marked but not covered is blended to what it was.
-            if (!grid.rows.empty() && baseX - kGridReach >= area.left() &&
-                baseX - kGridReach + 16 <= area.right() + 1 && baseY - kGridReach >= area.top() &&
-                baseY + kGridReach <= area.bottom()) {
+            // A disc whose grid lies inside takes each row as one eight: a
+            // row holds at most eight cells, the centre's column among them.
+            // Its eights in the row are marked as one. A coverage of 0 leaves
+            // a cell as it was, and an eight marked but not covered is
+            // blended to what it was.
+            static_assert(kSmallestComputed <= 4, "a small disc's row holds at most eight cells");
+            if (!grid.rows.empty() && baseX - kGridReach >= area.left() && baseX + 8 <= area.right() + 1 &&
+                baseY - kGridReach >= area.top() && baseY + kGridReach <= area.bottom()) {
                 const auto column = static_cast<std::size_t>(baseX - area.left());
                 for (const CoveredRow& row : grid.rows) {
                     const auto y = static_cast<std::size_t>(baseY + row.dy - area.top());
-                    std::uint8_t* cells = &shows[y * width + column] + row.dx;
-                    const std::uint8_t* coverages = &grid.coverages[static_cast<std::size_t>(row.first)];
-                    coverEight(cells, coverages);
-                    if (row.count > 8)
-                        coverEight(cells + 8, coverages + 8);
+                    coverEight(&shows[y * width + column] + row.dx,
+                               &grid.coverages[static_cast<std::size_t>(row.first)]);
                     markEights(y, column - kGridReach, column + kGridReach);
                 }
                 top = std::min(top, baseY + grid.rows.front().dy);

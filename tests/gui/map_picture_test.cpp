@@ -276,6 +276,24 @@ TEST(MapPicture, TheSideViewDrawsAsteroidsOverDustAndCrystalsOverBoth)
     EXPECT_EQ(MapPicture(plan, 800).draw().pixelColor(dot), QColor(120, 255, 140));
 }
 
+TEST(MapPicture, TheSideViewShowsEachGateSizeInItsColour)
+{
+    MapPlan plan = smallPlan();
+    plan.numMediumGatePairs = 1;
+    plan.mediumGates.append({{25000, 0, 0}, {75000, 0, 0}});
+    plan.numSmallGatePairs = 1;
+    plan.smallGates.append({{-25000, 0, 0}, {-75000, 0, 0}});
+    const MapPicture picture(plan, 800);
+    const QImage image = picture.draw();
+    const int middle = static_cast<int>(picture.sideViewRect().center().y());
+    const struct {
+        Single x;
+        QColor colour;
+    } ends[] = {{-60000, QColor(240, 80, 200)}, {75000, QColor(190, 120, 255)}, {-75000, QColor(150, 200, 255)}};
+    for (const auto& end : ends)
+        EXPECT_EQ(image.pixelColor(static_cast<int>(picture.topView(end.x, 0).x()), middle), end.colour) << end.x;
+}
+
 TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
 {
     MapPlan plan = smallPlan();

@@ -79,6 +79,15 @@ TEST(PictureTiles, ViewsOfALayerShowItsPixelsWhereverTheyLie)
     };
     for (const auto& view : views)
         showAndCheck(tiles, view.target, view.from, view.bounds);
+    // Views a few pixels wide, each a layer of its own, are coded as they
+    // are drawn and then copied: rows of every width up to a tile's are.
+    std::uint64_t layer = 100;
+    for (const int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 16, 17, 18, 33, 65, 79, 127})
+        for (int shift = 0; shift < 11; shift += 2) {
+            ++layer;
+            for (int time = 0; time < 2; ++time)
+                showAndCheck(tiles, QRect(0, 0, width, 12), {shift, 2}, everywhere, layer);
+        }
 }
 
 TEST(PictureTiles, AViewSeenBeforeDrawsNothingAndAMovedOneOnlyWhatItLacks)

@@ -196,11 +196,12 @@ TEST(StackedRaster, WhatIsCoveredIsHiddenAndFaintLinesShowThrough)
 // across, where the area's edge cuts them.
 TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
 {
-    const QRect area(3, 5, 300, 200);
+    // Wide enough for a row's marks to run from one word of them into the next.
+    const QRect area(3, 5, 620, 200);
     for (const Scene& dots :
          {Scene{"dots of four kinds", 3000, 2, 2.5, 0, 4}, Scene{"the largest dots gathered", 3000, 3.2, 3.5, 0, 4}}) {
         StackedRaster nothing;
-        nothing.addOutline(QPolygonF({{0, 0}, {300, 200}}), qRgba(255, 255, 255, 0));
+        nothing.addOutline(QPolygonF({{0, 0}, {620, 200}}), qRgba(255, 255, 255, 0));
         QImage gathered = underneath();
         stackOf(dots, area).compose(gathered, area);
         QImage composited = underneath();
