@@ -1018,7 +1018,7 @@ QFont MapPicture::legendFont() const
 // All that drawLegend() draws from: the keys are the same for every map.
 std::uint64_t MapPicture::legendDigest(const QStringList& summary) const
 {
-    Digest digest(4);
+    Digest digest(5);
     digest.add(legendRect().left()).add(legendRect().top()).add(legendRect().width()).add(legendRect().height());
     digest.add(std::uint64_t(lineHeight())).add(legendFont().key());
     for (const QString& line : summary)

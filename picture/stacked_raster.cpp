@@ -823,7 +823,7 @@ private:
             blend(x, y, cell, alpha, colour);
     }
 
-    void blend(int x, int y, std::size_t cell, unsigned alpha, QRgb colour)
+    [[gnu::always_inline]] void blend(int x, int y, std::size_t cell, unsigned alpha, QRgb colour)
     {
         std::uint8_t& shows = m_scratch->shows[cell];
         if (shows == 255 && alpha == 255) {

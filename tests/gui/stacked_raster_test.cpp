@@ -224,6 +224,22 @@ TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
     oneByOne.compose(composited, narrow);
     EXPECT_LE(largestDifference(gathered, composited), 2);
     EXPECT_LT(qRed(gathered.pixel(0, 2)), 64);
+
+    // Dots far apart along a row, one of them across the 512th pixel,
+    // where the marks of a row's eights run into a second word of them.
+    const QRect row(0, 0, 640, 11);
+    StackedRaster apart;
+    for (int k = 0; k <= 30; ++k)
+        apart.addDisc({12.5 + 20 * k, 5.5}, 2.5, qRgb(205, 140, 60));
+    StackedRaster apartOneByOne = apart;
+    apartOneByOne.addOutline(QPolygonF({{0, 0}, {640, 11}}), qRgba(255, 255, 255, 0));
+    QImage apartGathered(640, 11, QImage::Format_RGB32);
+    apartGathered.fill(Qt::black);
+    QImage apartComposited = apartGathered;
+    apart.compose(apartGathered, row);
+    apartOneByOne.compose(apartComposited, row);
+    EXPECT_LE(largestDifference(apartGathered, apartComposited), 2);
+    EXPECT_EQ(apartGathered.pixel(512, 5), qRgb(205, 140, 60));
 }
 
 // Deep stacks are composited in bands of rows after the shapes wholly under
