@@ -69,7 +69,8 @@ private:
     };
     // Each row of the tile's rect as runs: a word holding a count times two,
     // plus one where the count of pixels that follow are the run's own, else
-    // followed by the one colour of them all.
+    // followed by the one colour of them all. A row like the one above it
+    // starts where that one does.
     struct Tile {
         QRect rect;
         std::vector<std::uint32_t> runs;

@@ -338,8 +338,6 @@ void paintDisc(const ImagePixels& pixels, const QRect& area, double cx, double c
 // and each quarter pixel of the centre's position.
 class SmallDiscs {
 public:
-    // Calls `take(y, first, coverages, count)` for each row inside `area`
-    // that the disc covers: `count` pixels from x `first` on, a coverage each.
     // The grid of a disc, and the pixel of its centre.
     const Coverage& place(double cx, double cy, double radius, int& baseX, int& baseY)
     {
@@ -807,14 +805,15 @@ private:
         return (words[0] & words[1]) == ~std::uint64_t{0};
     }
 
-    // Composites a shape's pixel below what covers it already; `alpha` is
-    // its coverage times its colour's alpha.
+    // Where a pixel's state lies in the scratch.
     std::size_t cellOf(int x, int y) const
     {
         return static_cast<std::size_t>(y - m_area.top()) * static_cast<std::size_t>(m_area.width()) +
                static_cast<std::size_t>(x - m_area.left());
     }
 
+    // Composites a shape's pixel below what covers it already; `alpha` is
+    // its coverage times its colour's alpha.
     void put(int x, int y, unsigned alpha, QRgb colour)
     {
         const std::size_t cell = cellOf(x, y);
@@ -1096,6 +1095,7 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area,
                                  const auto row = static_cast<std::size_t>(y - area.top());
                                  const auto column = static_cast<std::size_t>(x - area.left());
                                  std::uint8_t* cells = &shows[row * width + column];
+                                 // Eight at once where they lie in the row.
                                  if (count <= 8 && x + 8 <= area.right() + 1)
                                      coverEight(cells, coverages);
                                  else
