@@ -209,37 +209,33 @@ TEST(StackedRaster, DotsGatheredByColourComeOutAsCompositedOneByOne)
         EXPECT_LE(largestDifference(gathered, composited), 2) << dots.name;
     }
 
+    // Over black, gathered by colour and one by one (a faint outline keeps
+    // them from being gathered), the same but for rounding: the gathered.
+    const auto gatheredAsOneByOne = [](const StackedRaster& dots, const QRect& inside) {
+        StackedRaster oneByOne = dots;
+        oneByOne.addOutline(QPolygonF({{0, 0}, QPointF(inside.width(), inside.height())}), qRgba(255, 255, 255, 0));
+        QImage gathered(inside.width(), inside.height(), QImage::Format_RGB32);
+        gathered.fill(Qt::black);
+        QImage composited = gathered;
+        dots.compose(gathered, inside);
+        oneByOne.compose(composited, inside);
+        EXPECT_LE(largestDifference(gathered, composited), 2);
+        return gathered;
+    };
+
     // A row of eight pixels that the area's right edge cuts to seven leaves
     // the next row's first pixel, which a faint rim covers, alone.
-    const QRect narrow(0, 0, 16, 4);
     StackedRaster cut;
     cut.addDisc({13.125, 1.625}, 3.5, qRgb(255, 255, 255));
     cut.addDisc({-0.875, 2.5}, 1, qRgb(255, 255, 255));
-    StackedRaster oneByOne = cut;
-    oneByOne.addOutline(QPolygonF({{0, 0}, {16, 4}}), qRgba(255, 255, 255, 0));
-    QImage gathered(16, 4, QImage::Format_RGB32);
-    gathered.fill(Qt::black);
-    QImage composited = gathered;
-    cut.compose(gathered, narrow);
-    oneByOne.compose(composited, narrow);
-    EXPECT_LE(largestDifference(gathered, composited), 2);
-    EXPECT_LT(qRed(gathered.pixel(0, 2)), 64);
+    EXPECT_LT(qRed(gatheredAsOneByOne(cut, QRect(0, 0, 16, 4)).pixel(0, 2)), 64);
 
     // Dots far apart along a row, one of them across the 512th pixel,
     // where the marks of a row's eights run into a second word of them.
-    const QRect row(0, 0, 640, 11);
     StackedRaster apart;
     for (int k = 0; k <= 30; ++k)
         apart.addDisc({12.5 + 20 * k, 5.5}, 2.5, qRgb(205, 140, 60));
-    StackedRaster apartOneByOne = apart;
-    apartOneByOne.addOutline(QPolygonF({{0, 0}, {640, 11}}), qRgba(255, 255, 255, 0));
-    QImage apartGathered(640, 11, QImage::Format_RGB32);
-    apartGathered.fill(Qt::black);
-    QImage apartComposited = apartGathered;
-    apart.compose(apartGathered, row);
-    apartOneByOne.compose(apartComposited, row);
-    EXPECT_LE(largestDifference(apartGathered, apartComposited), 2);
-    EXPECT_EQ(apartGathered.pixel(512, 5), qRgb(205, 140, 60));
+    EXPECT_EQ(gatheredAsOneByOne(apart, QRect(0, 0, 640, 11)).pixel(512, 5), qRgb(205, 140, 60));
 }
 
 // Deep stacks are composited in bands of rows after the shapes wholly under
