@@ -1095,8 +1095,8 @@ void StackedRaster::composeColours(const ImagePixels& pixels, const QRect& area,
                                  const auto row = static_cast<std::size_t>(y - area.top());
                                  const auto column = static_cast<std::size_t>(x - area.left());
                                  std::uint8_t* cells = &shows[row * width + column];
-                                 // Eight at once where they lie in the row.
-                                 if (count <= 8 && x + 8 <= area.right() + 1)
+                                 // Eight at once where they lie in the row: a row holds eight at most.
+                                 if (x + 8 <= area.right() + 1)
                                      coverEight(cells, coverages);
                                  else
                                      coverSome(cells, coverages, static_cast<std::size_t>(count));
