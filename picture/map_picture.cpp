@@ -1046,14 +1046,17 @@ void MapPicture::drawLegend(QPainter& painter, const QStringList& summary) const
         for (std::size_t set = 0; set < look.keys.size(); ++set)
             if (look.keys[set])
                 keys.emplace_back(QString::fromLatin1(look.keys[set]), look.colour(set));
+    // A key's dot grows with the text beside it, wider pictures and scaled
+    // screens alike: 4 pixels across its radius on the smallest lines.
+    const double dot = line / 3.0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const QPointF key(keysLeft, band.top() + 4 + line * static_cast<double>(k + 1) - 3);
         painter.setPen(Qt::NoPen);
         painter.setBrush(keys[k].second);
-        painter.drawEllipse(key + QPointF(0, -line / 3.0), 4, 4);
+        painter.drawEllipse(key + QPointF(0, -line / 3.0), dot, dot);
         painter.setPen(kTextColour);
-        painter.drawText(key + QPointF(10, 0),
-                         textMetrics.elidedText(keys[k].first, Qt::ElideRight, band.right() - key.x() - 12));
+        painter.drawText(key + QPointF(2.5 * dot, 0),
+                         textMetrics.elidedText(keys[k].first, Qt::ElideRight, band.right() - key.x() - 3 * dot));
     }
 }
 

@@ -311,7 +311,8 @@ TEST(MapPicture, HeightIsShadedAndAnEmptyPlanDraws)
 
 // On a screen at 200 % the picture has twice the device pixels, and its
 // legend's 12-pixel lines become 24 so that the text reads as large as on a
-// plain screen; the map itself keeps the scale of any picture that wide.
+// plain screen, its key dots too; the map itself keeps the scale of any
+// picture that wide.
 TEST(MapPicture, OnAScaledScreenTheTextKeepsItsSize)
 {
     const MapPlan plan = smallPlan();
@@ -321,6 +322,26 @@ TEST(MapPicture, OnAScaledScreenTheTextKeepsItsSize)
     EXPECT_EQ(scaled.legendRect().height(), 2 * plain.legendRect().height());
     EXPECT_EQ(scaled.scale(), MapPicture(plan, 880).scale());
     EXPECT_EQ(scaled.topView(50000, 0), MapPicture(plan, 880).topView(50000, 0));
+    // The start key's dot, 8 pixels across, is the legend's only yellow: its
+    // widest row of whole yellow pixels, the smoothed rim left out.
+    const auto widestDot = [](const MapPicture& picture) {
+        const QImage image = picture.draw();
+        const QRect legend = picture.legendRect().toRect();
+        int widest = 0;
+        for (int y = legend.top(); y <= legend.bottom(); ++y) {
+            int run = 0;
+            for (int x = legend.left(); x <= legend.right(); ++x) {
+                run = image.pixelColor(x, y) == QColor(255, 200, 0) ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+        }
+        return widest;
+    };
+    const int plainDot = widestDot(plain);
+    EXPECT_GE(plainDot, 6);
+    EXPECT_LE(plainDot, 8);
+    EXPECT_GE(widestDot(scaled), 2 * plainDot - 1);
+    EXPECT_LE(widestDot(scaled), 2 * plainDot + 2);
 }
 
 // The pixel's map point, read back in both axes and both directions, about
