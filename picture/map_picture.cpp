@@ -65,6 +65,8 @@ QColor gateColour(std::size_t size)
     return colours[size];
 }
 
+// The marks' sizes in pixels on a plain screen; a scaled one multiplies
+// them, as it does the text.
 double gateEndRadius(std::size_t size)
 {
     return 5.0 - double(size);
@@ -123,10 +125,11 @@ struct KindLook {
     // colour; none where it shares the key before it.
     std::array<const char*, 3> keys;
     // The pointer finds the first tier that has an object within reach (in
-    // pixels); a kind with tiers by set (gates by size) takes one tier a set.
+    // pixels, at the screen's scaling `ratio`); a kind with tiers by set
+    // (gates by size) takes one tier a set.
     int hitTier;
     bool tierPerSet;
-    double (*reach)(const MapPlan& plan, double scale, const PlacedObject& object);
+    double (*reach)(const MapPlan& plan, double scale, double ratio, const PlacedObject& object);
     // A few lines for a tooltip.
     QString (*text)(const MapPlan& plan, const MapObject& object);
 };
@@ -143,8 +146,8 @@ const KindLook kLooks[] = {
      .hitTier = 4,
      .tierPerSet = false,
      .reach =
-         [](const MapPlan& plan, double scale, const PlacedObject& object) {
-             return std::max(3.0, asteroidFields(plan).pockets.at(object.set).radius * scale);
+         [](const MapPlan& plan, double scale, double ratio, const PlacedObject& object) {
+             return std::max(3.0 * ratio, asteroidFields(plan).pockets.at(object.set).radius * scale);
          },
      .text =
          [](const MapPlan& plan, const MapObject& object) {
@@ -159,8 +162,8 @@ const KindLook kLooks[] = {
      .hitTier = 5,
      .tierPerSet = false,
      .reach =
-         [](const MapPlan& plan, double scale, const PlacedObject& object) {
-             return std::max(3.0, dustFields(plan).pockets.at(object.set).radius * scale);
+         [](const MapPlan& plan, double scale, double ratio, const PlacedObject& object) {
+             return std::max(3.0 * ratio, dustFields(plan).pockets.at(object.set).radius * scale);
          },
      .text =
          [](const MapPlan& plan, const MapObject& object) {
@@ -174,7 +177,7 @@ const KindLook kLooks[] = {
      .keys = {"crystals"},
      .hitTier = 3,
      .tierPerSet = false,
-     .reach = [](const MapPlan&, double, const PlacedObject&) { return crystalSize(true) + 2; },
+     .reach = [](const MapPlan&, double, double ratio, const PlacedObject&) { return (crystalSize(true) + 2) * ratio; },
      .text = [](const MapPlan&, const MapObject&) { return QStringLiteral("Large crystal"); }},
     {.kind = PlacedKind::SmallCrystal,
      .found = MapObject::Kind::SmallCrystal,
@@ -184,7 +187,8 @@ const KindLook kLooks[] = {
      .keys = {},
      .hitTier = 3,
      .tierPerSet = false,
-     .reach = [](const MapPlan&, double, const PlacedObject&) { return crystalSize(false) + 2; },
+     .reach = [](const MapPlan&, double, double ratio,
+                 const PlacedObject&) { return (crystalSize(false) + 2) * ratio; },
      .text = [](const MapPlan&, const MapObject&) { return QStringLiteral("Small crystal"); }},
     {.kind = PlacedKind::GateEnd,
      .found = MapObject::Kind::GateEnd,
@@ -194,7 +198,8 @@ const KindLook kLooks[] = {
      .keys = {"large gates", "medium gates", "small gates"},
      .hitTier = 0,
      .tierPerSet = true,
-     .reach = [](const MapPlan&, double, const PlacedObject& object) { return gateEndRadius(object.set) + 3; },
+     .reach = [](const MapPlan&, double, double ratio,
+                 const PlacedObject& object) { return (gateEndRadius(object.set) + 3) * ratio; },
      .text = gateText},
     {.kind = PlacedKind::StartPatch,
      .found = MapObject::Kind::None,
@@ -754,9 +759,9 @@ void MapPicture::drawDerelicts(QPainter& painter) const
             return;
         }
         const QColor colour = colourOf(end.kind, end.set);
-        const double radius = gateEndRadius(end.set);
+        const double radius = gateEndRadius(end.set) * m_pixelRatio;
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(colour, 3.0 - double(end.set)));
+        painter.setPen(QPen(colour, (3.0 - double(end.set)) * m_pixelRatio));
         painter.drawLine(firstEnd, at);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -769,7 +774,7 @@ void MapPicture::drawDerelicts(QPainter& painter) const
     const QRectF visible = topViewRect().adjusted(-20, -20, 20, 20);
     painter.setPen(QPen(Qt::white, 0));
     for (const PlacedKind kind : {PlacedKind::LargeCrystal, PlacedKind::SmallCrystal}) {
-        const double size = crystalSize(kind == PlacedKind::LargeCrystal);
+        const double size = crystalSize(kind == PlacedKind::LargeCrystal) * m_pixelRatio;
         Shades shades(colourOf(kind));
         forEachPlaced(m_plan, kind, [&](const PlacedObject& crystal) {
             const QPointF p = topView(crystal.position.x, crystal.position.y);
@@ -1081,7 +1086,7 @@ MapObject MapPicture::objectAt(QPointF pixel) const
     if (plan.playerAngleStep != 0)
         for (std::size_t p = 0; p < plan.startPositions.size(); ++p) {
             const StartPosition& start = plan.startPositions[p];
-            consider({MapObject::Kind::Start, 0, p}, away({start.x, start.y, 0}), startDisc() + 2);
+            consider({MapObject::Kind::Start, 0, p}, away({start.x, start.y, 0}), startDisc() + 2 * m_pixelRatio);
         }
     for (int tier = 0; tier < kHitTiers && found.kind == MapObject::Kind::None; ++tier)
         for (const KindLook& look : kLooks) {
@@ -1092,7 +1097,7 @@ MapObject MapPicture::objectAt(QPointF pixel) const
             forEachPlaced(plan, look.kind, [&](const PlacedObject& object) {
                 if (look.hitTier + (look.tierPerSet ? static_cast<int>(object.set) : 0) == tier)
                     consider({look.found, object.set, object.entry}, away(object.position),
-                             look.reach(plan, m_scale, object));
+                             look.reach(plan, m_scale, m_pixelRatio, object));
             });
         }
     return found;

@@ -252,6 +252,62 @@ TEST(MapPicture, AnAsteroidPocketInReachWinsOverANearerDustPocket)
     EXPECT_EQ(picture.objectAt({640, 400}), (MapObject{MapObject::Kind::DustPocket, 1, 1}));
 }
 
+// On a screen at 200 % a picture twice as wide shows the map at the same
+// size, and the marks drawn over it keep their size too: a large crystal's
+// diamond is 14 pixels across at 100 %, its fill 12 or 13 of them, a large
+// gate end's radius is 5, and each mark's reach doubles with it.
+TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
+{
+    const MapPlan plan = smallPlan();
+    using Kind = MapObject::Kind;
+    // At 100 %: a point `inside` pixels below or right of a mark is within
+    // its reach, one `outside` is not.
+    const struct {
+        QPointF mark;
+        QPointF away;
+        double inside;
+        double outside;
+        MapObject object;
+    } cases[] = {
+        {{0, 60000}, {0, 1}, 7, 9, {Kind::GateEnd, 0, 1}},
+        {{0, 30000}, {0, 1}, 8, 10, {Kind::LargeCrystal, 0, 1}},
+        {{plan.startPositions[0].x, plan.startPositions[0].y}, {1, 0}, 10, 13, {Kind::Start, 0, 0}},
+    };
+    int crystal[2] = {0, 0};
+    int gateEnd[2] = {0, 0};
+    for (const double ratio : {1.0, 2.0}) {
+        const MapPicture picture(plan, static_cast<int>(800 * ratio), {}, ratio);
+        for (const auto& [mark, away, inside, outside, object] : cases) {
+            const QPointF at = picture.topView(static_cast<Single>(mark.x()), static_cast<Single>(mark.y()));
+            EXPECT_EQ(picture.objectAt(at + away * inside * ratio), object) << mark.y() << " at " << ratio;
+            EXPECT_EQ(picture.objectAt(at + away * outside * ratio), MapObject{}) << mark.y() << " at " << ratio;
+        }
+        // How far a mark's fill reaches from its centre, in pixels of its
+        // centre's colour: the crystal's across its middle row, the large gate
+        // end's upwards, away from its line.
+        const QImage image = picture.draw();
+        const auto reach = [&](QPointF mark, QPoint step) {
+            const QPoint centre =
+                picture.topView(static_cast<Single>(mark.x()), static_cast<Single>(mark.y())).toPoint();
+            int pixels = 0;
+            for (QPoint at = centre + step; image.pixelColor(at) == image.pixelColor(centre); at += step)
+                ++pixels;
+            return pixels;
+        };
+        const int k = ratio > 1 ? 1 : 0;
+        crystal[k] = 1 + reach({0, 30000}, {-1, 0}) + reach({0, 30000}, {1, 0});
+        gateEnd[k] = reach({0, 60000}, {0, -1});
+    }
+    EXPECT_GE(crystal[0], 12);
+    EXPECT_LE(crystal[0], 13);
+    EXPECT_GE(crystal[1], 2 * crystal[0] - 1);
+    EXPECT_LE(crystal[1], 2 * crystal[0] + 2);
+    EXPECT_GE(gateEnd[0], 3);
+    EXPECT_LE(gateEnd[0], 5);
+    EXPECT_GE(gateEnd[1], 2 * gateEnd[0] - 1);
+    EXPECT_LE(gateEnd[1], 2 * gateEnd[0] + 2);
+}
+
 TEST(MapPicture, ALargeGateEndInReachWinsOverANearerSmallerOne)
 {
     MapPlan plan = smallPlan();
