@@ -275,6 +275,7 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
     };
     int crystal[2] = {0, 0};
     int gateEnd[2] = {0, 0};
+    int gateLine[2] = {0, 0};
     for (const double ratio : {1.0, 2.0}) {
         const MapPicture picture(plan, static_cast<int>(800 * ratio), {}, ratio);
         for (const auto& [mark, away, inside, outside, object] : cases) {
@@ -284,7 +285,7 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
         }
         // How far a mark's fill reaches from its centre, in pixels of its
         // centre's colour: the crystal's across its middle row, the large gate
-        // end's upwards, away from its line.
+        // end's upwards, away from its line, and that line's across a row.
         const QImage image = picture.draw();
         const auto reach = [&](QPointF mark, QPoint step) {
             const QPoint centre =
@@ -297,6 +298,7 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
         const int k = ratio > 1 ? 1 : 0;
         crystal[k] = 1 + reach({0, 30000}, {-1, 0}) + reach({0, 30000}, {1, 0});
         gateEnd[k] = reach({0, 60000}, {0, -1});
+        gateLine[k] = 1 + reach({-30000, 30000}, {-1, 0}) + reach({-30000, 30000}, {1, 0});
     }
     EXPECT_GE(crystal[0], 12);
     EXPECT_LE(crystal[0], 13);
@@ -306,6 +308,11 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
     EXPECT_LE(gateEnd[0], 5);
     EXPECT_GE(gateEnd[1], 2 * gateEnd[0] - 1);
     EXPECT_LE(gateEnd[1], 2 * gateEnd[0] + 2);
+    // The gate's line, 3 pixels wide, crosses a row at 45 degrees.
+    EXPECT_GE(gateLine[0], 3);
+    EXPECT_LE(gateLine[0], 5);
+    EXPECT_GE(gateLine[1], 2 * gateLine[0] - 1);
+    EXPECT_LE(gateLine[1], 2 * gateLine[0] + 2);
 }
 
 TEST(MapPicture, ALargeGateEndInReachWinsOverANearerSmallerOne)
