@@ -825,13 +825,15 @@ void MapPicture::drawScaleBar(QPainter& painter) const
     font.setBold(false);
     painter.setFont(font);
     if (const double bar = scaleBarMetres(); bar > 0) {
-        const QPointF left(12, m_width - 12);
+        // Its line and place grow with the screen's scaling, as its text does.
+        const double unit = m_pixelRatio;
+        const QPointF left(12 * unit, m_width - 12 * unit);
         const QPointF right = left + QPointF(bar * m_scale, 0);
-        painter.setPen(QPen(kTextColour, 2));
+        painter.setPen(QPen(kTextColour, 2 * unit));
         painter.drawLine(left, right);
-        painter.drawLine(left, left - QPointF(0, 5));
-        painter.drawLine(right, right - QPointF(0, 5));
-        painter.drawText(left + QPointF(0, -8), lengthText(bar));
+        painter.drawLine(left, left - QPointF(0, 5 * unit));
+        painter.drawLine(right, right - QPointF(0, 5 * unit));
+        painter.drawText(left + QPointF(0, -8 * unit), lengthText(bar));
     }
 }
 

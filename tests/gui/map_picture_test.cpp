@@ -273,9 +273,19 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
         {{0, 30000}, {0, 1}, 8, 10, {Kind::LargeCrystal, 0, 1}},
         {{plan.startPositions[0].x, plan.startPositions[0].y}, {1, 0}, 10, 13, {Kind::Start, 0, 0}},
     };
-    int crystal[2] = {0, 0};
-    int gateEnd[2] = {0, 0};
-    int gateLine[2] = {0, 0};
+    // How wide each mark is drawn at 100 %, at least and at most, in pixels of
+    // one colour: the crystal's fill across its middle row, the large gate
+    // end's from its centre upwards, away from its line, that line across a
+    // row at 45 degrees (3 pixels wide), and the scale bar's line, 2 pixels
+    // thick, 12 above the top view's bottom. At 200 % each is twice as wide.
+    struct Measure {
+        const char* what;
+        int least;
+        int most;
+        int wide[2];
+    };
+    Measure measures[] = {
+        {"crystal", 12, 13, {}}, {"gate end", 3, 5, {}}, {"gate line", 3, 5, {}}, {"scale bar", 2, 2, {}}};
     for (const double ratio : {1.0, 2.0}) {
         const MapPicture picture(plan, static_cast<int>(800 * ratio), {}, ratio);
         for (const auto& [mark, away, inside, outside, object] : cases) {
@@ -283,36 +293,28 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
             EXPECT_EQ(picture.objectAt(at + away * inside * ratio), object) << mark.y() << " at " << ratio;
             EXPECT_EQ(picture.objectAt(at + away * outside * ratio), MapObject{}) << mark.y() << " at " << ratio;
         }
-        // How far a mark's fill reaches from its centre, in pixels of its
-        // centre's colour: the crystal's across its middle row, the large gate
-        // end's upwards, away from its line, and that line's across a row.
         const QImage image = picture.draw();
-        const auto reach = [&](QPointF mark, QPoint step) {
-            const QPoint centre =
-                picture.topView(static_cast<Single>(mark.x()), static_cast<Single>(mark.y())).toPoint();
+        // The pixels of the start's colour from `start` on, one `step` at a time.
+        const auto run = [&](QPoint start, QPoint step) {
             int pixels = 0;
-            for (QPoint at = centre + step; image.pixelColor(at) == image.pixelColor(centre); at += step)
+            for (QPoint at = start + step; image.pixelColor(at) == image.pixelColor(start); at += step)
                 ++pixels;
             return pixels;
         };
+        const auto across = [&](QPoint centre, QPoint step) { return 1 + run(centre, -step) + run(centre, step); };
+        const auto pixel = [&](Single x, Single y) { return picture.topView(x, y).toPoint(); };
         const int k = ratio > 1 ? 1 : 0;
-        crystal[k] = 1 + reach({0, 30000}, {-1, 0}) + reach({0, 30000}, {1, 0});
-        gateEnd[k] = reach({0, 60000}, {0, -1});
-        gateLine[k] = 1 + reach({-30000, 30000}, {-1, 0}) + reach({-30000, 30000}, {1, 0});
+        measures[0].wide[k] = across(pixel(0, 30000), {1, 0});
+        measures[1].wide[k] = run(pixel(0, 60000), {0, -1});
+        measures[2].wide[k] = across(pixel(-30000, 30000), {1, 0});
+        measures[3].wide[k] = across((QPointF(22, 800 - 12) * ratio).toPoint(), {0, 1});
     }
-    EXPECT_GE(crystal[0], 12);
-    EXPECT_LE(crystal[0], 13);
-    EXPECT_GE(crystal[1], 2 * crystal[0] - 1);
-    EXPECT_LE(crystal[1], 2 * crystal[0] + 2);
-    EXPECT_GE(gateEnd[0], 3);
-    EXPECT_LE(gateEnd[0], 5);
-    EXPECT_GE(gateEnd[1], 2 * gateEnd[0] - 1);
-    EXPECT_LE(gateEnd[1], 2 * gateEnd[0] + 2);
-    // The gate's line, 3 pixels wide, crosses a row at 45 degrees.
-    EXPECT_GE(gateLine[0], 3);
-    EXPECT_LE(gateLine[0], 5);
-    EXPECT_GE(gateLine[1], 2 * gateLine[0] - 1);
-    EXPECT_LE(gateLine[1], 2 * gateLine[0] + 2);
+    for (const auto& [what, least, most, wide] : measures) {
+        EXPECT_GE(wide[0], least) << what;
+        EXPECT_LE(wide[0], most) << what;
+        EXPECT_GE(wide[1], 2 * wide[0] - 1) << what << " at 200 %";
+        EXPECT_LE(wide[1], 2 * wide[0] + 2) << what << " at 200 %";
+    }
 }
 
 TEST(MapPicture, ALargeGateEndInReachWinsOverANearerSmallerOne)
