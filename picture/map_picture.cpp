@@ -771,7 +771,8 @@ void MapPicture::drawDerelicts(QPainter& painter) const
     });
 
     // Crystals: diamonds, large and small.
-    const QRectF visible = topViewRect().adjusted(-20, -20, 20, 20);
+    const double margin = 20 * m_pixelRatio;
+    const QRectF visible = topViewRect().adjusted(-margin, -margin, margin, margin);
     painter.setPen(QPen(Qt::white, 0));
     for (const PlacedKind kind : {PlacedKind::LargeCrystal, PlacedKind::SmallCrystal}) {
         const double size = crystalSize(kind == PlacedKind::LargeCrystal) * m_pixelRatio;
