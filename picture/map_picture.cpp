@@ -411,6 +411,11 @@ int MapPicture::lineHeightFor(int width, double pixelRatio)
     return std::max(static_cast<int>(9 * pixelRatio), width / 70) + static_cast<int>(3 * pixelRatio);
 }
 
+int MapPicture::textSize() const
+{
+    return lineHeight() - static_cast<int>(3 * m_pixelRatio);
+}
+
 int MapPicture::markerTextSize() const
 {
     return std::max(static_cast<int>(10 * m_pixelRatio), m_width / 60);
@@ -806,7 +811,7 @@ void MapPicture::drawStarts(QPainter& painter) const
         // The disc holds its number; the heading reaches out beyond it.
         const double disc = startDisc();
         const double reach = disc + std::max(6.0, m_width / 40.0);
-        painter.setPen(QPen(kStartColour, 2));
+        painter.setPen(QPen(kStartColour, 2 * m_pixelRatio));
         painter.drawLine(marker, marker + QPointF(std::cos(heading) * reach, -std::sin(heading) * reach));
         painter.setBrush(kStartColour);
         painter.drawEllipse(marker, disc, disc);
@@ -822,7 +827,7 @@ void MapPicture::drawScaleBar(QPainter& painter) const
 {
     // The scale bar, in the bottom left corner that the disc leaves free.
     QFont font = painter.font();
-    font.setPixelSize(lineHeight() - 3);
+    font.setPixelSize(textSize());
     font.setBold(false);
     painter.setFont(font);
     if (const double bar = scaleBarMetres(); bar > 0) {
@@ -1018,7 +1023,7 @@ QStringList MapPicture::legendSummary() const
 QFont MapPicture::legendFont() const
 {
     QFont font;
-    font.setPixelSize(lineHeight() - 3);
+    font.setPixelSize(textSize());
     font.setBold(false);
     return font;
 }
@@ -1046,8 +1051,8 @@ void MapPicture::drawLegend(QPainter& painter, const QStringList& summary) const
     const QFontMetricsF textMetrics(font);
     painter.setPen(kTextColour);
     for (int k = 0; k < summary.size(); ++k)
-        painter.drawText(QPointF(10, band.top() + 4 + line * (k + 1) - 3),
-                         textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20));
+        painter.drawText(QPointF(10 * m_pixelRatio, band.top() + 4 + line * (k + 1) - 3),
+                         textMetrics.elidedText(summary[k], Qt::ElideRight, keysLeft - 20 * m_pixelRatio));
     // The start marker's key, then each kind's keys (a slipgate's by its size).
     std::vector<std::pair<QString, QColor>> keys{{QStringLiteral("start"), kStartColour}};
     for (const KindLook& look : kLooks)

@@ -104,6 +104,8 @@ private:
     void placeCenter();
     int lineHeight() const;
     static int lineHeightFor(int width, double pixelRatio);
+    // The legend's and the scale bar's text size, in pixels: a line less its spacing.
+    int textSize() const;
     int markerTextSize() const;
     double startDisc() const;
     // Where a point of the map lies among the pixels of every view of this

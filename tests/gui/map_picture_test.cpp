@@ -276,16 +276,20 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
     // How wide each mark is drawn at 100 %, at least and at most, in pixels of
     // one colour: the crystal's fill across its middle row, the large gate
     // end's from its centre upwards, away from its line, that line across a
-    // row at 45 degrees (3 pixels wide), and the scale bar's line, 2 pixels
-    // thick, 12 above the top view's bottom. At 200 % each is twice as wide.
+    // row at 45 degrees (3 pixels wide), the scale bar's line, 2 pixels
+    // thick, 12 above the top view's bottom, and a start marker's heading, 2
+    // pixels thick. At 200 % each is twice as wide.
     struct Measure {
         const char* what;
         int least;
         int most;
         int wide[2];
     };
-    Measure measures[] = {
-        {"crystal", 12, 13, {}}, {"gate end", 3, 5, {}}, {"gate line", 3, 5, {}}, {"scale bar", 2, 2, {}}};
+    Measure measures[] = {{"crystal", 12, 13, {}},
+                          {"gate end", 3, 5, {}},
+                          {"gate line", 3, 5, {}},
+                          {"scale bar", 2, 2, {}},
+                          {"start's heading", 2, 2, {}}};
     for (const double ratio : {1.0, 2.0}) {
         const MapPicture picture(plan, static_cast<int>(800 * ratio), {}, ratio);
         for (const auto& [mark, away, inside, outside, object] : cases) {
@@ -308,6 +312,8 @@ TEST(MapPicture, OnAScaledScreenTheMarksAndTheirReachKeepTheirSize)
         measures[1].wide[k] = run(pixel(0, 60000), {0, -1});
         measures[2].wide[k] = across(pixel(-30000, 30000), {1, 0});
         measures[3].wide[k] = across((QPointF(22, 800 - 12) * ratio).toPoint(), {0, 1});
+        // The first start's heading points west, out of its disc.
+        measures[4].wide[k] = across(pixel(90000, 0) - QPoint(static_cast<int>(15 * ratio), 0), {0, 1});
     }
     for (const auto& [what, least, most, wide] : measures) {
         EXPECT_GE(wide[0], least) << what;
@@ -407,6 +413,32 @@ TEST(MapPicture, OnAScaledScreenTheTextKeepsItsSize)
     EXPECT_LE(plainDot, 8);
     EXPECT_GE(widestDot(scaled), 2 * plainDot - 1);
     EXPECT_LE(widestDot(scaled), 2 * plainDot + 2);
+    // The first summary line, the map's name, starts 10 pixels in and is
+    // twice as wide at 200 %: its first and last lit columns, from the
+    // legend's top to just below the line's baseline.
+    const auto nameColumns = [](const MapPicture& picture, double ratio) {
+        const QImage image = picture.draw();
+        const QRect legend = picture.legendRect().toRect();
+        const double line = (legend.height() - 12 * ratio) / 7;
+        int first = legend.width();
+        int last = -1;
+        for (int y = legend.top(); y < legend.top() + line + 2 * ratio; ++y)
+            for (int x = 0; x < legend.width() / 2; ++x)
+                if (image.pixelColor(x, y).lightness() > 100) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    const auto [plainFirst, plainLast] = nameColumns(plain, 1);
+    const auto [scaledFirst, scaledLast] = nameColumns(scaled, 2);
+    EXPECT_GE(plainFirst, 10);
+    EXPECT_LE(plainFirst, 12);
+    EXPECT_GE(scaledFirst, 2 * plainFirst - 2);
+    EXPECT_LE(scaledFirst, 2 * plainFirst + 2);
+    const double wider = double(scaledLast - scaledFirst) / (plainLast - plainFirst);
+    EXPECT_GT(wider, 1.85) << plainFirst << ".." << plainLast << " against " << scaledFirst << ".." << scaledLast;
+    EXPECT_LT(wider, 2.15) << plainFirst << ".." << plainLast << " against " << scaledFirst << ".." << scaledLast;
 }
 
 // The pixel's map point, read back in both axes and both directions, about
