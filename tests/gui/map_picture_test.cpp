@@ -393,10 +393,11 @@ TEST(MapPicture, OnAScaledScreenTheTextKeepsItsSize)
     EXPECT_EQ(scaled.legendRect().height(), 2 * plain.legendRect().height());
     EXPECT_EQ(scaled.scale(), MapPicture(plan, 880).scale());
     EXPECT_EQ(scaled.topView(50000, 0), MapPicture(plan, 880).topView(50000, 0));
+    const QImage plainImage = plain.draw();
+    const QImage scaledImage = scaled.draw();
     // The start key's dot, 8 pixels across, is the legend's only yellow: its
     // widest row of whole yellow pixels, the smoothed rim left out.
-    const auto widestDot = [](const MapPicture& picture) {
-        const QImage image = picture.draw();
+    const auto widestDot = [](const MapPicture& picture, const QImage& image) {
         const QRect legend = picture.legendRect().toRect();
         int widest = 0;
         for (int y = legend.top(); y <= legend.bottom(); ++y) {
@@ -408,16 +409,16 @@ TEST(MapPicture, OnAScaledScreenTheTextKeepsItsSize)
         }
         return widest;
     };
-    const int plainDot = widestDot(plain);
+    const int plainDot = widestDot(plain, plainImage);
+    const int scaledDot = widestDot(scaled, scaledImage);
     EXPECT_GE(plainDot, 6);
     EXPECT_LE(plainDot, 8);
-    EXPECT_GE(widestDot(scaled), 2 * plainDot - 1);
-    EXPECT_LE(widestDot(scaled), 2 * plainDot + 2);
+    EXPECT_GE(scaledDot, 2 * plainDot - 1);
+    EXPECT_LE(scaledDot, 2 * plainDot + 2);
     // The first summary line, the map's name, starts 10 pixels in and is
     // twice as wide at 200 %: its first and last lit columns, from the
     // legend's top to just below the line's baseline.
-    const auto nameColumns = [](const MapPicture& picture, double ratio) {
-        const QImage image = picture.draw();
+    const auto nameColumns = [](const MapPicture& picture, const QImage& image, double ratio) {
         const QRect legend = picture.legendRect().toRect();
         const double line = (legend.height() - 12 * ratio) / 7;
         int first = legend.width();
@@ -430,8 +431,8 @@ TEST(MapPicture, OnAScaledScreenTheTextKeepsItsSize)
                 }
         return std::pair{first, last};
     };
-    const auto [plainFirst, plainLast] = nameColumns(plain, 1);
-    const auto [scaledFirst, scaledLast] = nameColumns(scaled, 2);
+    const auto [plainFirst, plainLast] = nameColumns(plain, plainImage, 1);
+    const auto [scaledFirst, scaledLast] = nameColumns(scaled, scaledImage, 2);
     EXPECT_GE(plainFirst, 10);
     EXPECT_LE(plainFirst, 12);
     EXPECT_GE(scaledFirst, 2 * plainFirst - 2);
